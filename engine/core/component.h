@@ -1,0 +1,88 @@
+#pragma once
+// The base of every behaviour. A component overrides only the hooks it needs; the world calls them in
+// the frame order written in World::step (world.cpp). Inactive objects and disabled components get
+// no calls. A hook that throws is reported once on the diagnostic channel and the frame goes on.
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+
+namespace hunt {
+
+class SceneObject;
+class Transform;
+class World;
+struct TypeInfo;
+struct Collision;  // defined by the physics kind
+
+class Component : public EngineObject {
+ public:
+  ~Component() override = default;
+
+  // --- Hooks -----------------------------------------------------------------------------------
+  // When the component is created, if its object is active; else at its object's first activation.
+  virtual void onCreate() {}
+  // Once, before its first physics step or frame.
+  virtual void onStart() {}
+  // Every fixed physics step (0.02 s of scaled time).
+  virtual void onPhysicsStep() {}
+  virtual void onFrame() {}
+  // Every frame, after every onFrame and the routines.
+  virtual void onAfterFrame() {}
+  // Every immediate-mode GUI pass.
+  virtual void onGui() {}
+  // When the component or its object is destroyed (only if onCreate ran).
+  virtual void onDestroy() {}
+  // When its collider starts touching another.
+  virtual void onCollision(const Collision&) {}
+
+  // --- Owner and state -------------------------------------------------------------------------
+  SceneObject& object() const { return *object_; }
+  Transform& transform() const;
+  World& world() const;
+  // The registered type, or nullptr for a component type that was never registered.
+  const TypeInfo* type() const { return type_; }
+  std::string typeName() const;
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled) { enabled_ = enabled; }
+  // Enabled, alive, and its object active in the hierarchy: the condition for every hook call.
+  bool isActiveAndEnabled() const;
+
+  template <class T>
+  T* getComponent() const;
+
+  // --- Routines and scheduled operations -------------------------------------------------------
+  // Starts a routine of this component: it runs at once up to its first wait.
+  void startRoutine(Routine routine);
+  void stopAllRoutines();
+  // Runs the command `name` of this component's type after `delay` seconds of game time; a name that is
+  // not a command of the type does nothing.
+  void invoke(std::string_view name, double delay);
+  void invokeRepeating(std::string_view name, double delay, double interval);
+  void cancelInvoke();
+  void cancelInvoke(std::string_view name);
+  bool isInvoking(std::string_view name) const;
+
+  // --- Output ----------------------------------------------------------------------------------
+  // A game log line, exactly as given.
+  void log(std::string_view line) const;
+  // Says once per component and name, on the diagnostic channel, that a scene reference is missing.
+  void reportMissing(std::string_view what) const;
+
+ private:
+  friend class World;
+  friend class SceneObject;
+
+  SceneObject* object_ = nullptr;
+  const TypeInfo* type_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool started_ = false;
+  bool queuedForStart_ = false;
+  unsigned reportedHooks_ = 0;  // one bit per hook that threw, so a failing hook is reported once
+};
+
+}  // namespace hunt

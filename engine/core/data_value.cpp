@@ -1,0 +1,118 @@
+#include "engine/core/data_value.h"
+
+#include <charconv>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/field_codec.h"
+#include "engine/core/json_value.h"
+
+namespace hunt {
+
+const char* DataValue::kindName() const {
+  switch (value.index()) {
+    case 0: return "null";
+    case 1: return "true/false";
+    case 2: return "a number";
+    case 3: return "text";
+    case 4: return "a list";
+    default: return "an object";
+  }
+}
+
+DataValue parseScriptValue(std::string_view text) {
+  if (text == "True") return {true};
+  if (text == "False") return {false};
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (!j.is_discarded()) return fromJson(j);
+  return {std::string(text)};
+}
+
+DataValue fromJson(const nlohmann::json& j) {
+  switch (j.type()) {
+    case nlohmann::json::value_t::boolean: return {j.get<bool>()};
+    case nlohmann::json::value_t::number_integer:
+    case nlohmann::json::value_t::number_unsigned:
+    case nlohmann::json::value_t::number_float: return {j.get<double>()};
+    case nlohmann::json::value_t::string: return {j.get<std::string>()};
+    case nlohmann::json::value_t::array: {
+      DataValue::Array a;
+      for (const auto& item : j) a.push_back(fromJson(item));
+      return {std::move(a)};
+    }
+    case nlohmann::json::value_t::object: {
+      DataValue::Object o;
+      for (const auto& [k, v] : j.items()) o.emplace_back(k, fromJson(v));
+      return {std::move(o)};
+    }
+    default: return {};
+  }
+}
+
+std::string formatNumber(double value) {
+  if (std::isnan(value)) return "NaN";
+  char buf[64];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  return ec == std::errc{} ? std::string(buf, end) : std::string("?");
+}
+
+std::string formatNumber(float value) {
+  if (std::isnan(value)) return "NaN";
+  char buf[64];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  return ec == std::errc{} ? std::string(buf, end) : std::string("?");
+}
+
+std::string formatBool(bool value) { return value ? "True" : "False"; }
+
+std::string formatVec3(Vec3 v) {
+  return "(" + formatNumber(v.x) + ", " + formatNumber(v.y) + ", " + formatNumber(v.z) + ")";
+}
+
+namespace codec_detail {
+
+bool readNumber(const DataValue& v, double& out, std::string& error) {
+  if (const double* d = v.asNumber()) return out = *d, true;
+  error = std::string("expected a number, found ") + v.kindName();
+  return false;
+}
+
+bool readNumbers(const DataValue& v, float* out, size_t count, std::string& error, const char* what) {
+  const DataValue::Array* a = v.asArray();
+  if (!a || a->size() != count) {
+    error = std::string("expected a ") + what + ", found " +
+            (a ? "a list of " + std::to_string(a->size()) : std::string(v.kindName()));
+    return false;
+  }
+  for (size_t i = 0; i < count; ++i) {
+    const double* d = (*a)[i].asNumber();
+    if (!d) {
+      error = std::string("expected a ") + what + ", item " + std::to_string(i) + " is " + (*a)[i].kindName();
+      return false;
+    }
+    out[i] = static_cast<float>(*d);
+  }
+  return true;
+}
+
+bool resolvePath(const DataValue& v, const RefResolver& r, SceneObject*& out, std::string& error) {
+  if (v.isNull()) return out = nullptr, true;
+  const std::string* path = v.asString();
+  if (!path) {
+    error = std::string("expected an object path or null, found ") + v.kindName();
+    return false;
+  }
+  if (path->empty()) return out = nullptr, true;
+  out = r.resolveObject(*path);
+  if (!out) {
+    error = "no object at path \"" + *path + "\"";
+    return false;
+  }
+  return true;
+}
+
+std::string pathText(const SceneObject* o) { return o ? o->path() : std::string("null"); }
+
+}  // namespace codec_detail
+
+}  // namespace hunt

@@ -1,0 +1,210 @@
+#include "engine/core/object_data.h"
+
+#include <map>
+#include <set>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/json_value.h"
+#include "engine/core/reflection.h"
+#include "engine/core/scene_object.h"
+
+namespace hunt {
+
+BuiltObjects::BuiltObjects() = default;
+BuiltObjects::BuiltObjects(BuiltObjects&&) noexcept = default;
+BuiltObjects& BuiltObjects::operator=(BuiltObjects&&) noexcept = default;
+BuiltObjects::~BuiltObjects() = default;
+
+namespace {
+
+using nlohmann::json;
+
+struct ParseContext {
+  const AssetText& file;
+  const Registry& registry;
+  std::string& error;
+
+  bool fail(const std::string& objectPath, const std::string& message) {
+    error = file.origin + ": object " + (objectPath.empty() ? "(unnamed)" : objectPath) + ": " + message;
+    return false;
+  }
+};
+
+bool readVec3(ParseContext& ctx, const json& j, const char* key, const std::string& path, Vec3& out) {
+  if (!j.contains(key)) return true;
+  const json& v = j[key];
+  if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
+    return ctx.fail(path, std::string("field ") + key + ": expected a list of 3 numbers");
+  out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+  return true;
+}
+
+bool parseComponent(ParseContext& ctx, const json& j, const std::string& path, ComponentData& out) {
+  if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
+    return ctx.fail(path, "component: expected {\"type\": name, \"fields\": {...}}");
+  std::string typeName = j["type"].get<std::string>();
+  out.type = ctx.registry.find(typeName);
+  if (!out.type) return ctx.fail(path, "component type " + typeName + " is not known");
+  for (const auto& [key, value] : j.items())
+    if (key != "type" && key != "fields") return ctx.fail(path, "component " + typeName + ": unknown key " + key);
+  if (!j.contains("fields")) return true;
+  if (!j["fields"].is_object()) return ctx.fail(path, "component " + typeName + ": fields must be an object");
+  for (const auto& [key, value] : j["fields"].items()) {
+    if (!out.type->field(key))
+      return ctx.fail(path, "field " + typeName + "." + key + ": " + typeName + " has no such field");
+    out.fields.emplace_back(key, fromJson(value));
+  }
+  return true;
+}
+
+bool parseObject(ParseContext& ctx, const json& j, const std::string& parentPath, ObjectData& out) {
+  if (!j.is_object()) return ctx.fail(parentPath, "expected an object description");
+  if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
+    return ctx.fail(parentPath.empty() ? "" : parentPath + "/?", "field name: expected non-empty text");
+  out.name = j["name"].get<std::string>();
+  if (out.name.find('/') != std::string::npos) return ctx.fail(out.name, "field name: must not contain '/'");
+  std::string path = parentPath.empty() ? out.name : parentPath + "/" + out.name;
+
+  static const std::set<std::string> known = {"name",     "tag",   "layer",      "active",  "position",
+                                              "rotation", "scale", "components", "children"};
+  for (const auto& [key, value] : j.items())
+    if (!known.contains(key)) return ctx.fail(path, "unknown key " + key);
+  if (j.contains("tag")) {
+    if (!j["tag"].is_string()) return ctx.fail(path, "field tag: expected text");
+    out.tag = j["tag"].get<std::string>();
+  }
+  if (j.contains("layer")) {
+    if (!j["layer"].is_number_integer() || j["layer"].get<int>() < 0 || j["layer"].get<int>() > 31)
+      return ctx.fail(path, "field layer: expected a whole number from 0 to 31");
+    out.layer = j["layer"].get<int>();
+  }
+  if (j.contains("active")) {
+    if (!j["active"].is_boolean()) return ctx.fail(path, "field active: expected true or false");
+    out.active = j["active"].get<bool>();
+  }
+  if (!readVec3(ctx, j, "position", path, out.position) || !readVec3(ctx, j, "rotation", path, out.rotation) ||
+      !readVec3(ctx, j, "scale", path, out.scale))
+    return false;
+  if (j.contains("components")) {
+    if (!j["components"].is_array()) return ctx.fail(path, "field components: expected a list");
+    for (const json& c : j["components"]) {
+      out.components.emplace_back();
+      if (!parseComponent(ctx, c, path, out.components.back())) return false;
+    }
+  }
+  if (j.contains("children")) {
+    if (!j["children"].is_array()) return ctx.fail(path, "field children: expected a list");
+    for (const json& c : j["children"]) {
+      out.children.emplace_back();
+      if (!parseObject(ctx, c, path, out.children.back())) return false;
+    }
+  }
+  return true;
+}
+
+bool parseJson(const AssetText& file, json& out, std::string& error) {
+  try {
+    out = json::parse(file.text);
+    return true;
+  } catch (const json::parse_error& e) {
+    error = file.origin + ": not valid JSON (" + e.what() + ")";
+    return false;
+  }
+}
+
+// Resolves paths among the objects being built, by the names they have in the data.
+class BuiltResolver : public RefResolver {
+ public:
+  void add(const std::string& path, SceneObject* o) { byPath_.emplace(path, o); }
+  SceneObject* resolveObject(std::string_view path) const override {
+    auto it = byPath_.find(path);
+    return it == byPath_.end() ? nullptr : it->second;
+  }
+
+ private:
+  std::map<std::string, SceneObject*, std::less<>> byPath_;  // emplace keeps the first of equal paths
+};
+
+struct PendingFields {
+  const ObjectData* data;
+  SceneObject* object;
+  std::string path;
+};
+
+SceneObject* buildTree(const ObjectData& data, SceneObject* parent, const std::string& parentPath,
+                       BuiltObjects& out, BuiltResolver& resolver, std::vector<PendingFields>& pending) {
+  auto object = std::make_unique<SceneObject>(data.name);
+  SceneObject* o = object.get();
+  out.objects.push_back(std::move(object));
+  std::string path = parentPath.empty() ? data.name : parentPath + "/" + data.name;
+  resolver.add(path, o);
+  if (parent) o->setParent(parent, /*keepWorldPose=*/false);
+  o->setTag(data.tag);
+  o->setLayer(data.layer);
+  o->transform().setLocalPosition(data.position);
+  o->transform().setLocalEulerAngles(data.rotation);
+  o->transform().setLocalScale(data.scale);
+  for (const ComponentData& c : data.components) o->addComponent(*c.type);
+  pending.push_back({&data, o, path});
+  for (const ObjectData& child : data.children) buildTree(child, o, path, out, resolver, pending);
+  o->setActive(data.active);
+  return o;
+}
+
+}  // namespace
+
+bool parseSceneData(const AssetText& file, const Registry& registry, std::vector<ObjectData>& roots,
+                    std::string& error) {
+  json j;
+  if (!parseJson(file, j, error)) return false;
+  ParseContext ctx{file, registry, error};
+  if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
+    error = file.origin + ": expected {\"objects\": [...]}";
+    return false;
+  }
+  for (const auto& [key, value] : j.items())
+    if (key != "objects") {
+      error = file.origin + ": unknown key " + key;
+      return false;
+    }
+  roots.clear();
+  for (const json& o : j["objects"]) {
+    roots.emplace_back();
+    if (!parseObject(ctx, o, "", roots.back())) return false;
+  }
+  return true;
+}
+
+bool parseTemplateData(const AssetText& file, const Registry& registry, ObjectData& root, std::string& error) {
+  json j;
+  if (!parseJson(file, j, error)) return false;
+  ParseContext ctx{file, registry, error};
+  return parseObject(ctx, j, "", root);
+}
+
+bool buildObjects(const std::vector<ObjectData>& roots, const std::string& origin, BuiltObjects& out,
+                  std::string& error) {
+  BuiltObjects built;
+  BuiltResolver resolver;
+  std::vector<PendingFields> pending;
+  for (const ObjectData& root : roots) built.roots.push_back(buildTree(root, nullptr, "", built, resolver, pending));
+
+  // Fields last, so references may point at objects that come later in the file.
+  for (const PendingFields& p : pending) {
+    for (size_t i = 0; i < p.data->components.size(); ++i) {
+      const ComponentData& cd = p.data->components[i];
+      Component& component = *p.object->components()[i];
+      for (const auto& [name, value] : cd.fields) {
+        std::string why;
+        if (!cd.type->field(name)->assign(component, value, resolver, why)) {
+          error = origin + ": object " + p.path + ", field " + cd.type->name + "." + name + ": " + why;
+          return false;
+        }
+      }
+    }
+  }
+  out = std::move(built);
+  return true;
+}
+
+}  // namespace hunt

@@ -1,0 +1,65 @@
+#pragma once
+// Scene and template files: JSON objects with name, tag, layer, active flag, transform, components with
+// their field values, and children.
+//
+//   {"objects": [{"name": "HUD", "children": [{"name": "Time",
+//       "components": [{"type": "Label", "fields": {"text": "0:00"}}]}]}]}      a scene
+//   {"name": "Tiger", "tag": "Enemy", "position": [0, 0, 0], "components": [...]}  a template
+//
+// Field values are typed by the registry; object references are paths from the root ("HUD/Time"; in a
+// template the template's root comes first). Broken data stops the load with one message that names the
+// file, the object path and the field.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/assets.h"
+#include "engine/core/data_value.h"
+#include "engine/math.h"
+
+namespace hunt {
+
+class Registry;
+class SceneObject;
+struct TypeInfo;
+
+struct ComponentData {
+  const TypeInfo* type = nullptr;
+  DataValue::Object fields;
+};
+
+struct ObjectData {
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
+  bool active = true;
+  Vec3 position{};
+  Vec3 rotation{};  // Euler angles in degrees
+  Vec3 scale = Vec3::one();
+  std::vector<ComponentData> components;
+  std::vector<ObjectData> children;
+};
+
+// Objects built from data and not yet handed to a world.
+struct BuiltObjects {
+  std::vector<std::unique_ptr<SceneObject>> objects;  // every object, parents before children
+  std::vector<SceneObject*> roots;
+  BuiltObjects();
+  BuiltObjects(BuiltObjects&&) noexcept;
+  BuiltObjects& operator=(BuiltObjects&&) noexcept;
+  ~BuiltObjects();
+};
+
+// Parses a scene file ({"objects": [...]}) into its root objects.
+bool parseSceneData(const AssetText& file, const Registry& registry, std::vector<ObjectData>& roots,
+                    std::string& error);
+// Parses a template file (one object).
+bool parseTemplateData(const AssetText& file, const Registry& registry, ObjectData& root, std::string& error);
+
+// Builds the objects with their components and applies every field value. References resolve among
+// these objects by their paths.
+bool buildObjects(const std::vector<ObjectData>& roots, const std::string& origin, BuiltObjects& out,
+                  std::string& error);
+
+}  // namespace hunt

@@ -1,0 +1,188 @@
+#pragma once
+// The registry of component types: their names, editor-settable fields, commands (operations without
+// arguments) and the messages they receive, plus the static fields of the game. Scene loads, the
+// runner's set/print/call, button bindings, scheduled operations and messages by name all resolve
+// names here; an unknown name resolves to nothing.
+//
+// One registration block per type, next to the type:
+//
+//   static void reflect(TypeBuilder<MasterChild>& t) {
+//     t.field("Levelstime", &MasterChild::Levelstime)
+//      .command("PauSe", &MasterChild::PauSe)
+//      .staticField("LevelNo", &GameMaster::LevelNo);
+//   }
+//   ...
+//   registry.add<MasterChild>("MasterChild");
+
+#include <any>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/field_codec.h"
+
+namespace hunt {
+
+struct FieldInfo {
+  std::string name;
+  std::string kind;  // what the data must hold, for messages: "number", "object path", ...
+  std::function<bool(Component&, const DataValue&, const RefResolver&, std::string& error)> assign;
+  std::function<std::string(const Component&)> text;
+};
+
+struct CommandInfo {
+  std::string name;
+  std::function<void(Component&)> run;
+};
+
+struct MessageInfo {
+  std::string name;
+  // Returns false when the argument is not of the type the handler takes.
+  std::function<bool(Component&, const std::any&)> deliver;
+};
+
+struct StaticFieldInfo {
+  std::string typeName;
+  std::string name;
+  std::string kind;
+  std::function<bool(const DataValue&, std::string& error)> assign;
+  std::function<std::string()> text;
+};
+
+struct TypeInfo {
+  std::string name;
+  std::type_index type = typeid(void);
+  std::function<std::unique_ptr<Component>()> create;
+  std::vector<FieldInfo> fields;
+  std::vector<CommandInfo> commands;
+  std::vector<MessageInfo> messages;
+
+  const FieldInfo* field(std::string_view n) const;
+  const CommandInfo* command(std::string_view n) const;
+  const MessageInfo* message(std::string_view n) const;
+};
+
+class Registry;
+
+template <class T>
+class TypeBuilder {
+ public:
+  TypeBuilder(TypeInfo& info, Registry& registry) : info_(info), registry_(registry) {}
+
+  template <class F, class C>
+    requires std::derived_from<T, C>
+  TypeBuilder& field(std::string name, F C::*member) {
+    using Codec = FieldCodec<F>;
+    info_.fields.push_back(FieldInfo{
+        std::move(name), Codec::kind(),
+        [member](Component& c, const DataValue& v, const RefResolver& r, std::string& error) {
+          return Codec::decode(v, static_cast<T&>(c).*member, r, error);
+        },
+        [member](const Component& c) { return Codec::encode(static_cast<const T&>(c).*member); }});
+    return *this;
+  }
+
+  template <class C>
+    requires std::derived_from<T, C>
+  TypeBuilder& command(std::string name, void (C::*fn)()) {
+    info_.commands.push_back({std::move(name), [fn](Component& c) { (static_cast<T&>(c).*fn)(); }});
+    return *this;
+  }
+
+  template <class C>
+    requires std::derived_from<T, C>
+  TypeBuilder& message(std::string name, void (C::*fn)()) {
+    info_.messages.push_back({std::move(name), [fn](Component& c, const std::any&) {
+                                (static_cast<T&>(c).*fn)();
+                                return true;
+                              }});
+    return *this;
+  }
+
+  template <class C, class A>
+    requires std::derived_from<T, C>
+  TypeBuilder& message(std::string name, void (C::*fn)(A)) {
+    using Arg = std::remove_cvref_t<A>;
+    info_.messages.push_back({std::move(name), [fn](Component& c, const std::any& a) {
+                                const Arg* arg = std::any_cast<Arg>(&a);
+                                if (!arg) return false;
+                                (static_cast<T&>(c).*fn)(*arg);
+                                return true;
+                              }});
+    return *this;
+  }
+
+  // A static of this type's name (TYPE.FIELD in scripts).
+  template <class F>
+  TypeBuilder& staticField(std::string name, F* address);
+
+ private:
+  TypeInfo& info_;
+  Registry& registry_;
+};
+
+class Registry {
+ public:
+  Registry() = default;
+  Registry(const Registry&) = delete;
+  Registry& operator=(const Registry&) = delete;
+
+  // Registers T under `name`, calling T::reflect(TypeBuilder<T>&) when T has one.
+  template <class T>
+  TypeInfo& add(std::string name) {
+    auto info = std::make_unique<TypeInfo>();
+    info->name = std::move(name);
+    info->type = typeid(T);
+    info->create = [] { return std::make_unique<T>(); };
+    TypeInfo& ref = *info;
+    insert(std::move(info));
+    if constexpr (requires(TypeBuilder<T>& b) { T::reflect(b); }) {
+      TypeBuilder<T> builder(ref, *this);
+      T::reflect(builder);
+    }
+    return ref;
+  }
+
+  template <class F>
+  void addStatic(std::string typeName, std::string name, F* address) {
+    using Codec = FieldCodec<F>;
+    statics_.push_back(StaticFieldInfo{
+        std::move(typeName), std::move(name), Codec::kind(),
+        [address](const DataValue& v, std::string& error) {
+          return Codec::decode(v, *address, NoRefs{}, error);
+        },
+        [address] { return Codec::encode(*address); }});
+  }
+
+  const TypeInfo* find(std::string_view name) const;
+  const TypeInfo* of(std::type_index type) const;
+  template <class T>
+  const TypeInfo* of() const { return of(typeid(T)); }
+  const StaticFieldInfo* findStatic(std::string_view typeName, std::string_view field) const;
+  // Whether any type or static carries this type name.
+  bool knowsTypeName(std::string_view typeName) const;
+
+ private:
+  struct NoRefs : RefResolver {
+    SceneObject* resolveObject(std::string_view) const override { return nullptr; }
+  };
+  void insert(std::unique_ptr<TypeInfo> info);
+
+  std::vector<std::unique_ptr<TypeInfo>> types_;
+  std::map<std::string, const TypeInfo*, std::less<>> byName_;
+  std::map<std::type_index, const TypeInfo*> byType_;
+  std::vector<StaticFieldInfo> statics_;
+};
+
+template <class T>
+template <class F>
+TypeBuilder<T>& TypeBuilder<T>::staticField(std::string name, F* address) {
+  registry_.addStatic(info_.name, std::move(name), address);
+  return *this;
+}
+
+}  // namespace hunt

@@ -1,0 +1,128 @@
+#pragma once
+// A scene object: name, tag, layer, active flag, a transform, components, and a place in the hierarchy.
+// Objects are created by scene loads, template instantiation or World::createObject, and removed only
+// through World::destroy; nothing frees them by hand.
+
+#include <any>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/transform.h"
+
+namespace hunt {
+
+struct TypeInfo;
+
+class SceneObject : public EngineObject {
+ public:
+  explicit SceneObject(std::string name);
+  ~SceneObject() override;
+
+  const std::string& name() const { return name_; }
+  void setName(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void setTag(std::string tag);
+  int layer() const { return layer_; }
+  void setLayer(int layer) { layer_ = layer; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  // Activation reaches the children; components created inactive get onCreate at first activation.
+  void setActive(bool active);
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+
+  SceneObject* parent() const { return parent_; }
+  const std::vector<SceneObject*>& children() const { return children_; }
+  // Re-parents; keepWorldPose keeps the world position and rotation, else the local values are kept.
+  void setParent(SceneObject* parent, bool keepWorldPose = true);
+  SceneObject& root();
+  const SceneObject& root() const;
+  // The first direct child with that name, active or not.
+  SceneObject* child(std::string_view name) const;
+  // A path of child names below this object ("Panel/Label"), active or not.
+  SceneObject* findPath(std::string_view path) const;
+  // "Root/Child/Leaf".
+  std::string path() const;
+
+  // World this object belongs to; nullptr only while a load is still building it.
+  World* world() const { return world_; }
+  // Set on roots that survive scene loads (World::keepAlive).
+  bool keptAlive() const { return root().keptAlive_; }
+
+  template <class T, class... Args>
+  T& addComponent(Args&&... args) {
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *component;
+    attach(std::move(component), typeid(T));
+    return ref;
+  }
+  // Adds a component of a registered type by its type info (what scene loads use).
+  Component& addComponent(const TypeInfo& type);
+
+  template <class T>
+  T* getComponent() const {
+    for (const auto& c : components_)
+      if (c->alive())
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> getComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+      if (c->alive())
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  }
+  // Depth first, this object first; includeInactive also searches inactive children.
+  template <class T>
+  T* getComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (T* t = getComponent<T>()) return t;
+    for (SceneObject* c : children_)
+      if (T* t = c->getComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  Component* getComponent(const TypeInfo& type) const;
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  // Calls the message `name` on every live component of this object whose type receives it; the
+  // argument goes to handlers that take one. Returns whether any component received it.
+  bool sendMessage(std::string_view name, const std::any& argument = {});
+
+ private:
+  friend class World;
+
+  void attach(std::unique_ptr<Component> component, std::type_index type);
+  void attach(std::unique_ptr<Component> component, const TypeInfo* type);
+  void updateActiveInHierarchy(bool parentActive);
+
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool keptAlive_ = false;
+  bool destroyRequested_ = false;
+  bool registered_ = false;  // known to the world's lists and tag index
+  double destroyAt_ = 0;     // scaled time of a requested destruction, valid while destroyRequested_
+  World* world_ = nullptr;
+  SceneObject* parent_ = nullptr;
+  std::vector<SceneObject*> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  Transform transform_{*this};
+};
+
+template <class T>
+T* Component::getComponent() const {
+  return object_->getComponent<T>();
+}
+
+}  // namespace hunt

@@ -1,0 +1,70 @@
+#include "engine/core/transform.h"
+
+#include "engine/core/scene_object.h"
+
+namespace hunt {
+
+Transform* Transform::parent() const {
+  SceneObject* p = owner_->parent();
+  return p ? &p->transform() : nullptr;
+}
+
+Vec3 Transform::position() const {
+  const Transform* p = parent();
+  return p ? p->transformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::setPosition(Vec3 world) {
+  const Transform* p = parent();
+  localPosition_ = p ? p->inverseTransformPoint(world) : world;
+}
+
+Quat Transform::rotation() const {
+  const Transform* p = parent();
+  return p ? (p->rotation() * localRotation_).normalized() : localRotation_;
+}
+
+void Transform::setRotation(Quat world) {
+  const Transform* p = parent();
+  localRotation_ = (p ? p->rotation().inverse() * world : world).normalized();
+}
+
+Vec3 Transform::lossyScale() const {
+  const Transform* p = parent();
+  return p ? scale(p->lossyScale(), localScale_) : localScale_;
+}
+
+Vec3 Transform::transformPoint(Vec3 local) const { return position() + rotation() * scale(lossyScale(), local); }
+
+Vec3 Transform::inverseTransformPoint(Vec3 world) const {
+  Vec3 s = lossyScale();
+  Vec3 v = rotation().inverse() * (world - position());
+  auto safeDiv = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
+  return {safeDiv(v.x, s.x), safeDiv(v.y, s.y), safeDiv(v.z, s.z)};
+}
+
+void Transform::lookAt(Vec3 target, Vec3 worldUp) {
+  Vec3 dir = target - position();
+  if (dir.lengthSquared() < 1e-12f) return;
+  setRotation(Quat::lookRotation(dir, worldUp));
+}
+
+void Transform::rotateAround(Vec3 point, Vec3 axis, float degrees) {
+  Quat q = Quat::angleAxis(degrees, axis);
+  setPosition(point + q * (position() - point));
+  setRotation(q * rotation());
+}
+
+void Transform::rotate(Vec3 eulerDegrees, bool selfSpace) {
+  Quat q = Quat::euler(eulerDegrees);
+  if (selfSpace)
+    localRotation_ = (localRotation_ * q).normalized();
+  else
+    setRotation(q * rotation());
+}
+
+void Transform::translate(Vec3 delta, bool selfSpace) {
+  setPosition(position() + (selfSpace ? rotation() * delta : delta));
+}
+
+}  // namespace hunt

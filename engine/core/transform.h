@@ -1,0 +1,64 @@
+#pragma once
+// Position, rotation and scale of a scene object, local to its parent, with world-space views.
+// World values are derived from the parent chain on every read, so nothing can go stale.
+
+#include "engine/math.h"
+
+namespace hunt {
+
+class SceneObject;
+
+class Transform {
+ public:
+  explicit Transform(SceneObject& owner) : owner_(&owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  Vec3 localPosition() const { return localPosition_; }
+  void setLocalPosition(Vec3 p) { localPosition_ = p; }
+  Quat localRotation() const { return localRotation_; }
+  void setLocalRotation(Quat r) { localRotation_ = r.normalized(); }
+  Vec3 localScale() const { return localScale_; }
+  void setLocalScale(Vec3 s) { localScale_ = s; }
+  Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+  void setLocalEulerAngles(Vec3 deg) { localRotation_ = Quat::euler(deg); }
+
+  Vec3 position() const;
+  void setPosition(Vec3 p);
+  Quat rotation() const;
+  void setRotation(Quat r);
+  Vec3 eulerAngles() const { return rotation().eulerAngles(); }
+  void setEulerAngles(Vec3 deg) { setRotation(Quat::euler(deg)); }
+  // Product of the scales up the chain, per axis (exact without rotated non-uniform parents).
+  Vec3 lossyScale() const;
+
+  Vec3 forward() const { return rotation() * Vec3::forward(); }
+  Vec3 right() const { return rotation() * Vec3::right(); }
+  Vec3 up() const { return rotation() * Vec3::up(); }
+
+  Vec3 transformPoint(Vec3 local) const;
+  Vec3 inverseTransformPoint(Vec3 world) const;
+  Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
+  Vec3 inverseTransformDirection(Vec3 world) const { return rotation().inverse() * world; }
+
+  // Turns so that forward points at the target; a target at the object's own position changes nothing.
+  void lookAt(Vec3 target, Vec3 worldUp = Vec3::up());
+  void lookAt(const Transform& target, Vec3 worldUp = Vec3::up()) { lookAt(target.position(), worldUp); }
+  // Orbits about the axis through `point` by `degrees`, turning the object with it.
+  void rotateAround(Vec3 point, Vec3 axis, float degrees);
+  // Turns by Euler angles about the object's own axes (selfSpace) or the world axes.
+  void rotate(Vec3 eulerDegrees, bool selfSpace = true);
+  // Moves by `delta` along the object's own axes (selfSpace) or the world axes.
+  void translate(Vec3 delta, bool selfSpace = true);
+
+  SceneObject& object() const { return *owner_; }
+  Transform* parent() const;
+
+ private:
+  SceneObject* owner_;
+  Vec3 localPosition_{};
+  Quat localRotation_{};
+  Vec3 localScale_ = Vec3::one();
+};
+
+}  // namespace hunt

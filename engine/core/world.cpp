@@ -1,0 +1,617 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+
+namespace hunt {
+
+struct World::RoutineEntry {
+  Component* owner;
+  Routine routine;
+  bool stopped = false;
+  long resumeFrame = 0;   // not before this frame
+  double resumeTime = 0;  // not before this scaled time
+};
+
+struct World::ScheduleEntry {
+  Component* owner;
+  std::string name;
+  double due;
+  double interval;
+  bool repeating;
+  long notBeforeFrame;
+};
+
+World::World(const Registry& registry, std::shared_ptr<const Assets> assets, BuildSettings build,
+             WorldServices services)
+    : registry_(registry),
+      assets_(std::move(assets)),
+      build_(std::move(build)),
+      services_(std::move(services)),
+      prefs_(services_.prefs),
+      random_(services_.seed) {
+  if (!prefs_) {
+    ownPrefs_ = std::make_unique<MemoryPrefStore>();
+    prefs_ = ownPrefs_.get();
+  }
+}
+
+World::~World() {
+  routines_.clear();
+  schedules_.clear();
+}
+
+// ================================================================================================
+// Frame loop
+// ================================================================================================
+
+// A hook that throws is reported once per component and hook; the frame goes on with the next one.
+template <class F>
+bool World::callHook(Component& c, Hook hook, const char* hookName, F&& call) {
+  try {
+    call();
+    return true;
+  } catch (const std::exception& e) {
+    reportHookFailure(c, hook, hookName, e.what());
+  } catch (...) {
+    reportHookFailure(c, hook, hookName, "unknown exception");
+  }
+  return false;
+}
+
+void World::reportHookFailure(Component& c, Hook hook, const char* hookName, const char* what) {
+  if (!(c.reportedHooks_ & hook))
+    diagnose(c.typeName() + " on " + c.object_->path() + ": " + hookName + " failed: " + what);
+  c.reportedHooks_ |= hook;
+}
+
+void World::step(double frameTime) {
+  input_.beginFrame();                                                 // 1. input of this frame
+  advanceTime(frameTime);                                              // 2. time
+  runPendingStarts();                                                  // 3. onStart
+  runPhysicsSteps();                                                   // 4. physics steps
+  forEachLive([this](Component& c) {                                   // 5. onFrame
+    callHook(c, kFrame, "onFrame", [&] { c.onFrame(); });
+  });
+  resumeRoutinesAndSchedules();                                        // 6. routines, schedules
+  runEngineFrame();                                                    // 7. engine systems
+  forEachLive([this](Component& c) {                                   // 8. onAfterFrame
+    callHook(c, kAfterFrame, "onAfterFrame", [&] { c.onAfterFrame(); });
+  });
+  runGuiPasses();                                                      // 9. GUI passes
+  endFrame();                                                          // 10. destructions, scene load
+}
+
+// Calls `call` for every started, enabled component on an active object that existed when the loop
+// began; components created meanwhile wait for their onStart in the next frame.
+template <class F>
+void World::forEachLive(F&& call) {
+  const size_t count = components_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (c->started_ && c->enabled_ && c->alive() && c->object_->activeInHierarchy_) call(*c);
+  }
+}
+
+void World::runPendingStarts() {
+  // onStart may create objects whose components join the queue; they start in this same pass.
+  for (size_t i = 0; i < pendingStart_.size(); ++i) {
+    Component* c = pendingStart_[i];
+    if (!c->alive()) {
+      c->queuedForStart_ = false;
+      continue;
+    }
+    if (!c->enabled_ || !c->object_->activeInHierarchy_) continue;  // stays queued
+    c->started_ = true;
+    c->queuedForStart_ = false;
+    callHook(*c, kStart, "onStart", [c] { c->onStart(); });
+  }
+  std::erase_if(pendingStart_, [](Component* c) { return !c->queuedForStart_; });
+}
+
+void World::runPhysicsSteps() {
+  physicsAccumulator_ += std::min(time_.deltaTime, Time::kMaxPhysicsTimePerFrame);
+  const double frameDelta = time_.deltaTime;
+  // A small tolerance keeps steps from slipping a frame on rounding (1/60 + 1/60 + 1/60 = 0.05).
+  while (physicsAccumulator_ >= Time::kFixedStep - 1e-9) {
+    physicsAccumulator_ -= Time::kFixedStep;
+    time_.deltaTime = Time::kFixedStep;
+    forEachLive([this](Component& c) { callHook(c, kPhysics, "onPhysicsStep", [&] { c.onPhysicsStep(); }); });
+    for (auto& s : systems_) s->physicsStep(*this);
+    for (size_t i = 0; i < engineComponents_.size(); ++i) {
+      EngineComponent* c = engineComponents_[i];
+      if (c->started_ && c->isActiveAndEnabled())
+        callHook(*c, kEnginePhysics, "onEnginePhysicsStep", [c] { c->onEnginePhysicsStep(); });
+    }
+  }
+  time_.deltaTime = frameDelta;
+}
+
+void World::runEngineFrame() {
+  for (auto& s : systems_) s->frameStep(*this);
+  for (size_t i = 0; i < engineComponents_.size(); ++i) {
+    EngineComponent* c = engineComponents_[i];
+    if (c->started_ && c->isActiveAndEnabled())
+      callHook(*c, kEngineFrame, "onEngineFrame", [c] { c->onEngineFrame(); });
+  }
+}
+
+void World::runGuiPasses() {
+  auto pass = [this] { forEachLive([this](Component& c) { callHook(c, kGui, "onGui", [&] { c.onGui(); }); }); };
+  if (guiDriver_)
+    guiDriver_(*this, pass);
+  else
+    pass();
+}
+
+void World::endFrame() {
+  runDueDestructions();
+  reap();
+  if (requestedScene_) {
+    int index = *requestedScene_;
+    requestedScene_.reset();
+    replaceScene(index);
+  }
+}
+
+// ================================================================================================
+// Time
+// ================================================================================================
+
+void World::advanceTime(double frameTime) {
+  frameTime = std::max(0.0, frameTime);
+  ++time_.frameCount;
+  time_.unscaledDeltaTime = frameTime;
+  time_.unscaledTime += frameTime;
+  time_.deltaTime = frameTime * time_.timeScale;
+  time_.time += time_.deltaTime;
+}
+
+void World::setTimeScale(double scale) { time_.timeScale = std::max(0.0, scale); }
+
+// ================================================================================================
+// Scenes
+// ================================================================================================
+
+std::optional<int> World::sceneIndexOf(std::string_view name) const {
+  for (size_t i = 0; i < build_.scenes.size(); ++i)
+    if (build_.scenes[i].name == name) return static_cast<int>(i);
+  return std::nullopt;
+}
+
+bool World::loadScene(std::string_view name) {
+  auto index = sceneIndexOf(name);
+  if (!index) {
+    diagnose("no scene named \"" + std::string(name) + "\" in build " + build_.origin);
+    return false;
+  }
+  return loadScene(*index);
+}
+
+bool World::loadScene(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(build_.scenes.size())) {
+    diagnose("no scene with build index " + std::to_string(buildIndex) + " in build " + build_.origin);
+    return false;
+  }
+  requestedScene_ = buildIndex;
+  return true;
+}
+
+bool World::loadSceneNow(std::string_view name) {
+  auto index = sceneIndexOf(name);
+  if (!index) {
+    diagnose("no scene named \"" + std::string(name) + "\" in build " + build_.origin);
+    return false;
+  }
+  return loadSceneNow(*index);
+}
+
+bool World::loadSceneNow(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(build_.scenes.size())) {
+    diagnose("no scene with build index " + std::to_string(buildIndex) + " in build " + build_.origin);
+    return false;
+  }
+  requestedScene_.reset();
+  runDueDestructions();
+  reap();
+  return replaceScene(buildIndex);
+}
+
+// Builds the new scene completely before the old one goes, so broken data leaves the game where it was.
+bool World::replaceScene(int buildIndex) {
+  const SceneEntry& entry = build_.scenes[buildIndex];
+  auto fail = [&](std::string message) {
+    diagnose(message);
+    lastLoadError_ = std::move(message);
+    return false;
+  };
+  auto text = assets_->sceneText(entry);
+  if (!text) return fail("scene \"" + entry.name + "\": file " + entry.file + " cannot be read");
+  std::vector<ObjectData> roots;
+  std::string error;
+  if (!parseSceneData(*text, registry_, roots, error)) return fail(error);
+  BuiltObjects built;
+  if (!buildObjects(roots, text->origin, built, error)) return fail(error);
+
+  for (SceneObject* root : this->roots())
+    if (!root->keptAlive_) destroyNow(*root);
+  reap();
+  lastLoadError_.reset();
+  sceneName_ = entry.name;
+  sceneIndex_ = buildIndex;
+  adopt(std::move(built));
+  return true;
+}
+
+void World::keepAlive(SceneObject& object) { object.root().keptAlive_ = true; }
+
+// ================================================================================================
+// Objects and lookups
+// ================================================================================================
+
+SceneObject& World::createObject(std::string name, SceneObject* parent) {
+  BuiltObjects built;
+  built.objects.push_back(std::make_unique<SceneObject>(std::move(name)));
+  SceneObject* o = built.objects.back().get();
+  if (parent && parent->alive()) o->setParent(parent, false);
+  built.roots.push_back(o);
+  adopt(std::move(built));
+  return *o;
+}
+
+// Hands built objects to the world: lists and tag index first, then onCreate in creation order.
+void World::adopt(BuiltObjects built) {
+  std::vector<SceneObject*> added;
+  for (auto& o : built.objects) {
+    added.push_back(o.get());
+    o->world_ = this;
+    objects_.push_back(std::move(o));
+  }
+  for (SceneObject* o : added) registerObject(*o);
+  for (SceneObject* o : added)
+    for (auto& c : o->components_)
+      if (o->activeInHierarchy_ && c->alive()) createComponent(*c);
+}
+
+void World::registerObject(SceneObject& object) {
+  object.registered_ = true;
+  indexTag(object);
+  for (auto& c : object.components_) {
+    components_.push_back(c.get());
+    if (auto* e = dynamic_cast<EngineComponent*>(c.get())) engineComponents_.push_back(e);
+  }
+}
+
+void World::componentAttached(Component& component) {
+  components_.push_back(&component);
+  if (auto* e = dynamic_cast<EngineComponent*>(&component)) engineComponents_.push_back(e);
+  if (component.object_->activeInHierarchy_) createComponent(component);
+}
+
+void World::createComponent(Component& c) {
+  if (c.created_) return;
+  c.created_ = true;
+  callHook(c, kCreate, "onCreate", [&c] { c.onCreate(); });
+  if (!c.started_ && !c.queuedForStart_ && c.alive()) {
+    c.queuedForStart_ = true;
+    pendingStart_.push_back(&c);
+  }
+}
+
+void World::objectActivated(SceneObject& object) {
+  if (!object.activeInHierarchy_) return;
+  for (auto& c : object.components_)
+    if (c->alive()) createComponent(*c);
+  for (SceneObject* child : object.children_) objectActivated(*child);
+}
+
+void World::indexTag(SceneObject& object) { tagIndex_[object.tag_].push_back(&object); }
+
+void World::unindexTag(SceneObject& object, const std::string& tag) {
+  auto it = tagIndex_.find(tag);
+  if (it != tagIndex_.end()) std::erase(it->second, &object);
+}
+
+void World::tagChanged(SceneObject& object, const std::string& oldTag) {
+  if (!object.alive()) return;
+  unindexTag(object, oldTag);
+  indexTag(object);
+}
+
+std::vector<SceneObject*> World::roots() const {
+  std::vector<SceneObject*> out;
+  for (const auto& o : objects_)
+    if (o->alive() && !o->parent_) out.push_back(o.get());
+  return out;
+}
+
+SceneObject* World::findByName(std::string_view name) const {
+  for (const auto& o : objects_)
+    if (o->alive() && o->activeInHierarchy_ && o->name_ == name) return o.get();
+  return nullptr;
+}
+
+SceneObject* World::findByPath(std::string_view path) const {
+  size_t slash = path.find('/');
+  std::string_view first = path.substr(0, slash);
+  std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  for (const auto& o : objects_) {
+    if (!o->alive() || o->parent_ || o->name_ != first) continue;
+    if (SceneObject* found = o->findPath(rest)) return found;
+  }
+  return nullptr;
+}
+
+SceneObject* World::findWithTag(std::string_view tag) const {
+  auto it = tagIndex_.find(std::string(tag));
+  if (it == tagIndex_.end()) return nullptr;
+  for (SceneObject* o : it->second)
+    if (o->alive() && o->activeInHierarchy_) return o;
+  return nullptr;
+}
+
+std::vector<SceneObject*> World::findAllWithTag(std::string_view tag) const {
+  std::vector<SceneObject*> out;
+  auto it = tagIndex_.find(std::string(tag));
+  if (it == tagIndex_.end()) return out;
+  for (SceneObject* o : it->second)
+    if (o->alive() && o->activeInHierarchy_) out.push_back(o);
+  return out;
+}
+
+int World::countWithTag(std::string_view tag) const {
+  auto it = tagIndex_.find(std::string(tag));
+  if (it == tagIndex_.end()) return 0;
+  int n = 0;
+  for (SceneObject* o : it->second)
+    if (o->alive() && o->activeInHierarchy_) ++n;
+  return n;
+}
+
+SceneObject* World::findWithComponent(const TypeInfo& type) const {
+  for (Component* c : components_)
+    if (c->alive() && c->type_ == &type && c->object_->activeInHierarchy_) return c->object_;
+  return nullptr;
+}
+
+// ================================================================================================
+// Destruction
+// ================================================================================================
+
+void World::destroy(SceneObject& object, double delay) {
+  if (!object.alive()) return;
+  double at = time_.time + std::max(0.0, delay);
+  if (object.destroyRequested_) {
+    object.destroyAt_ = std::min(object.destroyAt_, at);  // the earliest request wins
+    return;
+  }
+  object.destroyRequested_ = true;
+  object.destroyAt_ = at;
+  pendingDestroy_.push_back(&object);
+}
+
+void World::destroy(Component& component) {
+  if (component.alive()) pendingComponentDestroy_.push_back(&component);
+}
+
+void World::destroyNow(SceneObject& object) {
+  if (!object.alive()) return;
+  destroyTree(object);
+  if (SceneObject* parent = object.parent_) {
+    std::erase(parent->children_, &object);
+    object.parent_ = nullptr;
+  }
+  needsReap_ = true;
+}
+
+// onDestroy for the whole tree first, while every part of it is still reachable, then mark it gone.
+void World::destroyTree(SceneObject& object) {
+  std::vector<SceneObject*> tree{&object};
+  for (size_t i = 0; i < tree.size(); ++i)
+    for (SceneObject* c : tree[i]->children_) tree.push_back(c);
+  for (SceneObject* o : tree) {
+    for (auto& c : o->components_)
+      if (c->alive() && c->created_) callHook(*c, kDestroy, "onDestroy", [&c] { c->onDestroy(); });
+  }
+  for (SceneObject* o : tree) {
+    if (!o->alive()) continue;
+    if (o->registered_) unindexTag(*o, o->tag_);
+    for (auto& c : o->components_) c->markDead();
+    o->markDead();
+  }
+}
+
+void World::destroyComponentNow(Component& c) {
+  if (!c.alive()) return;
+  if (c.created_) callHook(c, kDestroy, "onDestroy", [&c] { c.onDestroy(); });
+  c.markDead();
+  needsReap_ = true;
+}
+
+void World::runDueDestructions() {
+  std::vector<Component*> components = std::move(pendingComponentDestroy_);
+  pendingComponentDestroy_.clear();
+  for (Component* c : components) destroyComponentNow(*c);
+
+  std::vector<SceneObject*> due;
+  std::erase_if(pendingDestroy_, [&](SceneObject* o) {
+    if (!o->alive()) return true;
+    if (o->destroyAt_ > time_.time + 1e-9) return false;
+    due.push_back(o);
+    return true;
+  });
+  for (SceneObject* o : due) destroyNow(*o);
+}
+
+// Frees what was destroyed. Routines and schedules of dead components go first, so no coroutine
+// frame outlives its component.
+void World::reap() {
+  if (!needsReap_) return;
+  needsReap_ = false;
+  std::erase_if(routines_, [](const auto& r) { return !r->owner->alive(); });
+  std::erase_if(schedules_, [](const auto& s) { return !s->owner->alive() || s->due < 0; });
+  std::erase_if(pendingStart_, [](Component* c) { return !c->alive(); });
+  std::erase_if(pendingDestroy_, [](SceneObject* o) { return !o->alive(); });
+  std::erase_if(pendingComponentDestroy_, [](Component* c) { return !c->alive(); });
+  std::erase_if(components_, [](Component* c) { return !c->alive(); });
+  std::erase_if(engineComponents_, [](EngineComponent* c) { return !c->alive(); });
+  for (auto& o : objects_)
+    if (o->alive()) std::erase_if(o->components_, [](const auto& c) { return !c->alive(); });
+  std::erase_if(objects_, [](const auto& o) { return !o->alive(); });
+}
+
+// ================================================================================================
+// Templates
+// ================================================================================================
+
+const ObjectData* World::loadTemplate(std::string_view name) {
+  if (auto it = templates_.find(name); it != templates_.end()) return it->second.get();
+  if (brokenTemplates_.contains(name)) return nullptr;
+  auto fail = [&](const std::string& message) -> const ObjectData* {
+    brokenTemplates_.emplace(name);
+    diagnose(message);
+    return nullptr;
+  };
+  auto text = assets_->templateText(name);
+  if (!text) return fail("no template named \"" + std::string(name) + "\"");
+  auto data = std::make_unique<ObjectData>();
+  std::string error;
+  if (!parseTemplateData(*text, registry_, *data, error)) return fail(error);
+  // Build it once so broken field values are found now, not at some later instantiation.
+  BuiltObjects trial;
+  if (!buildObjects({*data}, text->origin, trial, error)) return fail(error);
+  return templates_.emplace(std::string(name), std::move(data)).first->second.get();
+}
+
+SceneObject* World::instantiate(std::string_view templateName, Vec3 position, Quat rotation) {
+  const ObjectData* data = loadTemplate(templateName);
+  return data ? instantiate(*data, position, rotation) : nullptr;
+}
+
+SceneObject* World::instantiate(const ObjectData& templ, Vec3 position, Quat rotation) {
+  BuiltObjects built;
+  std::string error;
+  if (!buildObjects({templ}, "template " + templ.name, built, error)) {
+    diagnose(error);
+    return nullptr;
+  }
+  SceneObject* root = built.roots.front();
+  root->transform().setLocalPosition(position);
+  root->transform().setLocalRotation(rotation);
+  adopt(std::move(built));
+  return root;
+}
+
+// ================================================================================================
+// Routines and schedules
+// ================================================================================================
+
+void World::addRoutine(Component& owner, Routine routine) {
+  try {
+    routine.resume();  // up to the first wait, as the caller expects
+  } catch (const std::exception& e) {
+    diagnose(owner.typeName() + " on " + owner.object_->path() + ": routine failed: " + e.what());
+    return;
+  }
+  if (routine.done() || !owner.alive()) return;
+  auto entry = std::make_unique<RoutineEntry>(RoutineEntry{&owner, std::move(routine)});
+  entry->resumeFrame = time_.frameCount + 1;
+  if (entry->routine.wait().kind == RoutineWait::Kind::Seconds)
+    entry->resumeTime = time_.time + entry->routine.wait().seconds;
+  routines_.push_back(std::move(entry));
+}
+
+// Only marks: the routine asking may be the one running. Frames go when the list is swept.
+void World::stopRoutines(const Component& owner) {
+  for (auto& r : routines_)
+    if (r->owner == &owner) r->stopped = true;
+}
+
+void World::schedule(Component& owner, std::string_view name, double delay, double interval, bool repeating) {
+  if (!owner.type_ || !owner.type_->command(name)) {
+    diagnoseOnce(owner.typeName() + "|invoke|" + std::string(name),
+                 owner.typeName() + ": no command named " + std::string(name) + " to schedule");
+    return;
+  }
+  schedules_.push_back(std::make_unique<ScheduleEntry>(ScheduleEntry{
+      &owner, std::string(name), time_.time + std::max(0.0, delay), interval, repeating, time_.frameCount}));
+}
+
+void World::cancelSchedules(const Component& owner, std::optional<std::string_view> name) {
+  // Only marks: a scheduled command may cancel while the list is being walked.
+  for (auto& s : schedules_)
+    if (s->owner == &owner && (!name || s->name == *name)) s->due = -1;
+}
+
+bool World::hasSchedule(const Component& owner, std::string_view name) const {
+  for (const auto& s : schedules_)
+    if (s->owner == &owner && s->name == name && s->due >= 0) return true;
+  return false;
+}
+
+// Routines and schedules of an inactive object wait until it is active again.
+void World::resumeRoutinesAndSchedules() {
+  const size_t routineCount = routines_.size();
+  for (size_t i = 0; i < routineCount; ++i) {
+    RoutineEntry* r = routines_[i].get();
+    if (r->stopped || !r->owner->alive() || r->routine.done() || !r->owner->object_->activeInHierarchy_) continue;
+    if (time_.frameCount < r->resumeFrame || time_.time + 1e-9 < r->resumeTime) continue;
+    if (!callHook(*r->owner, kRoutine, "routine", [r] { r->routine.resume(); })) {
+      r->stopped = true;
+      continue;
+    }
+    if (r->routine.done()) continue;
+    r->resumeFrame = time_.frameCount + 1;
+    r->resumeTime = r->routine.wait().kind == RoutineWait::Kind::Seconds ? time_.time + r->routine.wait().seconds : 0;
+  }
+  std::erase_if(routines_, [](const auto& r) { return r->stopped || r->routine.done(); });
+
+  const size_t scheduleCount = schedules_.size();
+  for (size_t i = 0; i < scheduleCount; ++i) {
+    ScheduleEntry* s = schedules_[i].get();
+    Component* c = s->owner;
+    if (s->due < 0 || !c->alive() || !c->object_->activeInHierarchy_) continue;
+    if (time_.time + 1e-9 < s->due || time_.frameCount < s->notBeforeFrame) continue;
+    if (s->repeating) {
+      s->due += std::max(s->interval, 0.0);
+      s->notBeforeFrame = time_.frameCount + 1;  // at most once a frame, whatever the interval
+    } else {
+      s->due = -1;
+    }
+    if (const CommandInfo* command = c->type_->command(s->name))
+      callHook(*c, kRoutine, s->name.c_str(), [&] { command->run(*c); });
+  }
+  std::erase_if(schedules_, [](const auto& s) { return s->due < 0; });
+}
+
+// ================================================================================================
+// Services
+// ================================================================================================
+
+void World::log(std::string_view line) const {
+  if (services_.log) {
+    services_.log(line);
+  } else {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+  }
+}
+
+void World::diagnose(std::string_view message) const {
+  if (services_.diagnostics)
+    services_.diagnostics(message);
+  else
+    writeDiagnosticToStderr(message);
+}
+
+void World::diagnoseOnce(std::string_view key, std::string_view message) {
+  if (saidOnce_.emplace(key).second) diagnose(message);
+}
+
+void World::openUrl(std::string_view url) {
+  lastUrl_ = std::string(url);
+  if (services_.openUrl) services_.openUrl(url);
+}
+
+}  // namespace hunt

@@ -1,0 +1,100 @@
+#include "engine/input.h"
+
+#include <utility>
+
+namespace hunt {
+
+void InputDriver::press(std::string_view control) {
+  pending_.push_back({Change::Kind::Press, std::string(control)});
+}
+
+void InputDriver::release(std::string_view control) {
+  pending_.push_back({Change::Kind::Release, std::string(control)});
+}
+
+void InputDriver::tap(std::string_view control) {
+  press(control);
+  pending_.push_back({Change::Kind::Release, std::string(control), 0, {}, 1});
+}
+
+void InputDriver::setAxis(std::string_view axis, float value) {
+  pending_.push_back({Change::Kind::Axis, std::string(axis), value});
+}
+
+void InputDriver::setPointer(Vec2 position) {
+  pending_.push_back({Change::Kind::Pointer, {}, 0, position});
+}
+
+void InputDriver::setPointerDown(bool down) {
+  pending_.push_back({Change::Kind::PointerDown, {}, down ? 1.0f : 0.0f});
+}
+
+void Input::beginFrame() {
+  for (auto& [name, state] : controls_) state.down = state.up = false;
+  pointerDownThisFrame_ = pointerUpThisFrame_ = false;
+
+  // Applied in the order they were queued, so a press and release in one frame both show.
+  std::vector<InputDriver::Change> later;
+  for (auto& change : driver_.pending_) {
+    if (change.delayFrames <= 0) {
+      apply(change);
+    } else {
+      --change.delayFrames;
+      later.push_back(std::move(change));
+    }
+  }
+  driver_.pending_ = std::move(later);
+}
+
+void Input::apply(const InputDriver::Change& change) {
+  using Kind = InputDriver::Change::Kind;
+  switch (change.kind) {
+    case Kind::Press: setHeld(change.name, true); break;
+    case Kind::Release: setHeld(change.name, false); break;
+    case Kind::Axis: axes_.insert_or_assign(change.name, change.value); break;
+    case Kind::Pointer: pointer_ = change.position; break;
+    case Kind::PointerDown: {
+      bool down = change.value != 0;
+      if (down == pointerHeld_) break;
+      pointerHeld_ = down;
+      (down ? pointerDownThisFrame_ : pointerUpThisFrame_) = true;
+      break;
+    }
+  }
+}
+
+void Input::setHeld(const std::string& name, bool held) {
+  auto it = controls_.find(name);
+  if (!held) {
+    if (it == controls_.end() || !it->second.held) return;
+    it->second.held = false;
+    it->second.up = true;
+    return;
+  }
+  if (it == controls_.end()) it = controls_.emplace(name, ControlState{}).first;
+  if (it->second.held) return;
+  it->second.held = true;
+  it->second.down = true;
+}
+
+float Input::getAxis(std::string_view axis) const {
+  auto it = axes_.find(axis);
+  return it == axes_.end() ? 0.0f : it->second;
+}
+
+bool Input::getButton(std::string_view control) const {
+  auto it = controls_.find(control);
+  return it != controls_.end() && it->second.held;
+}
+
+bool Input::getButtonDown(std::string_view control) const {
+  auto it = controls_.find(control);
+  return it != controls_.end() && it->second.down;
+}
+
+bool Input::getButtonUp(std::string_view control) const {
+  auto it = controls_.find(control);
+  return it != controls_.end() && it->second.up;
+}
+
+}  // namespace hunt

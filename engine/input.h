@@ -1,0 +1,82 @@
+#pragma once
+// Input as the game reads it: named axes, and named buttons and keys that are held, pressed this
+// frame or released this frame, plus the pointer. Buttons ("Fire1") and keys ("Escape", "F") share
+// one namespace of controls.
+//
+// Whatever feeds input (the runner's script, a test, later the window) goes through InputDriver;
+// its changes take effect when the world applies them at the start of the next frame:
+//
+//   world.input().driver().press("Fire1");   // next frame: held and pressed this frame
+//   world.input().driver().tap("Escape");    // down for exactly one frame, released in the next
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace hunt {
+
+class InputDriver {
+ public:
+  void press(std::string_view control);
+  void release(std::string_view control);
+  // Down in the next applied frame, released in the one after.
+  void tap(std::string_view control);
+  void setAxis(std::string_view axis, float value);
+  void setPointer(Vec2 position);
+  void setPointerDown(bool down);
+
+ private:
+  friend class Input;
+  struct Change {
+    enum class Kind { Press, Release, Axis, Pointer, PointerDown } kind;
+    std::string name;
+    float value = 0;
+    Vec2 position{};
+    int delayFrames = 0;  // 0: applied at the next frame start, 1: the one after
+  };
+  std::vector<Change> pending_;
+};
+
+class Input {
+ public:
+  InputDriver& driver() { return driver_; }
+
+  // Called by the world at the start of every frame: ends last frame's pressed/released states
+  // and applies the driver's changes that are due.
+  void beginFrame();
+
+  float getAxis(std::string_view axis) const;
+  bool getButton(std::string_view control) const;       // held
+  bool getButtonDown(std::string_view control) const;   // went down this frame
+  bool getButtonUp(std::string_view control) const;     // went up this frame
+  bool getKey(std::string_view key) const { return getButton(key); }
+  bool getKeyDown(std::string_view key) const { return getButtonDown(key); }
+  bool getKeyUp(std::string_view key) const { return getButtonUp(key); }
+
+  Vec2 pointer() const { return pointer_; }
+  bool pointerHeld() const { return pointerHeld_; }
+  bool pointerDown() const { return pointerDownThisFrame_; }
+  bool pointerUp() const { return pointerUpThisFrame_; }
+
+ private:
+  struct ControlState {
+    bool held = false;
+    bool down = false;
+    bool up = false;
+  };
+  void apply(const InputDriver::Change& change);
+  void setHeld(const std::string& name, bool held);
+
+  InputDriver driver_;
+  std::map<std::string, ControlState, std::less<>> controls_;
+  std::map<std::string, float, std::less<>> axes_;
+  Vec2 pointer_{};
+  bool pointerHeld_ = false;
+  bool pointerDownThisFrame_ = false;
+  bool pointerUpThisFrame_ = false;
+};
+
+}  // namespace hunt
