@@ -15,10 +15,14 @@
 namespace hunt {
 
 // Turns object paths of the data being loaded into objects.
+class Registry;
+
 class RefResolver {
  public:
   virtual ~RefResolver() = default;
   virtual SceneObject* resolveObject(std::string_view path) const = 0;
+  // For values that name commands or types; nullptr where none is at hand.
+  virtual const Registry* registry() const { return nullptr; }
 };
 
 // Text forms shared by codecs and the runner.

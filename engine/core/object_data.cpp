@@ -115,6 +115,8 @@ bool parseJson(const AssetText& file, json& out, std::string& error) {
 // Resolves paths among the objects being built, by the names they have in the data.
 class BuiltResolver : public RefResolver {
  public:
+  explicit BuiltResolver(const Registry& registry) : registry_(registry) {}
+  const Registry* registry() const override { return &registry_; }
   void add(const std::string& path, SceneObject* o) { byPath_.emplace(path, o); }
   SceneObject* resolveObject(std::string_view path) const override {
     auto it = byPath_.find(path);
@@ -122,6 +124,7 @@ class BuiltResolver : public RefResolver {
   }
 
  private:
+  const Registry& registry_;
   std::map<std::string, SceneObject*, std::less<>> byPath_;  // emplace keeps the first of equal paths
 };
 
@@ -182,10 +185,10 @@ bool parseTemplateData(const AssetText& file, const Registry& registry, ObjectDa
   return parseObject(ctx, j, "", root);
 }
 
-bool buildObjects(const std::vector<ObjectData>& roots, const std::string& origin, BuiltObjects& out,
-                  std::string& error) {
+bool buildObjects(const std::vector<ObjectData>& roots, const std::string& origin, const Registry& registry,
+                  BuiltObjects& out, std::string& error) {
   BuiltObjects built;
-  BuiltResolver resolver;
+  BuiltResolver resolver(registry);
   std::vector<PendingFields> pending;
   for (const ObjectData& root : roots) built.roots.push_back(buildTree(root, nullptr, "", built, resolver, pending));
 

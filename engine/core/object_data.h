@@ -59,7 +59,7 @@ bool parseTemplateData(const AssetText& file, const Registry& registry, ObjectDa
 
 // Builds the objects with their components and applies every field value. References resolve among
 // these objects by their paths.
-bool buildObjects(const std::vector<ObjectData>& roots, const std::string& origin, BuiltObjects& out,
-                  std::string& error);
+bool buildObjects(const std::vector<ObjectData>& roots, const std::string& origin, const Registry& registry,
+                  BuiltObjects& out, std::string& error);
 
 }  // namespace hunt

@@ -232,7 +232,7 @@ bool World::replaceScene(int buildIndex) {
   std::string error;
   if (!parseSceneData(*text, registry_, roots, error)) return fail(error);
   BuiltObjects built;
-  if (!buildObjects(roots, text->origin, built, error)) return fail(error);
+  if (!buildObjects(roots, text->origin, registry_, built, error)) return fail(error);
 
   for (SceneObject* root : this->roots())
     if (!root->keptAlive_) destroyNow(*root);
@@ -480,7 +480,7 @@ const ObjectData* World::loadTemplate(std::string_view name) {
   if (!parseTemplateData(*text, registry_, *data, error)) return fail(error);
   // Build it once so broken field values are found now, not at some later instantiation.
   BuiltObjects trial;
-  if (!buildObjects({*data}, text->origin, trial, error)) return fail(error);
+  if (!buildObjects({*data}, text->origin, registry_, trial, error)) return fail(error);
   return templates_.emplace(std::string(name), std::move(data)).first->second.get();
 }
 
@@ -492,7 +492,7 @@ SceneObject* World::instantiate(std::string_view templateName, Vec3 position, Qu
 SceneObject* World::instantiate(const ObjectData& templ, Vec3 position, Quat rotation) {
   BuiltObjects built;
   std::string error;
-  if (!buildObjects({templ}, "template " + templ.name, built, error)) {
+  if (!buildObjects({templ}, "template " + templ.name, registry_, built, error)) {
     diagnose(error);
     return nullptr;
   }

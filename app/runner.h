@@ -1,0 +1,81 @@
+#pragma once
+// The headless runner: executes a script of timed input and queries against a world at a fixed frame
+// time. The whole script is checked before the first frame; a bad line runs nothing.
+//
+//   Runner runner(world, std::cout, 60);
+//   if (auto problem = runner.prepare(text)) { ...line problem->line: problem->message... }
+//   runner.run();
+
+#include <functional>
+#include <deque>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/script_lines.h"
+#include "engine/engine.h"
+
+namespace hunt::runner {
+
+class Runner;
+
+struct Command {
+  int line;
+  std::vector<std::string> words;  // as written, the command's own words first
+  size_t argsFrom;                 // index of the first argument in `words`
+  const struct CommandDef* def;
+
+  const std::string& arg(size_t i) const { return words[argsFrom + i]; }
+  size_t argCount() const { return words.size() - argsFrom; }
+};
+
+struct CommandDef {
+  std::vector<std::string> verb;  // one or two words: {"frames"}, {"print", "field"}
+  std::string usage;
+  size_t args;
+  // Checks the arguments before anything runs; returns the problem, if any.
+  std::function<std::optional<std::string>(const Command&, const Runner&)> check;
+  std::function<void(const Command&, Runner&)> run;
+};
+
+class Runner {
+ public:
+  Runner(World& world, std::ostream& out, double fps);
+
+  // Adds a command to the language (later kinds of the engine bring their own).
+  void addCommand(CommandDef def);
+  std::optional<ScriptProblem> prepare(std::string_view scriptText);
+  // Runs the prepared script until it ends or the game quits. False when a command failed at run time.
+  bool run();
+
+  // --- For command handlers ------------------------------------------------------------------------
+  World& world() const { return world_; }
+  double fps() const { return fps_; }
+  void frames(long count);
+  // PATH: "A/B" from the root, "@Type" the first active object with that component, "#Tag" the first
+  // active object with that tag.
+  SceneObject* resolve(const Command& c, const std::string& path);
+  // A path argument is checked at parse time as far as it can be: @Type must name a known type.
+  std::optional<std::string> checkPath(const std::string& path) const;
+  void print(const Command& c, const std::string& value);
+  void fail(const Command& c, const std::string& message);
+  bool stopped() const { return stopped_; }
+
+ private:
+  const CommandDef* findDef(const std::vector<std::string>& words, size_t& argsFrom) const;
+
+  World& world_;
+  std::ostream& out_;
+  double fps_;
+  std::deque<CommandDef> defs_;  // stable addresses: prepared commands point into it
+  std::vector<Command> script_;
+  bool failed_ = false;
+  bool stopped_ = false;
+};
+
+// The commands every runner knows.
+void addCoreCommands(Runner& runner);
+
+}  // namespace hunt::runner

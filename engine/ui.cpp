@@ -1,0 +1,80 @@
+#include "engine/ui.h"
+
+namespace hunt {
+
+void Label::reflect(TypeBuilder<Label>& t) { t.field("text", &Label::text_); }
+
+void Button::reflect(TypeBuilder<Button>& t) {
+  t.field("interactable", &Button::interactable).field("onClick", &Button::onClick).command("click", &Button::clickCommand);
+}
+
+void Button::clickCommand() { click(); }
+
+bool Button::click() {
+  if (!isActiveAndEnabled() || !interactable) return false;
+  // Copy: a bound command may change this button's bindings or destroy it.
+  std::vector<ButtonBinding> bindings = onClick;
+  for (const ButtonBinding& b : bindings) {
+    SceneObject* target = b.target.get();
+    if (!target) {
+      reportMissing("click target " + b.targetPath);
+      continue;
+    }
+    if (b.setActive) {
+      target->setActive(*b.setActive);
+    } else if (Component* c = target->getComponent(*b.type)) {
+      b.command->run(*c);
+    } else {
+      reportMissing(b.type->name + " on click target " + b.targetPath);
+    }
+  }
+  return true;
+}
+
+bool FieldCodec<ButtonBinding>::decode(const DataValue& v, ButtonBinding& out, const RefResolver& r,
+                                       std::string& error) {
+  const DataValue* target = v.member("target");
+  if (!v.asObject() || !target) {
+    error = std::string("expected ") + kind();
+    return false;
+  }
+  ButtonBinding b;
+  SceneObject* object = nullptr;
+  if (!codec_detail::resolvePath(*target, r, object, error)) return false;
+  if (!object) {
+    error = "a click binding needs a target";
+    return false;
+  }
+  b.target = object;
+  b.targetPath = object->path();
+  if (const DataValue* active = v.member("setActive")) {
+    if (!active->asBool()) {
+      error = "setActive: expected true or false";
+      return false;
+    }
+    b.setActive = *active->asBool();
+  } else if (const DataValue* call = v.member("call"); call && call->asString()) {
+    const std::string& text = *call->asString();
+    size_t dot = text.find('.');
+    const Registry* registry = r.registry();
+    b.type = registry && dot != std::string::npos ? registry->find(text.substr(0, dot)) : nullptr;
+    b.command = b.type ? b.type->command(text.substr(dot + 1)) : nullptr;
+    if (!b.command) {
+      error = "call: \"" + text + "\" is not a known Type.Command";
+      return false;
+    }
+  } else {
+    error = std::string("expected ") + kind();
+    return false;
+  }
+  out = std::move(b);
+  return true;
+}
+
+std::string FieldCodec<ButtonBinding>::encode(const ButtonBinding& b) {
+  std::string target = b.target ? b.target->path() : b.targetPath;
+  if (b.setActive) return target + " setActive " + formatBool(*b.setActive);
+  return target + " " + (b.type ? b.type->name + "." + b.command->name : std::string("?"));
+}
+
+}  // namespace hunt

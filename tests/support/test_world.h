@@ -1,0 +1,68 @@
+#pragma once
+// A small world for tests: scenes from JSON strings, captured log lines and diagnostics, frames on demand.
+//
+//   TestWorld t;                                   // registry with the engine's types
+//   t.registry.add<Counter>("Counter");
+//   t.addScene("Main", R"({"objects": [{"name": "A", "components": [{"type": "Counter"}]}]})");
+//   t.start();                                     // builds the world and loads build index 0
+//   t.frames(3);
+//   EXPECT_EQ(t.logLines, (std::vector<std::string>{...}));
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core.h"
+#include "engine/engine.h"
+
+namespace hunt::testing {
+
+class TestWorld {
+ public:
+  TestWorld() { registerEngineComponents(registry); }
+
+  void addScene(std::string name, std::string json) {
+    build.scenes.push_back({name, name + ".json"});
+    assets->addScene(std::move(name), std::move(json));
+  }
+  void addTemplate(std::string name, std::string json) { assets->addTemplate(std::move(name), std::move(json)); }
+
+  // Creates the world and loads build index 0 (when there is a scene). Returns whether the load worked.
+  bool start(std::uint32_t seed = 1) {
+    if (build.packageId.empty()) build.packageId = "com.example.hunt";
+    if (build.origin.empty()) build.origin = "test build";
+    WorldServices services;
+    services.log = [this](std::string_view line) { logLines.emplace_back(line); };
+    services.diagnostics = [this](std::string_view line) { diagnostics.emplace_back(line); };
+    services.prefs = &prefs;
+    services.seed = seed;
+    world = std::make_unique<World>(registry, assets, build, std::move(services));
+    return build.scenes.empty() || world->loadSceneNow(0);
+  }
+
+  void frames(int n, double frameTime = 1.0 / 60.0) {
+    for (int i = 0; i < n; ++i) world->step(frameTime);
+  }
+
+  SceneObject& object(std::string_view path) {
+    SceneObject* o = world->findByPath(path);
+    if (!o) throw std::runtime_error("test scene has no object " + std::string(path));
+    return *o;
+  }
+  template <class T>
+  T& component(std::string_view path) {
+    T* c = object(path).getComponent<T>();
+    if (!c) throw std::runtime_error("object " + std::string(path) + " lacks the component under test");
+    return *c;
+  }
+
+  Registry registry;
+  std::shared_ptr<MemoryAssets> assets = std::make_shared<MemoryAssets>();
+  BuildSettings build;
+  MemoryPrefStore prefs;
+  std::unique_ptr<World> world;
+  std::vector<std::string> logLines;
+  std::vector<std::string> diagnostics;
+};
+
+}  // namespace hunt::testing
