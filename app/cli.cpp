@@ -140,9 +140,11 @@ int runCommandLine(const std::vector<std::string>& args, std::istream& in, std::
   services.seed = options.seed;
   auto assets = std::make_shared<DirectoryAssets>(buildFilePath(options.build).parent_path());
   World world(registry, assets, std::move(*build), std::move(services));
+  installEngineSystems(world);
 
   Runner runner(world, out, options.fps);
   addCoreCommands(runner);
+  addAdCommands(runner);
   if (auto problem = runner.prepare(scriptText)) {
     writeDiagnosticToStderr((options.script.empty() ? std::string("script") : options.script) + ":" +
                             std::to_string(problem->line) + ": " + problem->message);

@@ -32,7 +32,7 @@ std::optional<ScriptProblem> Runner::prepare(std::string_view scriptText) {
     const CommandDef* def = findDef(line.words, argsFrom);
     if (!def) return ScriptProblem{line.number, "unknown command: " + line.words[0]};
     Command c{line.number, std::move(line.words), argsFrom, def};
-    if (c.argCount() != def->args)
+    if (c.argCount() < def->minArgs || c.argCount() > def->maxArgs)
       return ScriptProblem{c.line, "expected: " + def->usage};
     if (def->check)
       if (auto why = def->check(c, *this)) return ScriptProblem{c.line, *why + " (" + def->usage + ")"};
@@ -193,7 +193,7 @@ Check pathArg(size_t i) {
 void addCoreCommands(Runner& runner) {
   auto add = [&](std::vector<std::string> verb, std::string usage, size_t args, Check check,
                  std::function<void(const Command&, Runner&)> run) {
-    runner.addCommand({std::move(verb), std::move(usage), args, std::move(check), std::move(run)});
+    runner.addCommand({std::move(verb), std::move(usage), args, args, std::move(check), std::move(run)});
   };
 
   add({"frames"}, "frames N", 1,

@@ -34,7 +34,8 @@ struct Command {
 struct CommandDef {
   std::vector<std::string> verb;  // one or two words: {"frames"}, {"print", "field"}
   std::string usage;
-  size_t args;
+  size_t minArgs;
+  size_t maxArgs;
   // Checks the arguments before anything runs; returns the problem, if any.
   std::function<std::optional<std::string>(const Command&, const Runner&)> check;
   std::function<void(const Command&, Runner&)> run;
@@ -77,5 +78,7 @@ class Runner {
 
 // The commands every runner knows.
 void addCoreCommands(Runner& runner);
+// `ads NETWORK STATE` and `print ads`, for the simulated ad networks.
+void addAdCommands(Runner& runner);
 
 }  // namespace hunt::runner

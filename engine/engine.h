@@ -1,6 +1,8 @@
 #pragma once
 // Everything the engine offers, and the registration of its own component types.
 
+#include "engine/ads.h"
+#include "engine/audio.h"
 #include "engine/core.h"
 #include "engine/input.h"
 #include "engine/prefs.h"
@@ -10,5 +12,8 @@ namespace hunt {
 
 // Registers the engine's own component types (labels, buttons, ...) so scenes can name them.
 void registerEngineComponents(Registry& registry);
+
+// Adds the engine's systems (the simulated ad networks, ...) to a new world.
+void installEngineSystems(World& world);
 
 }  // namespace hunt

@@ -40,6 +40,10 @@ World::World(const Registry& registry, std::shared_ptr<const Assets> assets, Bui
 World::~World() {
   routines_.clear();
   schedules_.clear();
+  // Objects go before the systems: a component may hold a client of a system (an ad, say).
+  components_.clear();
+  engineComponents_.clear();
+  objects_.clear();
 }
 
 // ================================================================================================
@@ -329,6 +333,12 @@ std::vector<SceneObject*> World::roots() const {
 SceneObject* World::findByName(std::string_view name) const {
   for (const auto& o : objects_)
     if (o->alive() && o->activeInHierarchy_ && o->name_ == name) return o.get();
+  return nullptr;
+}
+
+SceneObject* World::findByNameIncludingInactive(std::string_view name) const {
+  for (const auto& o : objects_)
+    if (o->alive() && o->name_ == name) return o.get();
   return nullptr;
 }
 

@@ -97,6 +97,8 @@ class World {
   SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
   // First active object with that name.
   SceneObject* findByName(std::string_view name) const;
+  // First object with that name, active or not (panels that start hidden).
+  SceneObject* findByNameIncludingInactive(std::string_view name) const;
   // Object at a path from the root ("HUD/Time"), active or not.
   SceneObject* findByPath(std::string_view path) const;
   // Active objects with the tag; cost follows the tag's own objects, not the scene.

@@ -37,6 +37,7 @@ class TestWorld {
     services.prefs = &prefs;
     services.seed = seed;
     world = std::make_unique<World>(registry, assets, build, std::move(services));
+    installEngineSystems(*world);
     return build.scenes.empty() || world->loadSceneNow(0);
   }
 
@@ -55,6 +56,8 @@ class TestWorld {
     if (!c) throw std::runtime_error("object " + std::string(path) + " lacks the component under test");
     return *c;
   }
+
+  AdNetworks& ads() { return *world->system<AdNetworks>(); }
 
   Registry registry;
   std::shared_ptr<MemoryAssets> assets = std::make_shared<MemoryAssets>();

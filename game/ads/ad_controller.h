@@ -1,0 +1,49 @@
+#pragma once
+// The one long-lived ad controller: interstitials and videos through a fixed fallback chain, the first
+// interstitial network, then the second (through InterstitialAdScene), then a video; a video that
+// fails starts the chain again. Callers never learn what was shown.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/ads.h"
+#include "engine/core.h"
+
+namespace game {
+
+class InterstitialAdScene;
+
+class ADController : public hunt::Component {
+ public:
+  std::string appId;
+  std::string AdMobIDInit;
+  std::unique_ptr<hunt::AdMobInterstitial> interstitial;
+  hunt::Ref<InterstitialAdScene> interstitialAdTest;
+  std::string videoAdID;
+
+  // The registered controller; when none is, the first active one in the loaded scenes becomes it.
+  // Null only when no controller exists at all.
+  static ADController* instance(hunt::World& world);
+
+  void ShowAdMob();
+  void ShowVideoAd();
+  void ShowFaceBookAds();
+  // Freezes game time while a video shows. Nothing in the game starts it.
+  hunt::Routine WaitForAd();
+
+  void onCreate() override;
+  void onStart() override;
+  void onFrame() override {}
+  static void reflect(hunt::TypeBuilder<ADController>& t);
+
+ private:
+  void ShowVideo(const std::string& zone);
+  void RequestInterstitial();
+  void AdCallbackhandler(hunt::ShowResult result);
+  hunt::AdNetworks* networks();
+
+  static inline hunt::Ref<ADController> _instance;
+};
+
+}  // namespace game

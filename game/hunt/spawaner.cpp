@@ -1,0 +1,77 @@
+#include "game/hunt/spawaner.h"
+
+#include "game/common/scene_refs.h"
+#include "game/progress/game_master.h"
+
+namespace game {
+
+void Spawaner::reflect(hunt::TypeBuilder<Spawaner>& t) {
+  t.field("JungleSpawnpoints", &Spawaner::JungleSpawnpoints)
+      .field("DesertSpawnpoints", &Spawaner::DesertSpawnpoints)
+      .field("MountSpawnpoints", &Spawaner::MountSpawnpoints)
+      .field("SnowSpawnpoints", &Spawaner::SnowSpawnpoints)
+      .field("JStage", &Spawaner::JStage)
+      .field("DStage", &Spawaner::DStage)
+      .field("MStage", &Spawaner::MStage)
+      .field("SStage", &Spawaner::SStage)
+      .field("JL", &Spawaner::JL)
+      .field("DL", &Spawaner::DL)
+      .field("ML", &Spawaner::ML)
+      .field("SL", &Spawaner::SL);
+}
+
+Spawaner::Spawn Spawaner::spawnFor(Region region, int levelInRegion) {
+  // Rows: level within the region; columns: Jungle, Desert, Mountain, Snow.
+  static constexpr Spawn kTable[6][4] = {
+      {{"Gazelle", 3}, {"Lion", 2}, {"cheetah", 2}, {"Tiger", 2}},
+      {{"Tiger", 4}, {"Gazelle", 4}, {"Zebra", 4}, {"Rhino", 4}},
+      {{"Elephant", 5}, {"Zebra", 5}, {"Rhino", 6}, {"Lion", 6}},
+      {{"Zebra", 6}, {"Tiger", 7}, {"Lion", 8}, {"cheetah", 7}},
+      {{"cheetah", 8}, {"Rhino", 8}, {"Gazelle", 9}, {"Gazelle", 9}},
+      {{"Rhino", 10}, {"Elephant", 10}, {"Elephant", 10}, {"Elephant", 10}},
+  };
+  return kTable[levelInRegion - 1][static_cast<int>(region)];
+}
+
+void Spawaner::onStart() {
+  if (auto rl = regionLevelOf(GameMaster::LevelNo)) {
+    int* levels[] = {&JL, &DL, &ML, &SL};
+    *levels[static_cast<int>(rl->region)] = rl->level;
+  }
+  struct List {
+    std::vector<hunt::Ref<hunt::SceneObject>>* points;
+    const char* prefix;
+  };
+  for (List list : {List{&JungleSpawnpoints, "JSpawnpoints"}, List{&DesertSpawnpoints, "DSpawnpoints"},
+                    List{&MountSpawnpoints, "MSpawnpoints"}, List{&SnowSpawnpoints, "SSpawnpoints"}}) {
+    list.points->clear();
+    for (int i = 1; i <= 10; ++i) list.points->push_back(findNamed(*this, list.prefix + std::to_string(i)));
+  }
+}
+
+void Spawaner::onFrame() {
+  spawnRegion(Region::Jungle, JL, JStage, JungleSpawnpoints);
+  spawnRegion(Region::Desert, DL, DStage, DesertSpawnpoints);
+  spawnRegion(Region::Mountain, ML, MStage, MountSpawnpoints);
+  spawnRegion(Region::Snow, SL, SStage, SnowSpawnpoints);
+}
+
+// A missing template or spawn point loses those animals but never repeats the spawn.
+void Spawaner::spawnRegion(Region region, int& level, hunt::TemplateHandle& stage,
+                           const std::vector<hunt::Ref<hunt::SceneObject>>& points) {
+  if (level < 1 || level > 6) return;
+  Spawn spawn = spawnFor(region, level);
+  stage = {spawn.templateName, world().loadTemplate(spawn.templateName)};
+  level = 100;
+  if (!stage) return reportMissing(std::string("template \"") + spawn.templateName + "\"");
+  for (int k = 0; k < spawn.count; ++k) {
+    hunt::SceneObject* point = k < static_cast<int>(points.size()) ? points[k].get() : nullptr;
+    if (!point) {
+      reportMissing("spawn point " + std::to_string(k + 1));
+      continue;
+    }
+    world().instantiate(*stage.data, point->transform().position(), point->transform().rotation());
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,16 @@
+#include "game/progress/pref_keys.h"
+
+namespace game::prefkeys {
+
+std::string levelKey(int level) { return "level" + std::to_string(level); }
+
+std::string guiLevelKey(int level) { return "L" + std::to_string(level); }
+
+void normaliseSwitches(hunt::PrefStore& prefs) {
+  for (const char* key : {kSoundOn, kMusicOn}) {
+    prefs.setString(key, prefs.getString(key) == kFalse ? kFalse : kTrue);
+    prefs.save();
+  }
+}
+
+}  // namespace game::prefkeys
