@@ -1,0 +1,210 @@
+// What a frame of the world costs next to calling the same hooks by hand, and what a tag count costs.
+//
+// The frame figures are per cycle of six 60 fps frames: at 0.02 s physics steps such a cycle holds
+// exactly five steps, so the hand-written loop can do the very same calls without an accumulator.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core.h"
+
+namespace {
+
+using hunt::Component;
+
+constexpr double kFrameTime = 1.0 / 60.0;
+constexpr int kFramesPerCycle = 6;
+constexpr int kPhysicsStepsPerCycle = 5;
+// Which frames of the cycle run a physics step, as the world's accumulator hands them out from rest.
+constexpr bool kPhysicsInFrame[kFramesPerCycle] = {false, true, true, true, true, true};
+
+// Every hook does a few float updates of its own state, so none of them is free to drop.
+class Drifter : public Component {
+ public:
+  void onStart() override { started = true; }
+  void onPhysicsStep() override {
+    velocity += acceleration * 0.02f;
+    position += velocity * 0.02f;
+    acceleration = -0.5f * position;
+    ++physicsSteps;
+  }
+  void onFrame() override { phase = phase * 0.99f + position * 0.01f; }
+  void onAfterFrame() override { shown = phase + velocity * 0.5f; }
+  void onGui() override { gauge = gauge * 0.75f + shown * 0.25f; }
+
+  bool started = false;
+  long physicsSteps = 0;
+  float position = 1, velocity = 0, acceleration = 0;
+  float phase = 0, shown = 0, gauge = 0;
+};
+
+// A world with no scenes, the way the runner builds one, plus `count` objects carrying a Drifter each.
+struct BenchWorld {
+  explicit BenchWorld(int count) {
+    hunt::BuildSettings build;
+    build.packageId = "com.example.hunt";
+    build.origin = "frame benchmark";
+    hunt::WorldServices services;
+    services.log = [](std::string_view) {};
+    services.diagnostics = [this](std::string_view) { ++diagnostics; };
+    world = std::make_unique<hunt::World>(registry, std::make_shared<hunt::MemoryAssets>(), build,
+                                          std::move(services));
+    drifters.reserve(count);
+    for (int i = 0; i < count; ++i)
+      drifters.push_back(&world->createObject("Drifter " + std::to_string(i)).addComponent<Drifter>());
+  }
+
+  hunt::Registry registry;
+  std::unique_ptr<hunt::World> world;
+  std::vector<Drifter*> drifters;
+  int diagnostics = 0;
+};
+
+// Fails the run when the two sides did not do the same work, so a wrong ratio cannot slip through.
+bool checkSteps(benchmark::State& state, long before, long after) {
+  const long expected = static_cast<long>(state.iterations()) * kPhysicsStepsPerCycle;
+  if (after - before == expected) return true;
+  state.SkipWithError(("physics steps per cycle drifted: " + std::to_string(after - before) + " instead of " +
+                       std::to_string(expected))
+                          .c_str());
+  return false;
+}
+
+// Time per frame and per object-frame, read straight off the report.
+void setCounters(benchmark::State& state, int count) {
+  const auto perItem = benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert;
+  state.counters["per_frame"] = benchmark::Counter(kFramesPerCycle, perItem);
+  state.counters["per_object_frame"] = benchmark::Counter(static_cast<double>(kFramesPerCycle) * count, perItem);
+}
+
+// One cycle of hand-made calls; `live` decides, per pass, whether a component gets its hook.
+template <class Live>
+void plainCycle(const std::vector<Component*>& components, Live&& live) {
+  for (int f = 0; f < kFramesPerCycle; ++f) {
+    if (kPhysicsInFrame[f])
+      for (Component* c : components)
+        if (live(*c)) c->onPhysicsStep();
+    for (Component* c : components)
+      if (live(*c)) c->onFrame();
+    for (Component* c : components)
+      if (live(*c)) c->onAfterFrame();
+    for (Component* c : components)
+      if (live(*c)) c->onGui();
+  }
+}
+
+void BM_WorldFrames(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  BenchWorld bench(count);
+  // Whole cycles, so the measured cycles start with the accumulator at rest like the first one.
+  for (int i = 0; i < 2 * kFramesPerCycle; ++i) bench.world->step(kFrameTime);
+  for (Drifter* d : bench.drifters)
+    if (!d->started) {
+      state.SkipWithError("a component was never started by the warm-up frames");
+      return;
+    }
+  Drifter& sample = *bench.drifters.back();
+  const long before = sample.physicsSteps;
+  for (auto _ : state) {
+    for (int f = 0; f < kFramesPerCycle; ++f) bench.world->step(kFrameTime);
+    benchmark::DoNotOptimize(sample.gauge);
+    benchmark::ClobberMemory();
+  }
+  if (bench.diagnostics > 0) state.SkipWithError("the world reported a problem during the frames");
+  if (!checkSteps(state, before, sample.physicsSteps)) return;
+  setCounters(state, count);
+}
+
+// The same hooks through the same virtual calls, on components no world knows about.
+void BM_PlainLoop(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  std::vector<std::unique_ptr<Component>> owned;
+  owned.reserve(count);
+  for (int i = 0; i < count; ++i) owned.push_back(std::make_unique<Drifter>());
+  std::vector<Component*> components;
+  for (auto& c : owned) components.push_back(c.get());
+  for (Component* c : components) c->onStart();
+  // Keeps the compiler from knowing what the pointers point at, as the world's own loop does not know.
+  benchmark::DoNotOptimize(components.data());
+  benchmark::ClobberMemory();
+
+  auto& sample = static_cast<Drifter&>(*owned.back());
+  const long before = sample.physicsSteps;
+  for (auto _ : state) {
+    plainCycle(components, [](const Component&) { return true; });
+    benchmark::DoNotOptimize(sample.gauge);
+    benchmark::ClobberMemory();
+  }
+  if (!checkSteps(state, before, sample.physicsSteps)) return;
+  setCounters(state, count);
+}
+
+// Where a gap between the two comes from: the same hand-made loop over the world's own components
+// (so the memory layout is the world's), first with no checks, then with the component-only checks,
+// then also asking the owning object whether it is active, as the world does before every call.
+template <class Live>
+void plainOverWorld(benchmark::State& state, Live&& live) {
+  const int count = static_cast<int>(state.range(0));
+  BenchWorld bench(count);
+  for (int i = 0; i < 2 * kFramesPerCycle; ++i) bench.world->step(kFrameTime);
+  std::vector<Component*> components(bench.drifters.begin(), bench.drifters.end());
+  benchmark::DoNotOptimize(components.data());
+  benchmark::ClobberMemory();
+  Drifter& sample = *bench.drifters.back();
+  const long before = sample.physicsSteps;
+  for (auto _ : state) {
+    plainCycle(components, live);
+    benchmark::DoNotOptimize(sample.gauge);
+    benchmark::ClobberMemory();
+  }
+  if (!checkSteps(state, before, sample.physicsSteps)) return;
+  setCounters(state, count);
+}
+
+void BM_PlainOverWorldLayout(benchmark::State& state) {
+  plainOverWorld(state, [](const Component&) { return true; });
+}
+void BM_PlainOverWorldComponentChecks(benchmark::State& state) {
+  plainOverWorld(state, [](const Component& c) { return c.enabled() && c.alive(); });
+}
+void BM_PlainOverWorldObjectChecks(benchmark::State& state) {
+  plainOverWorld(state, [](const Component& c) { return c.enabled() && c.alive() && c.object().activeInHierarchy(); });
+}
+
+BENCHMARK(BM_WorldFrames)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainLoop)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainOverWorldLayout)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainOverWorldComponentChecks)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainOverWorldObjectChecks)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+
+// A scene of `range(0)` objects of which `range(1)` carry the tag counted.
+void BM_CountWithTag(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const int tagged = static_cast<int>(state.range(1));
+  BenchWorld bench(0);
+  // The tagged objects are spread over the scene, not bunched at its start.
+  const int spacing = count / tagged;
+  for (int i = 0; i < count; ++i) {
+    hunt::SceneObject& o = bench.world->createObject("Object " + std::to_string(i));
+    if (i % spacing == 0 && i / spacing < tagged) o.setTag("Deer");
+  }
+  bench.world->step(kFrameTime);
+  int found = 0;
+  for (auto _ : state) {
+    found = bench.world->countWithTag("Deer");
+    benchmark::DoNotOptimize(found);
+  }
+  if (found != tagged)
+    state.SkipWithError(("counted " + std::to_string(found) + " deer, the scene has " + std::to_string(tagged)).c_str());
+}
+
+BENCHMARK(BM_CountWithTag)
+    ->ArgNames({"objects", "tagged"})
+    ->Args({10'000, 10})
+    ->Args({10'000, 1'000})
+    ->Args({1'000, 10});
+
+}  // namespace
