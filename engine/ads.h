@@ -4,8 +4,8 @@
 // placement is ready or not and whose shown videos end Failed, Skipped or Finished.
 //
 // What each network "has" is set by tests and the runner on AdNetworks; the game only talks to the
-// clients. Results arrive the way real clients deliver them: on the main thread, in a later frame
-// (AdNetworks advances them in the engine step of the frame).
+// clients. Results arrive the way real clients deliver them: on the main thread and never inside the
+// call that asked, at the engine step of the frame (after every onFrame).
 //
 //   AdNetworks* ads = world.system<AdNetworks>();
 //   ads->admob.fill = true;                          // the next interstitial loads

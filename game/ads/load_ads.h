@@ -18,7 +18,7 @@ class LoadAds : public hunt::Component {
   void ShowNextLevel();
   void ShowStartApp() {}
   void ShowBanner() {}
-  // Key of a further ad service; it comes from the scene and nothing reads it.
+  // Key of a further ad service. Keys live in scene data, never in code; nothing reads this one.
   std::string AppLovin_sdk_Key;
 };
 

@@ -15,6 +15,16 @@ namespace game {
 using hunt::Ref;
 using hunt::SceneObject;
 
+namespace {
+// The objects looked up at start are named in diagnostics as the lookup names them, so a missing one
+// is reported once, not again by every step that would show or hide it.
+constexpr const char* kEscapeRef = "object named \"Escape\"";
+constexpr const char* kPlayModeRef = "object named \"PlayMode\"";
+constexpr const char* kQzPPRef = "object named \"Qz-FPP\"";
+constexpr const char* kRadarRef = "object named \"TolvMapSystem\"";
+constexpr const char* kPlayerRef = "object tagged \"Player\"";
+}  // namespace
+
 void MasterChild::reflect(hunt::TypeBuilder<MasterChild>& t) {
   t.field("pauseButton", &MasterChild::pauseButton)
       .field("Gameoverpanel", &MasterChild::Gameoverpanel)
@@ -89,7 +99,7 @@ void MasterChild::onStart() {
   if (auto limit = timeLimitFor(GameMaster::LevelNo)) Levelstime = *limit;
   lookUpSceneObjects();
   isPaused = isGameOver = isCompleted = isEscaped = false;
-  setActive(*this, Radar, true, "Radar");
+  setActive(*this, Radar, true, kRadarRef);
   movePlayerToRegionStart();
 }
 
@@ -101,7 +111,7 @@ void MasterChild::lookUpSceneObjects() {
   QzPP = findNamed(*this, "Qz-FPP");
   Radar = findNamed(*this, "TolvMapSystem");
   Player = world().findWithTag("Player");
-  if (!Player) reportMissing("object tagged \"Player\"");
+  if (!Player) reportMissing(kPlayerRef);
 }
 
 void MasterChild::movePlayerToRegionStart() {
@@ -126,18 +136,18 @@ void MasterChild::onPhysicsStep() {
 void MasterChild::onFrame() {
   if (isPaused) {
     applySilenceRule();
-    setActive(*this, Player, false, "Player");
-    setActive(*this, playmode, false, "playmode");
-    setActive(*this, QzPP, false, "QzPP");
-    setActive(*this, Radar, false, "Radar");
+    setActive(*this, Player, false, kPlayerRef);
+    setActive(*this, playmode, false, kPlayModeRef);
+    setActive(*this, QzPP, false, kQzPPRef);
+    setActive(*this, Radar, false, kRadarRef);
     return;
   }
   if (isGameOver || isCompleted || isEscaped) return;
   applyPlayRule();
   Levelstime -= static_cast<float>(world().time().deltaTime);
-  setActive(*this, Player, true, "Player");
-  setActive(*this, playmode, true, "playmode");
-  setActive(*this, QzPP, true, "QzPP");
+  setActive(*this, Player, true, kPlayerRef);
+  setActive(*this, playmode, true, kPlayModeRef);
+  setActive(*this, QzPP, true, kQzPPRef);
   setActive(*this, NextLevel, false, "NextLevel");
   setActive(*this, pauseButton, true, "pauseButton");
 }
@@ -156,10 +166,10 @@ void MasterChild::presentEndStates() {
   if (isGameOver) {
     applySilenceRule();
     setActive(*this, pauseButton, false, "pauseButton");
-    setActive(*this, Player, false, "Player");
-    setActive(*this, playmode, false, "playmode");
-    setActive(*this, QzPP, false, "QzPP");
-    setActive(*this, Radar, false, "Radar");
+    setActive(*this, Player, false, kPlayerRef);
+    setActive(*this, playmode, false, kPlayModeRef);
+    setActive(*this, QzPP, false, kQzPPRef);
+    setActive(*this, Radar, false, kRadarRef);
     setActive(*this, Gameoverpanel, true, "Gameoverpanel");
   }
   if (isCompleted) {
@@ -167,20 +177,20 @@ void MasterChild::presentEndStates() {
     if (togle == 1) togle = 2;
     applySilenceRule();
     setActive(*this, pauseButton, false, "pauseButton");
-    setActive(*this, Player, false, "Player");
+    setActive(*this, Player, false, kPlayerRef);
     setActive(*this, NextLevel, true, "NextLevel");
-    setActive(*this, QzPP, false, "QzPP");
-    setActive(*this, Radar, false, "Radar");
-    setActive(*this, playmode, false, "playmode");
+    setActive(*this, QzPP, false, kQzPPRef);
+    setActive(*this, Radar, false, kRadarRef);
+    setActive(*this, playmode, false, kPlayModeRef);
   }
   if (isEscaped) {
     if (togle == 1) togle = 2;
     applySilenceRule();
-    setActive(*this, Player, false, "Player");
-    setActive(*this, QzPP, false, "QzPP");
-    setActive(*this, Radar, false, "Radar");
-    setActive(*this, playmode, false, "playmode");
-    setActive(*this, Escape, true, "Escape");
+    setActive(*this, Player, false, kPlayerRef);
+    setActive(*this, QzPP, false, kQzPPRef);
+    setActive(*this, Radar, false, kRadarRef);
+    setActive(*this, playmode, false, kPlayModeRef);
+    setActive(*this, Escape, true, kEscapeRef);
   }
 }
 
@@ -247,15 +257,15 @@ void MasterChild::Resume() {
 void MasterChild::PPause() {
   showVideoAd();
   setActive(*this, Pause, true, "Pause");
-  setActive(*this, QzPP, false, "QzPP");
-  setActive(*this, Radar, false, "Radar");
+  setActive(*this, QzPP, false, kQzPPRef);
+  setActive(*this, Radar, false, kRadarRef);
   world().setTimeScale(1);
   isPaused = true;
 }
 
 void MasterChild::RResume() {
-  setActive(*this, QzPP, true, "QzPP");
-  setActive(*this, Radar, true, "Radar");
+  setActive(*this, QzPP, true, kQzPPRef);
+  setActive(*this, Radar, true, kRadarRef);
   world().setTimeScale(1);
   setActive(*this, Pause, false, "Pause");
 }

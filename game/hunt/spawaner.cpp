@@ -56,18 +56,21 @@ void Spawaner::onFrame() {
   spawnRegion(Region::Snow, SL, SStage, SnowSpawnpoints);
 }
 
-// A missing template or spawn point loses those animals but never repeats the spawn.
+// A missing template or spawn point loses those animals but never repeats the spawn. Both were
+// already named once: the template by the engine's load, a point by the lookup at start.
 void Spawaner::spawnRegion(Region region, int& level, hunt::TemplateHandle& stage,
                            const std::vector<hunt::Ref<hunt::SceneObject>>& points) {
   if (level < 1 || level > 6) return;
   Spawn spawn = spawnFor(region, level);
   stage = {spawn.templateName, world().loadTemplate(spawn.templateName)};
   level = 100;
-  if (!stage) return reportMissing(std::string("template \"") + spawn.templateName + "\"");
+  if (!stage) return;
   for (int k = 0; k < spawn.count; ++k) {
-    hunt::SceneObject* point = k < static_cast<int>(points.size()) ? points[k].get() : nullptr;
+    const bool listed = k < static_cast<int>(points.size());
+    hunt::SceneObject* point = listed ? points[k].get() : nullptr;
     if (!point) {
-      reportMissing("spawn point " + std::to_string(k + 1));
+      // Only a point found at start and gone since is news here.
+      if (listed && points[k].wasSet()) reportMissing("spawn point " + std::to_string(k + 1));
       continue;
     }
     world().instantiate(*stage.data, point->transform().position(), point->transform().rotation());
