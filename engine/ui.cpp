@@ -1,5 +1,8 @@
 #include "engine/ui.h"
 
+#include <exception>
+#include <string>
+
 namespace hunt {
 
 void Label::reflect(TypeBuilder<Label>& t) { t.field("text", &Label::text_); }
@@ -9,6 +12,26 @@ void Button::reflect(TypeBuilder<Button>& t) {
 }
 
 void Button::clickCommand() { click(); }
+
+namespace {
+// A bound command that throws is said once and the click goes on with the next binding, as a throwing
+// hook is: a click from the runner or the front end must not take the game down.
+void runBinding(const Button& button, const ButtonBinding& b, Component& target) {
+  std::string what;
+  try {
+    b.command->run(target);
+    return;
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+    what = "unknown exception";
+  }
+  std::string where = button.typeName() + " on " + button.object().path();
+  std::string command = b.type->name + "." + b.command->name;
+  button.world().diagnoseOnce(where + "|click|" + command + "|" + b.targetPath,
+                              where + ": click command " + command + " on " + b.targetPath + " failed: " + what);
+}
+}  // namespace
 
 bool Button::click() {
   if (!isActiveAndEnabled() || !interactable) return false;
@@ -23,7 +46,7 @@ bool Button::click() {
     if (b.setActive) {
       target->setActive(*b.setActive);
     } else if (Component* c = target->getComponent(*b.type)) {
-      b.command->run(*c);
+      runBinding(*this, b, *c);
     } else {
       reportMissing(b.type->name + " on click target " + b.targetPath);
     }

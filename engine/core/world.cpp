@@ -273,9 +273,10 @@ void World::adopt(BuiltObjects built) {
     objects_.push_back(std::move(o));
   }
   for (SceneObject* o : added) registerObject(*o);
+  // Index loops: an onCreate may add components to its object.
   for (SceneObject* o : added)
-    for (auto& c : o->components_)
-      if (o->activeInHierarchy_ && c->alive()) createComponent(*c);
+    for (size_t i = 0; i < o->components_.size(); ++i)
+      if (o->activeInHierarchy_ && o->components_[i]->alive()) createComponent(*o->components_[i]);
 }
 
 void World::registerObject(SceneObject& object) {
@@ -305,9 +306,10 @@ void World::createComponent(Component& c) {
 
 void World::objectActivated(SceneObject& object) {
   if (!object.activeInHierarchy_) return;
-  for (auto& c : object.components_)
-    if (c->alive()) createComponent(*c);
-  for (SceneObject* child : object.children_) objectActivated(*child);
+  // Index loops: an onCreate may add components or children to this object.
+  for (size_t i = 0; i < object.components_.size(); ++i)
+    if (object.components_[i]->alive()) createComponent(*object.components_[i]);
+  for (size_t i = 0; i < object.children_.size(); ++i) objectActivated(*object.children_[i]);
 }
 
 void World::indexTag(SceneObject& object) { tagIndex_[object.tag_].push_back(&object); }
@@ -421,8 +423,10 @@ void World::destroyTree(SceneObject& object) {
   for (size_t i = 0; i < tree.size(); ++i)
     for (SceneObject* c : tree[i]->children_) tree.push_back(c);
   for (SceneObject* o : tree) {
-    for (auto& c : o->components_)
-      if (c->alive() && c->created_) callHook(*c, kDestroy, "onDestroy", [&c] { c->onDestroy(); });
+    for (size_t i = 0; i < o->components_.size(); ++i) {  // an onDestroy may add components
+      Component* c = o->components_[i].get();
+      if (c->alive() && c->created_) callHook(*c, kDestroy, "onDestroy", [c] { c->onDestroy(); });
+    }
   }
   for (SceneObject* o : tree) {
     if (!o->alive()) continue;

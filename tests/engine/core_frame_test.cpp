@@ -1,0 +1,296 @@
+// The order of one frame: which hooks run, in which step, for which components.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tests/support/test_world.h"
+
+namespace hunt {
+namespace {
+
+using testing::TestWorld;
+using Lines = std::vector<std::string>;
+
+// Writes "<object> <hook>" to the world's log for every hook it gets.
+class Recorder : public Component {
+ public:
+  bool routine = false;  // runs a routine that notes each resume
+
+  void onCreate() override { note("onCreate"); }
+  void onStart() override {
+    note("onStart");
+    if (routine) startRoutine(everyFrame());
+  }
+  void onPhysicsStep() override { note("onPhysicsStep"); }
+  void onFrame() override { note("onFrame"); }
+  void onAfterFrame() override { note("onAfterFrame"); }
+  void onGui() override { note("onGui"); }
+  void onDestroy() override { note("onDestroy"); }
+
+  static void reflect(TypeBuilder<Recorder>& t) { t.field("routine", &Recorder::routine); }
+
+ private:
+  Routine everyFrame() {
+    for (;;) {
+      co_await nextFrame();
+      note("routine");
+    }
+  }
+  void note(const char* hook) { log(object().name() + " " + hook); }
+};
+
+// Runs what the test hands it, in its own onFrame.
+class Script : public Component {
+ public:
+  std::function<void(Script&)> frame;
+  void onFrame() override {
+    if (frame) frame(*this);
+  }
+};
+
+class CoreFrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    t.registry.add<Recorder>("Recorder");
+    t.registry.add<Script>("Script");
+  }
+  Lines frame(double frameTime) {
+    t.logLines.clear();
+    t.frames(1, frameTime);
+    return t.logLines;
+  }
+
+  TestWorld t;
+};
+
+constexpr double kOneStep = 0.02;   // a frame that holds exactly one physics step
+constexpr double kTwoSteps = 0.04;  // and one that holds two
+
+TEST_F(CoreFrameTest, HooksRunInFrameOrder) {
+  t.addScene("Main", R"({"objects": [
+    {"name": "A", "components": [{"type": "Recorder", "fields": {"routine": true}}]},
+    {"name": "B", "components": [{"type": "Recorder", "fields": {"routine": true}}]}]})");
+  ASSERT_TRUE(t.start());
+  EXPECT_EQ(t.logLines, (Lines{"A onCreate", "B onCreate"})) << "onCreate runs when the scene is loaded";
+
+  EXPECT_EQ(frame(kTwoSteps), (Lines{"A onStart", "B onStart",                   // 3. pending starts
+                                     "A onPhysicsStep", "B onPhysicsStep",       // 4. every step runs
+                                     "A onPhysicsStep", "B onPhysicsStep",       //    before any frame
+                                     "A onFrame", "B onFrame",                   // 5.
+                                     "A onAfterFrame", "B onAfterFrame",         // 8. (routines wait)
+                                     "A onGui", "B onGui"}))                     // 9.
+      << "first frame";
+  const Lines later{"A onPhysicsStep", "B onPhysicsStep", "A onPhysicsStep", "B onPhysicsStep",
+                    "A onFrame",       "B onFrame",       "A routine",       "B routine",
+                    "A onAfterFrame",  "B onAfterFrame",  "A onGui",         "B onGui"};
+  EXPECT_EQ(frame(kTwoSteps), later) << "second frame: onStart is not repeated, routines resume after onFrame";
+  EXPECT_EQ(frame(kTwoSteps), later) << "third frame";
+}
+
+TEST_F(CoreFrameTest, ComponentCreatedMidFrameStartsInTheNextFrame) {
+  t.addScene("Main", R"({"objects": [
+    {"name": "A", "components": [{"type": "Recorder"}]},
+    {"name": "Director", "components": [{"type": "Script"}]}]})");
+  ASSERT_TRUE(t.start());
+  t.component<Script>("Director").frame = [](Script& s) {
+    if (s.world().time().frameCount != 1) return;
+    s.log("spawn");
+    s.world().createObject("C").addComponent<Recorder>();
+    s.log("spawned");
+  };
+
+  EXPECT_EQ(frame(kOneStep), (Lines{"A onStart", "A onPhysicsStep", "A onFrame", "spawn", "C onCreate", "spawned",
+                                    "A onAfterFrame", "A onGui"}))
+      << "C gets onCreate at once and nothing else in the frame it was made";
+  EXPECT_EQ(frame(kOneStep), (Lines{"C onStart", "A onPhysicsStep", "C onPhysicsStep", "A onFrame", "C onFrame",
+                                    "A onAfterFrame", "C onAfterFrame", "A onGui", "C onGui"}));
+}
+
+TEST_F(CoreFrameTest, DestructionAndSceneLoadWaitForTheEndOfTheFrame) {
+  t.addScene("Main", R"({"objects": [
+    {"name": "A", "components": [{"type": "Recorder"}]},
+    {"name": "B", "components": [{"type": "Recorder"}]},
+    {"name": "Director", "components": [{"type": "Script"}]}]})");
+  t.addScene("Next", R"({"objects": [{"name": "N", "components": [{"type": "Recorder"}]}]})");
+  ASSERT_TRUE(t.start());
+  t.component<Script>("Director").frame = [](Script& s) {
+    World& w = s.world();
+    if (w.time().frameCount != 1) return;
+    w.destroy(*w.findByName("B"));
+    w.loadScene("Next");
+    s.log("asked in " + w.sceneName() + (w.findByName("B") ? ", B still there" : ", B gone"));
+  };
+
+  EXPECT_EQ(frame(kOneStep), (Lines{"A onStart", "B onStart", "A onPhysicsStep", "B onPhysicsStep", "A onFrame",
+                                    "B onFrame", "asked in Main, B still there", "A onAfterFrame",
+                                    "B onAfterFrame", "A onGui", "B onGui",
+                                    "B onDestroy",                 // 10. destructions first,
+                                    "A onDestroy", "N onCreate"}))  //     then the scene load
+      << "B and the old scene keep all their hooks until the frame ends";
+  EXPECT_EQ(t.world->sceneName(), "Next");
+  EXPECT_EQ(frame(kOneStep), (Lines{"N onStart", "N onPhysicsStep", "N onFrame", "N onAfterFrame", "N onGui"}));
+}
+
+TEST_F(CoreFrameTest, InactiveObjectsAndDisabledComponentsGetNoCalls) {
+  t.addScene("Main", R"({"objects": [
+    {"name": "Hidden", "active": false, "components": [{"type": "Recorder"}]},
+    {"name": "Parent", "active": false, "children": [{"name": "Child", "components": [{"type": "Recorder"}]}]},
+    {"name": "Off", "components": [{"type": "Recorder"}]}]})");
+  ASSERT_TRUE(t.start());
+  EXPECT_EQ(t.logLines, (Lines{"Off onCreate"})) << "components of inactive objects wait for their first activation";
+  t.component<Recorder>("Off").setEnabled(false);
+
+  EXPECT_EQ(frame(kOneStep), Lines{}) << "nothing is active and enabled";
+  EXPECT_EQ(frame(kOneStep), Lines{});
+
+  t.logLines.clear();
+  t.object("Hidden").setActive(true);
+  t.object("Parent").setActive(true);
+  EXPECT_EQ(t.logLines, (Lines{"Hidden onCreate", "Child onCreate"})) << "onCreate comes with the activation";
+  t.component<Recorder>("Off").setEnabled(true);
+  EXPECT_EQ(frame(kOneStep), (Lines{"Off onStart", "Hidden onStart", "Child onStart", "Hidden onPhysicsStep",
+                                    "Child onPhysicsStep", "Off onPhysicsStep", "Hidden onFrame", "Child onFrame",
+                                    "Off onFrame", "Hidden onAfterFrame", "Child onAfterFrame", "Off onAfterFrame",
+                                    "Hidden onGui", "Child onGui", "Off onGui"}));
+
+  t.object("Parent").setActive(false);
+  t.object("Hidden").setActive(false);
+  t.component<Recorder>("Off").setEnabled(false);
+  EXPECT_EQ(frame(kOneStep), Lines{}) << "deactivated again";
+  t.object("Parent").setActive(true);
+  EXPECT_EQ(frame(kOneStep), (Lines{"Child onPhysicsStep", "Child onFrame", "Child onAfterFrame", "Child onGui"}))
+      << "a second activation repeats neither onCreate nor onStart";
+}
+
+// A component that adds others while it is being created, as a behaviour adding the parts it needs does.
+class Builder : public Component {
+ public:
+  void onCreate() override {
+    for (int i = 0; i < 8; ++i) object().addComponent<Recorder>();
+    world().createObject("Part", &object()).addComponent<Recorder>();
+  }
+};
+
+TEST_F(CoreFrameTest, ComponentsAddedDuringOnCreateAreCreatedOnce) {
+  t.registry.add<Builder>("Builder");
+  t.addScene("Main", R"({"objects": [
+    {"name": "Hidden", "active": false, "components": [{"type": "Builder"}, {"type": "Recorder"}]},
+    {"name": "Shown", "components": [{"type": "Builder"}, {"type": "Recorder"}]}]})");
+  ASSERT_TRUE(t.start());
+  EXPECT_EQ(std::count(t.logLines.begin(), t.logLines.end(), "Shown onCreate"), 9) << "8 added and 1 from data";
+  EXPECT_EQ(std::count(t.logLines.begin(), t.logLines.end(), "Part onCreate"), 1);
+  t.logLines.clear();
+  t.object("Hidden").setActive(true);
+  EXPECT_EQ(std::count(t.logLines.begin(), t.logLines.end(), "Hidden onCreate"), 9);
+  EXPECT_EQ(std::count(t.logLines.begin(), t.logLines.end(), "Part onCreate"), 1);
+  t.logLines.clear();
+  t.frames(1, kOneStep);
+  EXPECT_EQ(std::count(t.logLines.begin(), t.logLines.end(), "Shown onFrame"), 9);
+  EXPECT_EQ(std::count(t.logLines.begin(), t.logLines.end(), "Hidden onFrame"), 9);
+  EXPECT_EQ(std::count(t.logLines.begin(), t.logLines.end(), "Part onFrame"), 2);
+}
+
+// Throws from the hooks the test names.
+class Faulty : public Component {
+ public:
+  void onStart() override { throw std::runtime_error("no rifle assigned"); }
+  void onFrame() override { throw std::runtime_error("index 7 out of range"); }
+  void onAfterFrame() override { log("Faulty onAfterFrame"); }
+};
+
+TEST_F(CoreFrameTest, AThrowingHookIsReportedOnceAndTheFrameGoesOn) {
+  t.registry.add<Faulty>("Faulty");
+  t.addScene("Main", R"({"objects": [
+    {"name": "Gun", "components": [{"type": "Faulty"}, {"type": "Recorder"}]},
+    {"name": "B", "components": [{"type": "Recorder"}]}]})");
+  ASSERT_TRUE(t.start());
+  for (int i = 0; i < 3; ++i) {
+    Lines lines = frame(kOneStep);
+    SCOPED_TRACE("frame " + std::to_string(i + 1));
+    for (const char* line : {"Gun onFrame", "B onFrame", "Faulty onAfterFrame", "Gun onAfterFrame"})
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << line;
+  }
+  ASSERT_EQ(t.diagnostics.size(), 2u) << "one report per failing hook, not one per frame";
+  EXPECT_NE(t.diagnostics[0].find("Faulty on Gun: onStart failed: no rifle assigned"), std::string::npos)
+      << t.diagnostics[0];
+  EXPECT_NE(t.diagnostics[1].find("Faulty on Gun: onFrame failed: index 7 out of range"), std::string::npos)
+      << t.diagnostics[1];
+}
+
+// Counts the physics steps it is given and the step length it sees in them.
+class StepCounter : public Component {
+ public:
+  int steps = 0;
+  double longestStep = 0;
+  void onPhysicsStep() override {
+    ++steps;
+    longestStep = std::max(longestStep, world().time().deltaTime);
+  }
+};
+
+struct StepCase {
+  const char* what;
+  double frameTime;
+  double timeScale;
+  int frames;
+  int steps;
+};
+
+TEST_F(CoreFrameTest, PhysicsStepsFollowScaledTime) {
+  const std::vector<StepCase> cases = {
+      {"60 fps, one frame", 1.0 / 60, 1, 1, 0},
+      {"60 fps, six frames", 1.0 / 60, 1, 6, 5},
+      {"60 fps, one second", 1.0 / 60, 1, 60, 50},
+      {"50 fps", 1.0 / 50, 1, 10, 10},
+      {"30 fps", 1.0 / 30, 1, 30, 50},
+      {"half speed", 1.0 / 60, 0.5, 60, 25},
+      {"double speed", 1.0 / 60, 2, 60, 100},
+      {"paused", 1.0 / 60, 0, 60, 0},
+      {"one long frame is bounded", 1.0, 1, 1, 16},
+  };
+  for (const StepCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestWorld w;
+    w.registry.add<StepCounter>("StepCounter");
+    w.addScene("Main", R"({"objects": [{"name": "Body", "components": [{"type": "StepCounter"}]}]})");
+    ASSERT_TRUE(w.start());
+    w.world->setTimeScale(c.timeScale);
+    w.frames(c.frames, c.frameTime);
+    const StepCounter& counter = w.component<StepCounter>("Body");
+    EXPECT_EQ(counter.steps, c.steps) << "physics steps after " << c.frames << " frames";
+    if (counter.steps > 0) {
+      EXPECT_DOUBLE_EQ(counter.longestStep, 0.02) << "deltaTime inside a physics step";
+    }
+    EXPECT_DOUBLE_EQ(w.world->time().deltaTime, c.frameTime * c.timeScale) << "deltaTime after the steps";
+  }
+}
+
+TEST_F(CoreFrameTest, TimeScaleZeroStopsGameTimeButNotTheFrames) {
+  t.registry.add<StepCounter>("StepCounter");
+  t.addScene("Main", R"({"objects": [{"name": "Body", "components": [{"type": "StepCounter"}]}]})");
+  ASSERT_TRUE(t.start());
+  EXPECT_EQ(t.world->time().frameCount, 0);
+  t.frames(30, 0.1);
+  EXPECT_EQ(t.world->time().frameCount, 30);
+  EXPECT_NEAR(t.world->time().time, 3.0, 1e-9);
+
+  t.world->setTimeScale(0);
+  t.frames(30, 0.1);
+  EXPECT_EQ(t.world->time().frameCount, 60) << "frames go on";
+  EXPECT_NEAR(t.world->time().time, 3.0, 1e-9) << "game time stands still";
+  EXPECT_EQ(t.world->time().deltaTime, 0.0);
+  EXPECT_NEAR(t.world->time().unscaledTime, 6.0, 1e-9) << "unscaled time follows the frames";
+  EXPECT_NEAR(t.world->time().unscaledDeltaTime, 0.1, 1e-12);
+  EXPECT_EQ(t.component<StepCounter>("Body").steps, 150) << "no physics steps while paused";
+
+  t.world->setTimeScale(-2);
+  EXPECT_EQ(t.world->timeScale(), 0.0) << "a negative time scale would run time backwards";
+}
+
+}  // namespace
+}  // namespace hunt
