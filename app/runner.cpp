@@ -45,7 +45,11 @@ std::optional<ScriptProblem> Runner::prepare(std::string_view scriptText) {
 bool Runner::run() {
   for (const Command& c : script_) {
     if (stopped_ || world_.quitRequested()) break;
-    c.def->run(c, *this);
+    try {
+      c.def->run(c, *this);
+    } catch (const std::exception& e) {
+      fail(c, std::string("the command failed: ") + e.what());
+    }
   }
   return !failed_;
 }

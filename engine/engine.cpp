@@ -6,8 +6,21 @@ void registerEngineComponents(Registry& registry) {
   registry.add<Label>("Label");
   registry.add<Button>("Button");
   registry.add<AudioSource>("AudioSource");
+  registry.add<AreaSwitch>("AreaSwitch");
+  registerPhysicsComponents(registry);
+  registerNavigationComponents(registry);
+  registerAnimationComponents(registry);
+  registerBulletHitComponents(registry);
+  registerFirstPersonComponents(registry);
 }
 
-void installEngineSystems(World& world) { world.addSystem(std::make_unique<AdNetworks>()); }
+void installEngineSystems(World& world) {
+  world.addSystem(std::make_unique<AdNetworks>());
+  installPhysics(world);
+  installNavigation(world);
+  installAnimation(world);
+  installBulletHit(world);
+  installFirstPerson(world);
+}
 
 }  // namespace hunt

@@ -2,9 +2,15 @@
 // Everything the engine offers, and the registration of its own component types.
 
 #include "engine/ads.h"
+#include "engine/area_switch.h"
+#include "engine/animation.h"
 #include "engine/audio.h"
+#include "engine/bullet_hit.h"
 #include "engine/core.h"
+#include "engine/first_person.h"
 #include "engine/input.h"
+#include "engine/navigation.h"
+#include "engine/physics.h"
 #include "engine/prefs.h"
 #include "engine/ui.h"
 

@@ -3,7 +3,14 @@
 #include "game/ads/ad_controller.h"
 #include "game/ads/interstitial_ad_scene.h"
 #include "game/ads/load_ads.h"
+#include "game/hunt/death_stag.h"
+#include "game/hunt/desert_stag.h"
+#include "game/hunt/hit_body.h"
+#include "game/hunt/hit_head.h"
+#include "game/hunt/jungle_stag.h"
 #include "game/hunt/master_child.h"
+#include "game/hunt/mount_stag.h"
+#include "game/hunt/snow_stag.h"
 #include "game/hunt/spawaner.h"
 #include "game/menu/menu_manager.h"
 #include "game/progress/game_master.h"
@@ -20,6 +27,13 @@ void registerGameComponents(hunt::Registry& registry) {
   registry.add<Adtest>("Adtest");
   registry.add<MasterChild>("MasterChild");
   registry.add<Spawaner>("Spawaner");
+  registry.add<DeathStag>("DeathStag");
+  registry.add<Hit_Body>("Hit_Body");
+  registry.add<Hit_Head>("Hit_Head");
+  registry.add<JungleSTAG>("JungleSTAG");
+  registry.add<DesertStag>("DesertStag");
+  registry.add<MountSTAG>("MountSTAG");
+  registry.add<SnowStag>("SnowStag");
 }
 
 }  // namespace game

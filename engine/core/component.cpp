@@ -11,6 +11,10 @@ World& Component::world() const { return *object_->world(); }
 
 std::string Component::typeName() const { return type_ ? type_->name : std::string("unregistered component"); }
 
+void Component::refreshHookFlag() {
+  receivesHooks_ = started_ && enabled_ && alive() && object_ && object_->activeInHierarchy();
+}
+
 bool Component::isActiveAndEnabled() const {
   return alive() && enabled_ && object_ && object_->activeInHierarchy();
 }

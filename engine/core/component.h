@@ -47,7 +47,10 @@ class Component : public EngineObject {
   std::string typeName() const;
 
   bool enabled() const { return enabled_; }
-  void setEnabled(bool enabled) { enabled_ = enabled; }
+  void setEnabled(bool enabled) {
+    enabled_ = enabled;
+    refreshHookFlag();
+  }
   // Enabled, alive, and its object active in the hierarchy: the condition for every hook call.
   bool isActiveAndEnabled() const;
 
@@ -76,8 +79,12 @@ class Component : public EngineObject {
   friend class World;
   friend class SceneObject;
 
+  // Started, enabled, alive and on an active object, kept in one byte so the frame loop tests only it.
+  void refreshHookFlag();
+
   SceneObject* object_ = nullptr;
   const TypeInfo* type_ = nullptr;
+  bool receivesHooks_ = false;
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;

@@ -46,7 +46,12 @@ bool parseComponent(ParseContext& ctx, const json& j, const std::string& path, C
   out.type = ctx.registry.find(typeName);
   if (!out.type) return ctx.fail(path, "component type " + typeName + " is not known");
   for (const auto& [key, value] : j.items())
-    if (key != "type" && key != "fields") return ctx.fail(path, "component " + typeName + ": unknown key " + key);
+    if (key != "type" && key != "fields" && key != "enabled")
+      return ctx.fail(path, "component " + typeName + ": unknown key " + key);
+  if (j.contains("enabled")) {
+    if (!j["enabled"].is_boolean()) return ctx.fail(path, "component " + typeName + ": enabled must be true or false");
+    out.enabled = j["enabled"].get<bool>();
+  }
   if (!j.contains("fields")) return true;
   if (!j["fields"].is_object()) return ctx.fail(path, "component " + typeName + ": fields must be an object");
   for (const auto& [key, value] : j["fields"].items()) {
@@ -147,7 +152,7 @@ SceneObject* buildTree(const ObjectData& data, SceneObject* parent, const std::s
   o->transform().setLocalPosition(data.position);
   o->transform().setLocalEulerAngles(data.rotation);
   o->transform().setLocalScale(data.scale);
-  for (const ComponentData& c : data.components) o->addComponent(*c.type);
+  for (const ComponentData& c : data.components) o->addComponent(*c.type).setEnabled(c.enabled);
   pending.push_back({&data, o, path});
   for (const ObjectData& child : data.children) buildTree(child, o, path, out, resolver, pending);
   o->setActive(data.active);

@@ -4,6 +4,7 @@
 //
 //   {"objects": [{"name": "HUD", "children": [{"name": "Time",
 //       "components": [{"type": "Label", "fields": {"text": "0:00"}}]}]}]}      a scene
+//   (a component may also say "enabled": false)
 //   {"name": "Tiger", "tag": "Enemy", "position": [0, 0, 0], "components": [...]}  a template
 //
 // Field values are typed by the registry; object references are paths from the root ("HUD/Time"; in a
@@ -26,6 +27,7 @@ struct TypeInfo;
 
 struct ComponentData {
   const TypeInfo* type = nullptr;
+  bool enabled = true;
   DataValue::Object fields;
 };
 

@@ -23,18 +23,26 @@ class EngineObject {
   EngineObject() = default;
   EngineObject(const EngineObject&) = delete;
   EngineObject& operator=(const EngineObject&) = delete;
-  virtual ~EngineObject() { life_->alive = false; }
+  virtual ~EngineObject() { markDead(); }
 
   // False from the moment the object is destroyed, even before its memory is reclaimed.
   bool alive() const { return alive_; }
-  const std::shared_ptr<Liveness>& liveness() const { return life_; }
+  // The cell is made when the first handle asks for it: most objects never get one, and the frame
+  // loop walks less memory without it.
+  const std::shared_ptr<Liveness>& liveness() const {
+    if (!life_) life_ = std::make_shared<Liveness>(Liveness{alive_});
+    return life_;
+  }
 
  protected:
-  void markDead() { alive_ = life_->alive = false; }
+  void markDead() {
+    alive_ = false;
+    if (life_) life_->alive = false;
+  }
 
  private:
-  std::shared_ptr<Liveness> life_ = std::make_shared<Liveness>();
-  bool alive_ = true;  // a copy of the cell's flag, read on every hook call without a pointer chase
+  mutable std::shared_ptr<Liveness> life_;
+  bool alive_ = true;
 };
 
 template <class T>

@@ -27,6 +27,7 @@ void SceneObject::setActive(bool active) {
 
 void SceneObject::updateActiveInHierarchy(bool parentActive) {
   activeInHierarchy_ = parentActive && activeSelf_;
+  for (auto& c : components_) c->refreshHookFlag();
   for (SceneObject* c : children_) c->updateActiveInHierarchy(activeInHierarchy_);
 }
 

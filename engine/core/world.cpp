@@ -71,6 +71,7 @@ void World::reportHookFailure(Component& c, Hook hook, const char* hookName, con
 }
 
 void World::step(double frameTime) {
+  inFrame_ = true;
   input_.beginFrame();                                                 // 1. input of this frame
   advanceTime(frameTime);                                              // 2. time
   runPendingStarts();                                                  // 3. onStart
@@ -85,6 +86,7 @@ void World::step(double frameTime) {
   });
   runGuiPasses();                                                      // 9. GUI passes
   endFrame();                                                          // 10. destructions, scene load
+  inFrame_ = false;
 }
 
 // Calls `call` for every started, enabled component on an active object that existed when the loop
@@ -94,7 +96,7 @@ void World::forEachLive(F&& call) {
   const size_t count = components_.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = components_[i];
-    if (c->started_ && c->enabled_ && c->alive() && c->object_->activeInHierarchy_) call(*c);
+    if (c->receivesHooks_) call(*c);
   }
 }
 
@@ -108,6 +110,7 @@ void World::runPendingStarts() {
     }
     if (!c->enabled_ || !c->object_->activeInHierarchy_) continue;  // stays queued
     c->started_ = true;
+    c->refreshHookFlag();
     c->queuedForStart_ = false;
     callHook(*c, kStart, "onStart", [c] { c->onStart(); });
   }
@@ -125,7 +128,7 @@ void World::runPhysicsSteps() {
     for (auto& s : systems_) s->physicsStep(*this);
     for (size_t i = 0; i < engineComponents_.size(); ++i) {
       EngineComponent* c = engineComponents_[i];
-      if (c->started_ && c->isActiveAndEnabled())
+      if (c->receivesHooks_)
         callHook(*c, kEnginePhysics, "onEnginePhysicsStep", [c] { c->onEnginePhysicsStep(); });
     }
   }
@@ -136,7 +139,7 @@ void World::runEngineFrame() {
   for (auto& s : systems_) s->frameStep(*this);
   for (size_t i = 0; i < engineComponents_.size(); ++i) {
     EngineComponent* c = engineComponents_[i];
-    if (c->started_ && c->isActiveAndEnabled())
+    if (c->receivesHooks_)
       callHook(*c, kEngineFrame, "onEngineFrame", [c] { c->onEngineFrame(); });
   }
 }
@@ -215,6 +218,11 @@ bool World::loadSceneNow(int buildIndex) {
   if (buildIndex < 0 || buildIndex >= static_cast<int>(build_.scenes.size())) {
     diagnose("no scene with build index " + std::to_string(buildIndex) + " in build " + build_.origin);
     return false;
+  }
+  if (inFrame_) {
+    // Replacing the scene now would free components the frame is still walking.
+    diagnose("a scene load asked for at once inside a frame waits for the end of the frame");
+    return loadScene(buildIndex);
   }
   requestedScene_.reset();
   runDueDestructions();
@@ -431,8 +439,11 @@ void World::destroyTree(SceneObject& object) {
   for (SceneObject* o : tree) {
     if (!o->alive()) continue;
     if (o->registered_) unindexTag(*o, o->tag_);
-    for (auto& c : o->components_) c->markDead();
     o->markDead();
+    for (auto& c : o->components_) {
+      c->markDead();
+      c->refreshHookFlag();
+    }
   }
 }
 
@@ -440,6 +451,7 @@ void World::destroyComponentNow(Component& c) {
   if (!c.alive()) return;
   if (c.created_) callHook(c, kDestroy, "onDestroy", [&c] { c.onDestroy(); });
   c.markDead();
+  c.refreshHookFlag();
   needsReap_ = true;
 }
 

@@ -82,8 +82,9 @@ class World {
   // for a name or index that is not in the build.
   bool loadScene(std::string_view name);
   bool loadScene(int buildIndex);
-  // Loads at once, between frames (start-up, the runner). False when the scene is not in the build or
-  // its data is broken; the current scene then stays.
+  // Loads at once, between frames (start-up, the runner); asked inside a frame it waits for the end
+  // of the frame. False when the scene is not in the build or its data is broken; the current scene
+  // then stays.
   bool loadSceneNow(std::string_view name);
   bool loadSceneNow(int buildIndex);
   const std::string& sceneName() const { return sceneName_; }
@@ -245,6 +246,7 @@ class World {
   std::set<std::string, std::less<>> saidOnce_;
   std::string lastUrl_;
   bool quitRequested_ = false;
+  bool inFrame_ = false;
 };
 
 }  // namespace hunt

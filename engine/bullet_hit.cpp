@@ -1,0 +1,5 @@
+#include "engine/bullet_hit.h"
+namespace hunt {
+void registerBulletHitComponents(Registry&) {}
+void installBulletHit(World&) {}
+}  // namespace hunt

@@ -1,0 +1,7 @@
+#pragma once
+// (being written)
+#include "engine/core.h"
+namespace hunt {
+void registerBulletHitComponents(Registry& registry);
+void installBulletHit(World& world);
+}  // namespace hunt

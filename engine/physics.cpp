@@ -1,0 +1,713 @@
+#include "engine/physics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+// Sections: shape geometry (rays, contacts, spans) · colliders · rigid bodies · character controller ·
+// physics world queries · the physics step · registration.
+
+namespace hunt {
+
+namespace {
+
+// ================================================================================================
+// Shape geometry
+// ================================================================================================
+
+bool isFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+Vec3 absolute(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+float component(Vec3 v, int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); }
+Vec3 unitAxis(int axis, float sign) {
+  Vec3 v;
+  (axis == 0 ? v.x : (axis == 1 ? v.y : v.z)) = sign;
+  return v;
+}
+
+Vec3 closestOnSegment(Vec3 p, Vec3 a, Vec3 b) {
+  Vec3 ab = b - a;
+  float len2 = ab.lengthSquared();
+  if (len2 < 1e-12f) return a;
+  return a + ab * clamp(dot(p - a, ab) / len2, 0.0f, 1.0f);
+}
+
+// Vertical reach of a box: how far its lowest corner lies below its centre.
+float boxVerticalExtent(const BoxShape& b) {
+  Quat r = b.rotation;
+  return std::fabs((r * Vec3::right()).y) * b.halfSize.x + std::fabs((r * Vec3::up()).y) * b.halfSize.y +
+         std::fabs((r * Vec3::forward()).y) * b.halfSize.z;
+}
+
+// --- Rays --------------------------------------------------------------------------------------
+// `d` is unit. Each returns the entry distance and the outward normal there; nothing when the ray
+// starts strictly inside, heads away, or misses.
+
+struct RayHit {
+  float t;
+  Vec3 normal;
+};
+using MaybeRayHit = std::optional<RayHit>;
+
+// Rounding leaves exact tangents a hair either side; this much (relative to the size) still counts.
+constexpr float kGraze = 1e-5f;
+
+MaybeRayHit rayHit(const SphereShape& s, Vec3 o, Vec3 d) {
+  Vec3 oc = o - s.center;
+  float r2 = s.radius * s.radius;
+  float c = oc.lengthSquared() - r2;
+  if (c < 0) return std::nullopt;
+  float b = dot(oc, d);
+  if (b > 0) return std::nullopt;
+  float disc = b * b - c;
+  if (disc < -kGraze * r2) return std::nullopt;
+  float t = -b - std::sqrt(std::max(disc, 0.0f));
+  Vec3 n = s.radius > 0 ? (o + d * t - s.center) / s.radius : -d;
+  return RayHit{t, n.normalized()};
+}
+
+MaybeRayHit rayHit(const BoxShape& box, Vec3 o, Vec3 d) {
+  Quat inv = box.rotation.inverse();
+  Vec3 lo = inv * (o - box.center), ld = inv * d;
+  bool inside = true;
+  for (int i = 0; i < 3; ++i) inside = inside && std::fabs(component(lo, i)) < component(box.halfSize, i);
+  if (inside) return std::nullopt;
+  float tmin = -std::numeric_limits<float>::infinity(), tmax = std::numeric_limits<float>::infinity();
+  int entryAxis = -1;
+  for (int i = 0; i < 3; ++i) {
+    float p = component(lo, i), v = component(ld, i), h = component(box.halfSize, i);
+    float tolerance = kGraze * (1 + h);
+    if (std::fabs(v) < 1e-9f) {
+      if (std::fabs(p) > h + tolerance) return std::nullopt;
+      continue;
+    }
+    float t1 = (-h - p) / v, t2 = (h - p) / v;
+    if (t1 > t2) std::swap(t1, t2);
+    if (t1 > tmin) tmin = t1, entryAxis = i;
+    tmax = std::min(tmax, t2);
+  }
+  if (entryAxis < 0 || tmin > tmax + kGraze * (1 + std::fabs(tmax))) return std::nullopt;
+  // Within every slab but not strictly inside: the origin is on the surface, heading out or along it.
+  if (tmin < -kGraze) return std::nullopt;
+  Vec3 n = unitAxis(entryAxis, component(ld, entryAxis) > 0 ? -1.0f : 1.0f);
+  return RayHit{std::max(tmin, 0.0f), box.rotation * n};
+}
+
+// The capsule is a cylinder and two cap spheres; from outside, the nearest entry into any part is the
+// entry into the whole.
+MaybeRayHit rayHit(const CapsuleShape& c, Vec3 o, Vec3 d) {
+  float r2 = c.radius * c.radius;
+  if ((o - closestOnSegment(o, c.bottom, c.top)).lengthSquared() < r2) return std::nullopt;
+  MaybeRayHit best;
+  Vec3 ba = c.top - c.bottom, oa = o - c.bottom;
+  float baba = dot(ba, ba);
+  if (baba > 1e-12f) {
+    float bard = dot(ba, d), baoa = dot(ba, oa), rdoa = dot(d, oa), oaoa = dot(oa, oa);
+    float a = baba - bard * bard;
+    if (a > 1e-9f * baba) {
+      float b = baba * rdoa - baoa * bard;
+      float cc = baba * oaoa - baoa * baoa - r2 * baba;
+      float h = b * b - a * cc;
+      if (h >= -kGraze * baba * baba * r2) {
+        float t = (-b - std::sqrt(std::max(h, 0.0f))) / a;
+        float y = baoa + t * bard;
+        if (t >= 0 && y >= 0 && y <= baba)
+          best = RayHit{t, ((oa + d * t - ba * (y / baba)) / std::max(c.radius, 1e-12f)).normalized()};
+      }
+    }
+  }
+  for (Vec3 end : {c.bottom, c.top})
+    if (MaybeRayHit cap = rayHit(SphereShape{end, c.radius}, o, d); cap && (!best || cap->t < best->t)) best = cap;
+  return best;
+}
+
+MaybeRayHit rayHit(const GroundShape& g, Vec3 o, Vec3 d) {
+  if (o.y < g.height || d.y >= 0) return std::nullopt;
+  return RayHit{(g.height - o.y) / d.y, Vec3::up()};
+}
+
+MaybeRayHit rayHit(const Shape& shape, Vec3 o, Vec3 d) {
+  return std::visit([&](const auto& s) { return rayHit(s, o, d); }, shape);
+}
+
+// --- Contacts ----------------------------------------------------------------------------------
+// touch(a, b): whether a and b are within `slop` of each other; the normal points from b towards a.
+
+struct Contact {
+  Vec3 point;
+  Vec3 normal;
+};
+using MaybeContact = std::optional<Contact>;
+
+MaybeContact touch(const SphereShape& a, const SphereShape& b, float slop) {
+  Vec3 d = a.center - b.center;
+  float dist = d.length();
+  if (dist > a.radius + b.radius + slop) return std::nullopt;
+  Vec3 n = dist > 1e-6f ? d / dist : Vec3::up();
+  return Contact{b.center + n * b.radius, n};
+}
+
+MaybeContact touch(const SphereShape& a, const BoxShape& b, float slop) {
+  Vec3 local = b.rotation.inverse() * (a.center - b.center);
+  Vec3 h = b.halfSize;
+  Vec3 q{clamp(local.x, -h.x, h.x), clamp(local.y, -h.y, h.y), clamp(local.z, -h.z, h.z)};
+  Vec3 off = local - q;
+  float dist = off.length();
+  if (dist > a.radius + slop) return std::nullopt;
+  Vec3 n;
+  if (dist > 1e-6f) {
+    n = off / dist;
+  } else {
+    // The centre is inside the box: out through the nearest face.
+    int axis = 0;
+    for (int i = 1; i < 3; ++i)
+      if (component(h, i) - std::fabs(component(local, i)) < component(h, axis) - std::fabs(component(local, axis)))
+        axis = i;
+    float sign = component(local, axis) < 0 ? -1.0f : 1.0f;
+    n = unitAxis(axis, sign);
+    Vec3 onFace = unitAxis(axis, 1);
+    q = q + onFace * (sign * component(h, axis) - component(q, axis));
+  }
+  return Contact{b.center + b.rotation * q, b.rotation * n};
+}
+
+MaybeContact touch(const SphereShape& a, const CapsuleShape& b, float slop) {
+  return touch(a, SphereShape{closestOnSegment(a.center, b.bottom, b.top), b.radius}, slop);
+}
+
+MaybeContact touch(const SphereShape& a, const GroundShape& g, float slop) {
+  if (a.center.y - a.radius > g.height + slop) return std::nullopt;
+  return Contact{{a.center.x, g.height, a.center.z}, Vec3::up()};
+}
+
+MaybeContact touch(const BoxShape& a, const GroundShape& g, float slop) {
+  float extent = boxVerticalExtent(a);
+  if (a.center.y - extent > g.height + slop) return std::nullopt;
+  // The lowest corner; axes lying flat contribute their middle, so a box flat on a face touches at
+  // the middle of that face.
+  Vec3 corner = a.center;
+  const Vec3 axes[3] = {Vec3::right(), Vec3::up(), Vec3::forward()};
+  for (int i = 0; i < 3; ++i) {
+    Vec3 axis = a.rotation * axes[i];
+    if (std::fabs(axis.y) > 1e-4f) corner -= axis * (component(a.halfSize, i) * (axis.y > 0 ? 1.0f : -1.0f));
+  }
+  return Contact{{corner.x, g.height, corner.z}, Vec3::up()};
+}
+
+MaybeContact touch(const CapsuleShape& a, const GroundShape& g, float slop) {
+  if (std::min(a.bottom.y, a.top.y) - a.radius > g.height + slop) return std::nullopt;
+  Vec3 low = std::fabs(a.bottom.y - a.top.y) < 1e-4f ? (a.bottom + a.top) * 0.5f
+                                                      : (a.bottom.y < a.top.y ? a.bottom : a.top);
+  return Contact{{low.x, g.height, low.z}, Vec3::up()};
+}
+
+MaybeContact touch(const GroundShape&, const GroundShape&, float) { return std::nullopt; }
+
+// Pairs without an exact test (box and capsule among themselves) compare bounding spheres.
+SphereShape bounds(const BoxShape& b) { return {b.center, b.halfSize.length()}; }
+SphereShape bounds(const CapsuleShape& c) { return {(c.bottom + c.top) * 0.5f, (c.top - c.bottom).length() * 0.5f + c.radius}; }
+
+template <class A, class B>
+MaybeContact touchShapes(const A& a, const B& b, float slop) {
+  if constexpr (requires { touch(a, b, slop); }) {
+    return touch(a, b, slop);
+  } else if constexpr (requires { touch(b, a, slop); }) {
+    MaybeContact c = touch(b, a, slop);
+    if (c) c->normal = -c->normal;
+    return c;
+  } else {
+    return touch(bounds(a), bounds(b), slop);
+  }
+}
+
+MaybeContact contact(const Shape& a, const Shape& b, float slop) {
+  return std::visit([slop](const auto& x, const auto& y) { return touchShapes(x, y, slop); }, a, b);
+}
+
+// --- Vertical spans ----------------------------------------------------------------------------
+
+struct Span {
+  float low, high;
+  float middle() const { return (low + high) * 0.5f; }
+};
+
+std::optional<Span> verticalSpan(const Shape& shape) {
+  struct Visit {
+    std::optional<Span> operator()(const SphereShape& s) const { return Span{s.center.y - s.radius, s.center.y + s.radius}; }
+    std::optional<Span> operator()(const BoxShape& b) const {
+      float e = boxVerticalExtent(b);
+      return Span{b.center.y - e, b.center.y + e};
+    }
+    std::optional<Span> operator()(const CapsuleShape& c) const {
+      return Span{std::min(c.bottom.y, c.top.y) - c.radius, std::max(c.bottom.y, c.top.y) + c.radius};
+    }
+    std::optional<Span> operator()(const GroundShape&) const { return std::nullopt; }
+  };
+  return std::visit(Visit{}, shape);
+}
+
+std::optional<Span> merged(std::optional<Span> a, std::optional<Span> b) {
+  if (!a || !b) return a ? a : b;
+  return Span{std::min(a->low, b->low), std::max(a->high, b->high)};
+}
+
+// Vertical span of the colliders a body moves, as they were (`now` false) or as they are now.
+template <class Entries>
+std::optional<Span> bodySpan(const Rigidbody* body, const Entries& entries, bool now) {
+  std::optional<Span> span;
+  for (const auto& e : entries)
+    if (e.body == body) span = merged(span, verticalSpan(now ? e.collider->worldShape() : e.shape));
+  return span;
+}
+
+std::string sizeProblem(const char* field, float value) {
+  if (value >= 0) return {};
+  return std::string(field) + " " + formatNumber(value) + " is not a size of 0 or more; its magnitude is used";
+}
+
+CapsuleShape capsuleAlong(Vec3 center, Vec3 axis, float radius, float height) {
+  float half = std::max(0.0f, height * 0.5f - radius);
+  return {center - axis * half, center + axis * half, radius};
+}
+
+}  // namespace
+
+// ================================================================================================
+// Colliders
+// ================================================================================================
+
+Rigidbody* Collider::attachedRigidbody() const {
+  for (SceneObject* o = &object(); o; o = o->parent())
+    if (Rigidbody* body = o->getComponent<Rigidbody>()) return body;
+  return nullptr;
+}
+
+void Collider::onCreate() {
+  World& w = world();
+  std::string where = typeName() + " on " + object().path();
+  if (std::string problem = fieldProblem(); !problem.empty()) w.diagnose(where + ": " + problem);
+  if (PhysicsWorld* physics = w.system<PhysicsWorld>())
+    physics->add(*this);
+  else
+    w.diagnoseOnce("physics: no physics world", where + ": this world has no physics; colliders are ignored");
+}
+
+void Collider::onDestroy() {
+  if (PhysicsWorld* physics = world().system<PhysicsWorld>()) physics->remove(*this);
+}
+
+float Collider::radiusScale() const {
+  Vec3 s = absolute(transform().lossyScale());
+  return std::max({s.x, s.y, s.z});
+}
+
+Shape SphereCollider::worldShape() const {
+  return SphereShape{transform().transformPoint(center), std::fabs(radius) * radiusScale()};
+}
+
+std::string SphereCollider::fieldProblem() const { return sizeProblem("radius", radius); }
+
+void SphereCollider::reflect(TypeBuilder<SphereCollider>& t) {
+  t.field("center", &SphereCollider::center).field("radius", &SphereCollider::radius).field("isTrigger", &Collider::isTrigger);
+}
+
+Shape BoxCollider::worldShape() const {
+  return BoxShape{transform().transformPoint(center), transform().rotation(),
+                  absolute(scale(size, transform().lossyScale())) * 0.5f};
+}
+
+std::string BoxCollider::fieldProblem() const {
+  if (size.x >= 0 && size.y >= 0 && size.z >= 0) return {};
+  return "size " + formatVec3(size) + " has a negative edge; its magnitude is used";
+}
+
+void BoxCollider::reflect(TypeBuilder<BoxCollider>& t) {
+  t.field("center", &BoxCollider::center).field("size", &BoxCollider::size).field("isTrigger", &Collider::isTrigger);
+}
+
+Shape CapsuleCollider::worldShape() const {
+  Vec3 s = absolute(transform().lossyScale());
+  return capsuleAlong(transform().transformPoint(center), transform().up(), std::fabs(radius) * std::max(s.x, s.z),
+                      std::fabs(height) * s.y);
+}
+
+std::string CapsuleCollider::fieldProblem() const {
+  std::string problem = sizeProblem("radius", radius);
+  return problem.empty() ? sizeProblem("height", height) : problem;
+}
+
+void CapsuleCollider::reflect(TypeBuilder<CapsuleCollider>& t) {
+  t.field("center", &CapsuleCollider::center)
+      .field("radius", &CapsuleCollider::radius)
+      .field("height", &CapsuleCollider::height)
+      .field("isTrigger", &Collider::isTrigger);
+}
+
+Shape GroundCollider::worldShape() const { return GroundShape{transform().position().y}; }
+
+void GroundCollider::reflect(TypeBuilder<GroundCollider>& t) { t.field("isTrigger", &Collider::isTrigger); }
+
+// ================================================================================================
+// Rigid bodies
+// ================================================================================================
+
+void Rigidbody::onCreate() {
+  if (PhysicsWorld* physics = world().system<PhysicsWorld>()) physics->add(*this);
+}
+
+void Rigidbody::onDestroy() {
+  if (PhysicsWorld* physics = world().system<PhysicsWorld>()) physics->remove(*this);
+}
+
+float Rigidbody::usableMass() {
+  if (mass > 0 && std::isfinite(mass)) return mass;
+  if (World* w = object().world()) {
+    std::string where = "Rigidbody on " + object().path();
+    w->diagnoseOnce(where + "|mass", where + ": mass " + formatNumber(mass) + " is not above 0; 1 is used");
+  }
+  return 1;
+}
+
+bool Rigidbody::refuseNonFinite(Vec3 v, const char* what) {
+  if (isFinite(v)) return false;
+  if (World* w = object().world()) {
+    std::string where = "Rigidbody on " + object().path();
+    w->diagnoseOnce(where + "|" + what, where + ": refused a " + what + " that is not a finite vector");
+  }
+  return true;
+}
+
+void Rigidbody::addForce(Vec3 force, ForceMode mode) {
+  if (isKinematic || refuseNonFinite(force, "force")) return;
+  switch (mode) {
+    case ForceMode::Force: pendingAcceleration_ += force / usableMass(); break;
+    case ForceMode::Acceleration: pendingAcceleration_ += force; break;
+    case ForceMode::Impulse: velocity += force / usableMass(); break;
+    case ForceMode::VelocityChange: velocity += force; break;
+  }
+}
+
+void Rigidbody::addTorque(Vec3 torque, ForceMode mode) {
+  if (isKinematic || refuseNonFinite(torque, "torque")) return;
+  switch (mode) {
+    case ForceMode::Force: pendingAngularAcceleration_ += torque / usableMass(); break;
+    case ForceMode::Acceleration: pendingAngularAcceleration_ += torque; break;
+    case ForceMode::Impulse: angularVelocity += torque / usableMass(); break;
+    case ForceMode::VelocityChange: angularVelocity += torque; break;
+  }
+}
+
+void Rigidbody::reflect(TypeBuilder<Rigidbody>& t) {
+  t.field("mass", &Rigidbody::mass)
+      .field("velocity", &Rigidbody::velocity)
+      .field("angularVelocity", &Rigidbody::angularVelocity)
+      .field("useGravity", &Rigidbody::useGravity)
+      .field("isKinematic", &Rigidbody::isKinematic)
+      .field("drag", &Rigidbody::drag);
+}
+
+// ================================================================================================
+// Character controller
+// ================================================================================================
+
+Shape CharacterController::worldShape() const {
+  Vec3 s = absolute(transform().lossyScale());
+  return capsuleAlong(transform().transformPoint(center), Vec3::up(), std::fabs(radius) * std::max(s.x, s.z),
+                      std::fabs(height) * s.y);
+}
+
+std::string CharacterController::fieldProblem() const {
+  std::string problem = sizeProblem("radius", radius);
+  return problem.empty() ? sizeProblem("height", height) : problem;
+}
+
+void CharacterController::move(Vec3 delta) {
+  World* w = object().world();
+  if (!w) return;
+  std::string where = "CharacterController on " + object().path();
+  if (!isActiveAndEnabled()) {
+    w->diagnoseOnce(where + "|inactive", where + ": move on a disabled or inactive controller does nothing");
+    return;
+  }
+  if (!isFinite(delta)) {
+    w->diagnoseOnce(where + "|move", where + ": refused a move that is not a finite vector");
+    return;
+  }
+  Transform& t = transform();
+  Vec3 start = t.position();
+  Vec3 end = start + delta;
+  grounded_ = false;
+  PhysicsWorld* physics = w->system<PhysicsWorld>();
+  std::optional<Span> span = verticalSpan(worldShape());
+  if (physics && span) {
+    if (std::optional<float> ground = physics->groundHeightBelow({start.x, span->middle(), start.z})) {
+      float low = span->low + delta.y;
+      if (low <= *ground + PhysicsWorld::kContactSlop) {
+        end.y += std::max(0.0f, *ground - low);
+        grounded_ = true;
+      }
+    }
+  }
+  t.setPosition(end);
+  double dt = w->time().deltaTime;
+  velocity_ = dt > 0 ? (end - start) / static_cast<float>(dt) : Vec3{};
+}
+
+void CharacterController::reflect(TypeBuilder<CharacterController>& t) {
+  t.field("center", &CharacterController::center)
+      .field("radius", &CharacterController::radius)
+      .field("height", &CharacterController::height);
+}
+
+// ================================================================================================
+// Physics world: membership and queries
+// ================================================================================================
+
+struct PhysicsWorld::Entry {
+  Collider* collider;
+  Rigidbody* body;  // the active body that moves it, or nullptr
+  Shape shape;
+};
+
+void PhysicsWorld::add(Collider& collider) {
+  for (const auto& c : colliders_)
+    if (c.get() == &collider) return;
+  colliders_.emplace_back(&collider);
+}
+
+void PhysicsWorld::remove(Collider& collider) {
+  std::erase_if(colliders_, [&](const Ref<Collider>& c) { return c.get() == &collider || !c; });
+  std::erase_if(touching_, [&](const Pair& p) { return p.a.get() == &collider || p.b.get() == &collider; });
+}
+
+void PhysicsWorld::add(Rigidbody& body) {
+  for (const auto& b : bodies_)
+    if (b.get() == &body) return;
+  bodies_.emplace_back(&body);
+}
+
+void PhysicsWorld::remove(Rigidbody& body) {
+  std::erase_if(bodies_, [&](const Ref<Rigidbody>& b) { return b.get() == &body || !b; });
+}
+
+bool PhysicsWorld::inMask(const Collider& collider, LayerMask mask) const {
+  int layer = collider.object().layer();
+  LayerMask bit = layerBit(layer);
+  if (bit == 0) {
+    std::string where = collider.object().path();
+    world_->diagnoseOnce("physics layer|" + where,
+                         "object " + where + ": layer " + std::to_string(layer) +
+                             " is outside 0 to 31; queries never see its colliders");
+  }
+  return (mask & bit) != 0;
+}
+
+template <class F>
+void PhysicsWorld::forEachQueryable(LayerMask mask, TriggerQuery triggers, F&& visit) const {
+  for (const auto& ref : colliders_) {
+    Collider* c = ref.get();
+    if (!c || !c->isActiveAndEnabled()) continue;
+    if (c->isTrigger && triggers == TriggerQuery::Ignore) continue;
+    if (inMask(*c, mask)) visit(*c);
+  }
+}
+
+std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
+                                                 TriggerQuery triggers) const {
+  std::vector<RaycastHit> hits;
+  Vec3 d = direction.normalized();
+  if (!isFinite(origin) || d == Vec3{}) return hits;
+  forEachQueryable(mask, triggers, [&](Collider& c) {
+    MaybeRayHit hit = rayHit(c.worldShape(), origin, d);
+    if (hit && hit->t <= maxDistance)
+      hits.push_back({origin + d * hit->t, hit->normal, hit->t, &c, &c.object(), c.attachedRigidbody()});
+  });
+  std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  return hits;
+}
+
+std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
+                                                TriggerQuery triggers) const {
+  std::vector<RaycastHit> hits = raycastAll(origin, direction, maxDistance, mask, triggers);
+  if (hits.empty()) return std::nullopt;
+  return hits.front();
+}
+
+std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 center, float radius, LayerMask mask,
+                                                   TriggerQuery triggers) const {
+  std::vector<Collider*> found;
+  if (!isFinite(center) || !(radius >= 0)) return found;
+  const Shape query = SphereShape{center, radius};
+  forEachQueryable(mask, triggers, [&](Collider& c) {
+    if (contact(c.worldShape(), query, 0)) found.push_back(&c);
+  });
+  return found;
+}
+
+std::optional<float> PhysicsWorld::groundHeightBelow(Vec3 point) const {
+  std::optional<float> best;
+  for (const auto& ref : colliders_) {
+    Collider* c = ref.get();
+    if (!c || c->isTrigger || !c->isActiveAndEnabled()) continue;
+    const Shape shape = c->worldShape();
+    const auto* ground = std::get_if<GroundShape>(&shape);
+    if (ground && ground->height <= point.y + kContactSlop && (!best || ground->height > *best)) best = ground->height;
+  }
+  return best;
+}
+
+// ================================================================================================
+// The physics step
+// ================================================================================================
+
+void PhysicsWorld::physicsStep(World&) {
+  std::erase_if(colliders_, [](const Ref<Collider>& c) { return !c; });
+  std::erase_if(bodies_, [](const Ref<Rigidbody>& b) { return !b; });
+  const float dt = static_cast<float>(Time::kFixedStep);
+  const std::vector<Entry> before = solidEntries();
+  for (const auto& ref : bodies_) {
+    Rigidbody* body = ref.get();
+    if (!body || !body->isActiveAndEnabled()) continue;
+    if (body->isKinematic) {
+      body->pendingAcceleration_ = body->pendingAngularAcceleration_ = body->contactVelocity_ = Vec3{};
+      continue;
+    }
+    // Where the body stood before it moved decides which ground it is above.
+    std::optional<Span> span = bodySpan(body, before, false);
+    float midBefore = span ? span->middle() : body->transform().position().y;
+    integrate(*body, dt);
+    restOnGround(*body, before, midBefore);
+  }
+  raiseCollisions();
+}
+
+std::vector<PhysicsWorld::Entry> PhysicsWorld::solidEntries() const {
+  std::vector<Entry> entries;
+  for (const auto& ref : colliders_) {
+    Collider* c = ref.get();
+    if (!c || c->isTrigger || !c->isActiveAndEnabled()) continue;
+    Rigidbody* body = c->attachedRigidbody();
+    if (body && !body->isActiveAndEnabled()) body = nullptr;
+    entries.push_back({c, body, c->worldShape()});
+  }
+  return entries;
+}
+
+void PhysicsWorld::integrate(Rigidbody& body, float dt) const {
+  if (!isFinite(body.velocity) || !isFinite(body.angularVelocity)) {
+    std::string where = "Rigidbody on " + body.object().path();
+    world_->diagnoseOnce(where + "|velocity", where + ": velocity was not finite; the body was stopped");
+    body.velocity = body.angularVelocity = Vec3{};
+  }
+  Vec3 acceleration = body.pendingAcceleration_ + (body.useGravity ? gravity_ : Vec3{});
+  body.velocity += acceleration * dt;
+  if (body.drag > 0) body.velocity *= 1.0f / (1.0f + body.drag * dt);
+  body.angularVelocity += body.pendingAngularAcceleration_ * dt;
+  body.pendingAcceleration_ = body.pendingAngularAcceleration_ = Vec3{};
+  body.contactVelocity_ = body.velocity;
+
+  Transform& t = body.transform();
+  t.setPosition(t.position() + body.velocity * dt);
+  float spin = body.angularVelocity.length();
+  if (spin > 0) t.setRotation(Quat::angleAxis(spin * dt, body.angularVelocity / spin) * t.rotation());
+}
+
+// Lifts the body back onto the highest ground below where it stood, and stops its fall.
+void PhysicsWorld::restOnGround(Rigidbody& body, const std::vector<Entry>& entries, float midBefore) const {
+  std::optional<float> ground;
+  for (const Entry& e : entries) {
+    const auto* g = std::get_if<GroundShape>(&e.shape);
+    if (g && e.body != &body && g->height <= midBefore && (!ground || g->height > *ground)) ground = g->height;
+  }
+  if (!ground) return;
+  Transform& t = body.transform();
+  std::optional<Span> span = bodySpan(&body, entries, true);
+  float low = span ? span->low : t.position().y;
+  if (low >= *ground) return;
+  t.setPosition(t.position() + Vec3{0, *ground - low, 0});
+  if (body.velocity.y < 0) body.velocity.y = 0;
+}
+
+void PhysicsWorld::raiseCollisions() {
+  const std::vector<Entry> entries = solidEntries();
+  struct Began {
+    Ref<Collider> a, b;
+    Ref<Rigidbody> bodyA, bodyB;
+    Contact contact;
+    Vec3 relativeVelocity;  // a's minus b's
+  };
+  auto wasTouching = [this](const Collider* a, const Collider* b) {
+    return std::any_of(touching_.begin(), touching_.end(), [&](const Pair& p) {
+      return (p.a.get() == a && p.b.get() == b) || (p.a.get() == b && p.b.get() == a);
+    });
+  };
+  auto contactVelocity = [](const Rigidbody* body) {
+    return body && !body->isKinematic ? body->contactVelocity_ : Vec3{};
+  };
+
+  std::vector<Pair> now;
+  std::vector<Began> began;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const Entry& a = entries[i];
+    if (!a.body) continue;
+    for (size_t j = 0; j < entries.size(); ++j) {
+      const Entry& b = entries[j];
+      if (j == i || b.body == a.body || (b.body && j < i)) continue;  // a pair of two bodies counts once
+      MaybeContact c = contact(a.shape, b.shape, kContactSlop);
+      if (!c) continue;
+      now.push_back({a.collider, b.collider});
+      if (!wasTouching(a.collider, b.collider))
+        began.push_back({a.collider, b.collider, a.body, b.body, *c, contactVelocity(a.body) - contactVelocity(b.body)});
+    }
+  }
+  touching_ = std::move(now);
+
+  // Callbacks may destroy or disable anything, so every pointer is checked again before each call.
+  for (const Began& e : began) {
+    if (Collider* a = e.a.get(); a && e.b.get())
+      deliver(a->object(), {e.b.get(), &e.b.get()->object(), e.bodyB.get(), e.contact.point, e.contact.normal,
+                            e.relativeVelocity});
+    if (Collider* b = e.b.get(); b && e.a.get())
+      deliver(b->object(), {e.a.get(), &e.a.get()->object(), e.bodyA.get(), e.contact.point, -e.contact.normal,
+                            -e.relativeVelocity});
+  }
+}
+
+// Every active, enabled component of the object hears it; one that throws is reported once and the
+// rest still hear it.
+void PhysicsWorld::deliver(SceneObject& object, const Collision& collision) const {
+  if (!object.alive()) return;
+  const auto& components = object.components();
+  const size_t count = components.size();  // components added by a callback hear the next collision
+  for (size_t i = 0; i < count && i < components.size(); ++i) {
+    Component* c = components[i].get();
+    if (!c->isActiveAndEnabled()) continue;
+    auto report = [&](const char* what) {
+      std::string where = c->typeName() + " on " + object.path();
+      world_->diagnoseOnce(where + "|onCollision", where + ": onCollision failed: " + what);
+    };
+    try {
+      c->onCollision(collision);
+    } catch (const std::exception& ex) {
+      report(ex.what());
+    } catch (...) {
+      report("unknown exception");
+    }
+  }
+}
+
+// ================================================================================================
+// Registration
+// ================================================================================================
+
+void registerPhysicsComponents(Registry& registry) {
+  registry.add<SphereCollider>("SphereCollider");
+  registry.add<BoxCollider>("BoxCollider");
+  registry.add<CapsuleCollider>("CapsuleCollider");
+  registry.add<GroundCollider>("GroundCollider");
+  registry.add<Rigidbody>("Rigidbody");
+  registry.add<CharacterController>("CharacterController");
+}
+
+void installPhysics(World& world) { world.addSystem(std::make_unique<PhysicsWorld>(world)); }
+
+}  // namespace hunt

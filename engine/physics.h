@@ -1,0 +1,293 @@
+#pragma once
+// Physics: colliders (sphere, box, capsule, ground), layers and masks, ray casts and overlap queries,
+// rigid bodies with forces and torques, character controllers, and collision callbacks.
+//
+// Sections: layers and masks · world-space shapes · colliders · rigid bodies · character controller ·
+// collisions and hits · the physics world · registration.
+//
+// The response is deliberately small: rigid bodies fall, spin and rest on the ground planes; against
+// everything else they only report contact (onCollision), they do not push or stack. The ground is
+// the solid half-space below a GroundCollider's plane.
+//
+// Collision callbacks: at the end of a step, each pair of a rigid body's solid collider and another
+// solid collider (not moved by the same body) that touches now but did not at the end of the last
+// step calls onCollision once on every active, enabled component of both colliders' objects.
+//
+// Queries and the step skip colliders that are disabled or whose object is inactive in the hierarchy.
+// A ray whose origin is strictly inside a collider does not report that collider (a shot from inside
+// a hit zone passes out of it); a ray starting on a surface reports it at distance 0 only when it
+// heads into the shape. Grazing (tangent) rays hit at the tangent point.
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/core.h"
+#include "engine/core/world.h"
+
+namespace hunt {
+
+class Collider;
+class Rigidbody;
+
+// --- Layers and masks ----------------------------------------------------------------------------
+
+// One bit per object layer (SceneObject::layer(), 0 to 31). Objects on a layer outside that range are
+// seen by no query, and the diagnostic channel says so once.
+using LayerMask = std::uint32_t;
+inline constexpr LayerMask kAllLayers = 0xFFFFFFFFu;
+// The mask of one layer; 0 for a number outside 0 to 31.
+constexpr LayerMask layerBit(int layer) { return layer >= 0 && layer < 32 ? LayerMask{1} << layer : 0; }
+
+// Whether queries report trigger colliders. They do by default, so trigger hit zones can be shot.
+enum class TriggerQuery { Include, Ignore };
+
+// --- World-space shapes --------------------------------------------------------------------------
+
+struct SphereShape {
+  Vec3 center;
+  float radius = 0;
+};
+struct BoxShape {
+  Vec3 center;
+  Quat rotation;
+  Vec3 halfSize;
+};
+// The points within `radius` of the segment between the two cap centres.
+struct CapsuleShape {
+  Vec3 bottom, top;
+  float radius = 0;
+};
+// Everything at or below `height`.
+struct GroundShape {
+  float height = 0;
+};
+using Shape = std::variant<SphereShape, BoxShape, CapsuleShape, GroundShape>;
+
+// --- Colliders -----------------------------------------------------------------------------------
+
+// A shape in its object's world pose. Joins the physics world when created, leaves it when destroyed.
+class Collider : public Component {
+ public:
+  // Reported by queries (unless asked not to) but never touches anything.
+  bool isTrigger = false;
+
+  virtual Shape worldShape() const = 0;
+  // The rigid body on this object or its nearest ancestor that has one; nullptr for a static collider.
+  Rigidbody* attachedRigidbody() const;
+
+  void onCreate() override;
+  void onDestroy() override;
+
+ protected:
+  // What is wrong with the field values, or empty; said once when the collider is created.
+  virtual std::string fieldProblem() const { return {}; }
+  // The largest absolute axis of the object's scale, which sizes radii.
+  float radiusScale() const;
+};
+
+class SphereCollider : public Collider {
+ public:
+  Vec3 center;  // local to the object
+  float radius = 0.5f;
+
+  Shape worldShape() const override;
+  static void reflect(TypeBuilder<SphereCollider>& t);
+
+ protected:
+  std::string fieldProblem() const override;
+};
+
+class BoxCollider : public Collider {
+ public:
+  Vec3 center;
+  Vec3 size = Vec3::one();  // full edge lengths, along the object's axes
+
+  Shape worldShape() const override;
+  static void reflect(TypeBuilder<BoxCollider>& t);
+
+ protected:
+  std::string fieldProblem() const override;
+};
+
+// Along the object's y axis; `height` is end to end, caps included.
+class CapsuleCollider : public Collider {
+ public:
+  Vec3 center;
+  float radius = 0.5f;
+  float height = 2;
+
+  Shape worldShape() const override;
+  static void reflect(TypeBuilder<CapsuleCollider>& t);
+
+ protected:
+  std::string fieldProblem() const override;
+};
+
+// The walkable ground: an infinite horizontal plane at the object's world height.
+class GroundCollider : public Collider {
+ public:
+  Shape worldShape() const override;
+  static void reflect(TypeBuilder<GroundCollider>& t);
+};
+
+// --- Rigid bodies --------------------------------------------------------------------------------
+
+// Force and Acceleration act over the next physics step; Impulse and VelocityChange change the
+// velocity at once. Force and Impulse are divided by the mass.
+enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
+
+// Moved by the physics step (semi-implicit Euler), with the colliders on its object and on children
+// that have no body of their own. It rests on the highest ground plane below the middle of its
+// colliders: lifted so its lowest point is on the plane, its downward velocity stopped. Kinematic
+// bodies are not moved and ignore forces.
+class Rigidbody : public Component {
+ public:
+  float mass = 1;
+  Vec3 velocity;
+  Vec3 angularVelocity;  // degrees per second about the world axes
+  bool useGravity = true;
+  bool isKinematic = false;
+  float drag = 0;  // velocity is divided by (1 + drag * dt) each step
+
+  void addForce(Vec3 force, ForceMode mode = ForceMode::Force);
+  // Torques are in degree units, and a body's inertia is taken as its mass: a Force torque of
+  // (0, 90, 0) on a mass of 1 spins it up by 90 degrees per second every second.
+  void addTorque(Vec3 torque, ForceMode mode = ForceMode::Force);
+
+  void onCreate() override;
+  void onDestroy() override;
+  static void reflect(TypeBuilder<Rigidbody>& t);
+
+ private:
+  friend class PhysicsWorld;
+  // Mass for dividing: a mass that is not above 0 is said once and read as 1.
+  float usableMass();
+  bool refuseNonFinite(Vec3 v, const char* what);
+
+  Vec3 pendingAcceleration_;         // spent by the next step
+  Vec3 pendingAngularAcceleration_;  // spent by the next step
+  Vec3 contactVelocity_;  // after this step's integration, before the ground stopped it
+};
+
+// --- Character controller ------------------------------------------------------------------------
+
+// An upright capsule moved by move(); it stands on the ground and does not go below it. Walls and
+// other colliders do not stop it. As a collider it is hit by rays and touched by rigid bodies.
+class CharacterController : public Collider {
+ public:
+  Vec3 center{0, 1, 0};
+  float radius = 0.5f;
+  float height = 2;
+
+  // Moves the object by `delta`, raised where it would end below the ground it stands above.
+  void move(Vec3 delta);
+  // Whether the last move ended on the ground.
+  bool isGrounded() const { return grounded_; }
+  // The last move's actual motion divided by the time step it was made in.
+  Vec3 velocity() const { return velocity_; }
+
+  Shape worldShape() const override;
+  static void reflect(TypeBuilder<CharacterController>& t);
+
+ protected:
+  std::string fieldProblem() const override;
+
+ private:
+  bool grounded_ = false;
+  Vec3 velocity_;
+};
+
+// --- Collisions and hits -------------------------------------------------------------------------
+
+// What a component receives in onCollision, seen from its own object. Pointers are valid during
+// the call; keep a Ref to hold on to them.
+struct Collision {
+  Collider* collider = nullptr;    // the other collider
+  SceneObject* object = nullptr;   // the other collider's object
+  Rigidbody* rigidbody = nullptr;  // the other collider's body, or nullptr when it is static
+  Vec3 point;                      // where the two touch
+  Vec3 normal;                     // unit, from the other collider towards this object
+  Vec3 relativeVelocity;           // this object's velocity minus the other's, as they met
+};
+
+struct RaycastHit {
+  Vec3 point;
+  Vec3 normal;  // of the surface hit, unit, facing the ray
+  float distance = 0;
+  Collider* collider = nullptr;
+  SceneObject* object = nullptr;
+  Rigidbody* rigidbody = nullptr;  // the collider's attached body, or nullptr
+};
+
+// --- The physics world ---------------------------------------------------------------------------
+
+class PhysicsWorld : public EngineSystem {
+ public:
+  // Shapes this close count as touching, so a body resting on the ground stays in contact.
+  static constexpr float kContactSlop = 1e-3f;
+  static constexpr float kNoLimit = std::numeric_limits<float>::infinity();
+
+  explicit PhysicsWorld(World& world) : world_(&world) {}
+
+  Vec3 gravity() const { return gravity_; }
+  void setGravity(Vec3 g) { gravity_ = g; }
+
+  // The nearest hit within maxDistance (inclusive). `direction` need not be unit; a zero direction
+  // hits nothing.
+  std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance = kNoLimit,
+                                    LayerMask mask = kAllLayers,
+                                    TriggerQuery triggers = TriggerQuery::Include) const;
+  // Every collider the ray hits, one hit each, nearest first.
+  std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance = kNoLimit,
+                                     LayerMask mask = kAllLayers,
+                                     TriggerQuery triggers = TriggerQuery::Include) const;
+  // Colliders that touch or lie within the sphere, in creation order.
+  std::vector<Collider*> overlapSphere(Vec3 center, float radius, LayerMask mask = kAllLayers,
+                                       TriggerQuery triggers = TriggerQuery::Include) const;
+  // Height of the highest ground plane at or just below (kContactSlop) `point`; nothing when no
+  // ground is below.
+  std::optional<float> groundHeightBelow(Vec3 point) const;
+
+  // Integrates the rigid bodies, rests them on the ground, then raises the collisions that began.
+  void physicsStep(World&) override;
+
+  // Called by colliders and bodies as they are created and destroyed.
+  void add(Collider& collider);
+  void remove(Collider& collider);
+  void add(Rigidbody& body);
+  void remove(Rigidbody& body);
+
+ private:
+  struct Entry;  // a live collider's shape and body for one step
+  struct Pair {
+    Ref<Collider> a, b;
+  };
+
+  bool inMask(const Collider& collider, LayerMask mask) const;
+  template <class F>
+  void forEachQueryable(LayerMask mask, TriggerQuery triggers, F&& visit) const;
+  std::vector<Entry> solidEntries() const;
+  void integrate(Rigidbody& body, float dt) const;
+  void restOnGround(Rigidbody& body, const std::vector<Entry>& entries, float midBefore) const;
+  void raiseCollisions();
+  void deliver(SceneObject& object, const Collision& collision) const;
+
+  World* world_;
+  Vec3 gravity_{0, -9.81f, 0};
+  std::vector<Ref<Collider>> colliders_;  // creation order
+  std::vector<Ref<Rigidbody>> bodies_;
+  std::vector<Pair> touching_;  // pairs in contact at the end of the last step
+};
+
+// --- Registration --------------------------------------------------------------------------------
+
+// Registers the physics component types under their plain names ("SphereCollider", ...).
+void registerPhysicsComponents(Registry& registry);
+// Adds the PhysicsWorld to a new world; colliders created before it are not known to it.
+void installPhysics(World& world);
+
+}  // namespace hunt

@@ -1,0 +1,1 @@
+#include "game/hunt/death_stag.h"

@@ -1,0 +1,1 @@
+#include "game/hunt/desert_stag.h"

@@ -1,0 +1,1 @@
+#include "game/hunt/hit_body.h"

@@ -1,0 +1,1 @@
+#include "game/hunt/jungle_stag.h"

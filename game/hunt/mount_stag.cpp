@@ -1,0 +1,1 @@
+#include "game/hunt/mount_stag.h"

@@ -1,0 +1,1 @@
+#include "game/hunt/snow_stag.h"

@@ -1,0 +1,552 @@
+// Physics: ray casts against every shape, layers and masks, overlap queries, rigid bodies under
+// gravity and forces, resting on the ground, character controllers, and collision callbacks.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/support/test_world.h"
+
+namespace hunt {
+namespace {
+
+using testing::TestWorld;
+
+constexpr float kStep = static_cast<float>(Time::kFixedStep);
+
+::testing::AssertionResult near(Vec3 actual, Vec3 expected, float eps = 1e-4f) {
+  if (nearlyEqual(actual, expected, eps)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "got " << formatVec3(actual) << ", expected " << formatVec3(expected);
+}
+
+// Counts the collisions its object hears and keeps the last one.
+class Recorder : public Component {
+ public:
+  void onCollision(const Collision& c) override {
+    ++count;
+    last = c;
+    otherName = c.object ? c.object->name() : "(no object)";
+  }
+  int count = 0;
+  Collision last;
+  std::string otherName;
+};
+
+class PhysicsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(t.start()); }
+
+  PhysicsWorld& physics() { return *t.world->system<PhysicsWorld>(); }
+  SceneObject& make(std::string name, Vec3 position = {}) {
+    SceneObject& o = t.world->createObject(std::move(name));
+    o.transform().setPosition(position);
+    return o;
+  }
+  SceneObject& sphere(std::string name, Vec3 position, float radius = 1) {
+    SceneObject& o = make(std::move(name), position);
+    o.addComponent<SphereCollider>().radius = radius;
+    return o;
+  }
+  SceneObject& ground(float height = 0) {
+    SceneObject& o = make("Ground", {0, height, 0});
+    o.addComponent<GroundCollider>();
+    return o;
+  }
+  // One physics step per frame.
+  void steps(int n) { t.frames(n, Time::kFixedStep); }
+  std::string firstHit(Vec3 origin, Vec3 direction, LayerMask mask = kAllLayers,
+                       TriggerQuery triggers = TriggerQuery::Include) {
+    auto hit = physics().raycast(origin, direction, PhysicsWorld::kNoLimit, mask, triggers);
+    return hit ? hit->object->name() : "nothing";
+  }
+
+  TestWorld t;
+};
+
+// ================================================================================================
+// Ray casts
+// ================================================================================================
+
+using ShapeSetup = std::function<void(SceneObject&)>;
+
+ShapeSetup sphereOf(float radius, Vec3 center = {}) {
+  return [=](SceneObject& o) {
+    auto& c = o.addComponent<SphereCollider>();
+    c.radius = radius;
+    c.center = center;
+  };
+}
+ShapeSetup boxOf(Vec3 size) {
+  return [=](SceneObject& o) { o.addComponent<BoxCollider>().size = size; };
+}
+ShapeSetup capsuleOf(float radius, float height) {
+  return [=](SceneObject& o) {
+    auto& c = o.addComponent<CapsuleCollider>();
+    c.radius = radius;
+    c.height = height;
+  };
+}
+ShapeSetup groundPlane() {
+  return [](SceneObject& o) { o.addComponent<GroundCollider>(); };
+}
+
+struct RayCase {
+  const char* what;
+  ShapeSetup shape;
+  Vec3 position, euler, scale;  // of the object carrying the shape
+  Vec3 origin, direction;
+  float maxDistance;
+  bool hits;
+  Vec3 point, normal;
+  float distance;
+};
+
+TEST_F(PhysicsTest, RaysHitEachShapeAtItsNearSurfaceAndNeverFromInside) {
+  const Vec3 one = Vec3::one(), ahead{0, 0, 5}, z{0, 0, 1}, down{0, -1, 0};
+  const float far = PhysicsWorld::kNoLimit;
+  const RayCase cases[] = {
+      {"a sphere seen from outside", sphereOf(1), ahead, {}, one, {}, z, far, true, {0, 0, 4}, {0, 0, -1}, 4},
+      {"a direction that is not unit length", sphereOf(1), ahead, {}, one, {}, {0, 0, 10}, far, true, {0, 0, 4}, {0, 0, -1}, 4},
+      {"a ray from inside a sphere", sphereOf(1), ahead, {}, one, ahead, z, far, false, {}, {}, 0},
+      {"a ray tangent to a sphere", sphereOf(1), ahead, {}, one, {1, 0, 0}, z, far, true, {1, 0, 5}, {1, 0, 0}, 5},
+      {"a ray just past a sphere's edge", sphereOf(1), ahead, {}, one, {1.01f, 0, 0}, z, far, false, {}, {}, 0},
+      {"a ray pointing away from a sphere", sphereOf(1), ahead, {}, one, {}, -z, far, false, {}, {}, 0},
+      {"a sphere beyond the ray's reach", sphereOf(1), ahead, {}, one, {}, z, 3.99f, false, {}, {}, 0},
+      {"a sphere exactly at the ray's reach", sphereOf(1), ahead, {}, one, {}, z, 4, true, {0, 0, 4}, {0, 0, -1}, 4},
+      {"a zero direction", sphereOf(1), ahead, {}, one, {}, {}, far, false, {}, {}, 0},
+      {"a scaled object with an offset centre", sphereOf(0.5f, {0, 0.5f, 0}), ahead, {}, {2, 2, 2}, {0, 1, 0}, z, far, true, {0, 1, 4}, {0, 0, -1}, 4},
+      {"a box face", boxOf({2, 2, 2}), ahead, {}, one, {}, z, far, true, {0, 0, 4}, {0, 0, -1}, 4},
+      {"a ray from inside a box", boxOf({2, 2, 2}), ahead, {}, one, {0, 0.5f, 5}, z, far, false, {}, {}, 0},
+      {"a ray grazing a box along its side", boxOf({2, 2, 2}), ahead, {}, one, {1, 0, 0}, z, far, true, {1, 0, 4}, {0, 0, -1}, 4},
+      {"a ray passing beside a box", boxOf({2, 2, 2}), ahead, {}, one, {1.01f, 0, 0}, z, far, false, {}, {}, 0},
+      {"a box turned 45 degrees", boxOf({2, 2, 2}), ahead, {0, 45, 0}, one, {0.5f, 0, 0}, z, far, true, {0.5f, 0, 4.085786f}, {0.707107f, 0, -0.707107f}, 4.085786f},
+      {"a capsule's side", capsuleOf(0.5f, 2), ahead, {}, one, {}, z, far, true, {0, 0, 4.5f}, {0, 0, -1}, 4.5f},
+      {"a capsule's cap from above", capsuleOf(0.5f, 2), ahead, {}, one, {0, 5, 5}, down, far, true, {0, 1, 5}, {0, 1, 0}, 4},
+      {"a ray from inside a capsule's cap", capsuleOf(0.5f, 2), ahead, {}, one, {0, 0.8f, 5}, z, far, false, {}, {}, 0},
+      {"a ray tangent to a capsule", capsuleOf(0.5f, 2), ahead, {}, one, {0.5f, 0, 0}, z, far, true, {0.5f, 0, 5}, {1, 0, 0}, 5},
+      {"a capsule laid along the ray", capsuleOf(0.5f, 2), ahead, {90, 0, 0}, one, {}, z, far, true, {0, 0, 4}, {0, 0, -1}, 4},
+      {"the ground from above", groundPlane(), {}, {}, one, {0, 10, 0}, down, far, true, {0, 0, 0}, {0, 1, 0}, 10},
+      {"the ground on a slant", groundPlane(), {}, {}, one, {0, 4, 0}, {3, -4, 0}, far, true, {3, 0, 0}, {0, 1, 0}, 5},
+      {"the ground at its object's height", groundPlane(), {0, 2, 0}, {}, one, {0, 5, 0}, down, far, true, {0, 2, 0}, {0, 1, 0}, 3},
+      {"a ray from below the ground, upwards", groundPlane(), {}, {}, one, {0, -1, 0}, {0, 1, 0}, far, false, {}, {}, 0},
+      {"a ray from below the ground, downwards", groundPlane(), {}, {}, one, {0, -1, 0}, down, far, false, {}, {}, 0},
+      {"a ray level with the ground above it", groundPlane(), {}, {}, one, {0, 1, 0}, z, far, false, {}, {}, 0},
+  };
+  for (const RayCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestWorld w;
+    ASSERT_TRUE(w.start());
+    SceneObject& o = w.world->createObject("Target");
+    o.transform().setPosition(c.position);
+    o.transform().setEulerAngles(c.euler);
+    o.transform().setLocalScale(c.scale);
+    c.shape(o);
+    auto hit = w.world->system<PhysicsWorld>()->raycast(c.origin, c.direction, c.maxDistance);
+    ASSERT_EQ(hit.has_value(), c.hits);
+    if (!hit) continue;
+    EXPECT_TRUE(near(hit->point, c.point)) << "hit point";
+    EXPECT_TRUE(near(hit->normal, c.normal)) << "normal";
+    EXPECT_NEAR(hit->distance, c.distance, 1e-4f);
+    EXPECT_EQ(hit->object, &o);
+    EXPECT_EQ(hit->collider, o.getComponent<Collider>());
+  }
+}
+
+TEST_F(PhysicsTest, TheNearestHitWinsWhateverTheCreationOrder) {
+  sphere("Middle", {0, 0, 10});
+  sphere("Near", {0, 0, 5});
+  sphere("Far", {0, 0, 15});
+  sphere("Aside", {5, 0, 10});
+  EXPECT_EQ(firstHit({}, {0, 0, 1}), "Near");
+
+  std::vector<std::string> names;
+  std::vector<float> distances;
+  for (const RaycastHit& h : physics().raycastAll({}, {0, 0, 1})) {
+    names.push_back(h.object->name());
+    distances.push_back(h.distance);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Near", "Middle", "Far"}));
+  EXPECT_EQ(distances, (std::vector<float>{4, 9, 14}));
+  EXPECT_TRUE(physics().raycastAll({}, {0, 0, 1}, 8).size() == 1) << "only Near lies within 8";
+}
+
+TEST_F(PhysicsTest, MasksLetRaysPassThroughExcludedLayers) {
+  sphere("Near", {0, 0, 5}).setLayer(3);
+  sphere("Far", {0, 0, 10});
+  struct Case {
+    LayerMask mask;
+    const char* expected;
+  };
+  const Case cases[] = {{kAllLayers, "Near"}, {~layerBit(3), "Far"}, {layerBit(3), "Near"}, {layerBit(5), "nothing"}};
+  for (const Case& c : cases) EXPECT_EQ(firstHit({}, {0, 0, 1}, c.mask), c.expected) << "mask " << c.mask;
+}
+
+TEST_F(PhysicsTest, DisabledInactiveDestroyedAndIgnoredTriggersAreNotHit) {
+  struct Case {
+    const char* what;
+    std::function<void(SceneObject& near, SceneObject& parent)> hide, show;
+    TriggerQuery triggers = TriggerQuery::Include;
+  };
+  const Case cases[] = {
+      {"a disabled collider", [](SceneObject& n, SceneObject&) { n.getComponent<Collider>()->setEnabled(false); },
+       [](SceneObject& n, SceneObject&) { n.getComponent<Collider>()->setEnabled(true); }},
+      {"an inactive object", [](SceneObject& n, SceneObject&) { n.setActive(false); },
+       [](SceneObject& n, SceneObject&) { n.setActive(true); }},
+      {"an object under an inactive parent", [](SceneObject&, SceneObject& p) { p.setActive(false); },
+       [](SceneObject&, SceneObject& p) { p.setActive(true); }},
+      {"a trigger when triggers are ignored", [](SceneObject& n, SceneObject&) { n.getComponent<Collider>()->isTrigger = true; },
+       nullptr, TriggerQuery::Ignore},
+      {"a destroyed object", [this](SceneObject& n, SceneObject&) { t.world->destroyNow(n); }, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SceneObject& parent = make("Parent");
+    SceneObject& near = sphere("Near", {0, 0, 5});
+    near.setParent(&parent);
+    SceneObject& far = sphere("Far", {0, 0, 10});
+    c.hide(near, parent);
+    EXPECT_EQ(firstHit({}, {0, 0, 1}, kAllLayers, c.triggers), "Far");
+    EXPECT_TRUE(physics().overlapSphere({0, 0, 5}, 0.5f, kAllLayers, c.triggers).empty());
+    if (c.show) {
+      c.show(near, parent);
+      EXPECT_EQ(firstHit({}, {0, 0, 1}), "Near") << "once back";
+    }
+    t.world->destroyNow(parent);
+    t.world->destroyNow(far);
+    steps(1);
+  }
+}
+
+TEST_F(PhysicsTest, OverlapSphereFindsWhatTouchesItOnTheMaskedLayers) {
+  sphere("Inside", {0.5f, 0, 0}, 0.1f);
+  sphere("Touching", {3, 0, 0}, 1);  // surface exactly at the query's edge
+  sphere("Outside", {0, 3.5f, 0}, 1);
+  make("Crate", {0, 0, -2.2f}).addComponent<BoxCollider>();  // face 1.7 away
+  sphere("Hidden", {0, 0, 1}, 0.5f).setLayer(8);
+  ground(-5);
+  std::vector<std::string> names;
+  for (Collider* c : physics().overlapSphere({}, 2, ~layerBit(8))) names.push_back(c->object().name());
+  EXPECT_EQ(names, (std::vector<std::string>{"Inside", "Touching", "Crate"}));
+}
+
+// ================================================================================================
+// Rigid bodies
+// ================================================================================================
+
+TEST_F(PhysicsTest, ABodyFallsByTheSemiImplicitEulerAmount) {
+  auto& body = make("Stone", {0, 10, 0}).addComponent<Rigidbody>();
+  steps(10);
+  // v_n = -g n dt, y_n = y_0 - g dt^2 n(n+1)/2: velocity first, then position.
+  EXPECT_NEAR(body.velocity.y, -9.81f * 10 * kStep, 1e-4f);
+  EXPECT_NEAR(body.transform().position().y, 10 - 9.81f * kStep * kStep * 55, 1e-4f);
+  EXPECT_EQ(body.transform().position().x, 0);
+}
+
+TEST_F(PhysicsTest, BodiesComeToRestWithTheirLowestPointOnTheGround) {
+  struct Case {
+    const char* what;
+    ShapeSetup shape;
+    Vec3 euler;
+    float restHeight;
+  };
+  const Case cases[] = {
+      {"a sphere", sphereOf(0.5f), {}, 0.5f},
+      {"a box on its edge", boxOf({1, 1, 1}), {0, 0, 45}, 0.707107f},
+      {"an upright capsule", capsuleOf(0.5f, 2), {}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestWorld w;
+    ASSERT_TRUE(w.start());
+    w.world->createObject("Ground").addComponent<GroundCollider>();
+    SceneObject& o = w.world->createObject("Body");
+    o.transform().setPosition({1, 3, 2});
+    o.transform().setEulerAngles(c.euler);
+    c.shape(o);
+    auto& body = o.addComponent<Rigidbody>();
+    w.frames(150, Time::kFixedStep);
+    EXPECT_TRUE(near(o.transform().position(), {1, c.restHeight, 2}, 1e-3f));
+    EXPECT_EQ(body.velocity.y, 0) << "still falling while on the ground";
+  }
+}
+
+TEST_F(PhysicsTest, KinematicBodiesIgnoreGravityAndForces) {
+  SceneObject& o = make("Platform", {0, 2, 0});
+  o.addComponent<SphereCollider>();
+  auto& body = o.addComponent<Rigidbody>();
+  body.isKinematic = true;
+  for (ForceMode mode : {ForceMode::Force, ForceMode::Acceleration, ForceMode::Impulse, ForceMode::VelocityChange}) {
+    body.addForce({5, 5, 5}, mode);
+    body.addTorque({0, 90, 0}, mode);
+  }
+  steps(20);
+  EXPECT_TRUE(near(o.transform().position(), {0, 2, 0}));
+  EXPECT_TRUE(near(o.transform().rotation() * Vec3::forward(), Vec3::forward()));
+  EXPECT_TRUE(near(body.velocity, {}));
+  EXPECT_TRUE(near(body.angularVelocity, {}));
+}
+
+TEST_F(PhysicsTest, ForceModesChangeVelocityAsTheirNamesSay) {
+  struct Case {
+    ForceMode mode;
+    const char* name;
+    float atOnce, afterStep;  // x velocity of a mass of 2 pushed by 10 along x
+  };
+  const Case cases[] = {
+      {ForceMode::Force, "Force", 0, 10.0f / 2 * kStep},
+      {ForceMode::Acceleration, "Acceleration", 0, 10 * kStep},
+      {ForceMode::Impulse, "Impulse", 10.0f / 2, 10.0f / 2},
+      {ForceMode::VelocityChange, "VelocityChange", 10, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneObject& o = make("Puck");
+    auto& body = o.addComponent<Rigidbody>();
+    body.mass = 2;
+    body.useGravity = false;
+    body.addForce({10, 0, 0}, c.mode);
+    EXPECT_NEAR(body.velocity.x, c.atOnce, 1e-6f) << "at once";
+    steps(1);
+    EXPECT_NEAR(body.velocity.x, c.afterStep, 1e-6f) << "after one step";
+    steps(1);
+    EXPECT_NEAR(body.velocity.x, c.afterStep, 1e-6f) << "a push acts once, not every step";
+    t.world->destroyNow(o);
+  }
+}
+
+TEST_F(PhysicsTest, TorquesSpinTheBodyAboutWorldAxesInDegrees) {
+  SceneObject& o = make("Top");
+  auto& body = o.addComponent<Rigidbody>();
+  body.useGravity = false;
+  body.addTorque({0, 90, 0}, ForceMode::VelocityChange);
+  EXPECT_TRUE(near(body.angularVelocity, {0, 90, 0}));
+  steps(50);  // one second
+  EXPECT_TRUE(near(o.transform().forward(), Vec3::right(), 1e-3f)) << "a quarter turn about y";
+
+  body.angularVelocity = {};
+  body.mass = 2;
+  body.addTorque({0, 100, 0}, ForceMode::Force);
+  steps(1);
+  EXPECT_TRUE(near(body.angularVelocity, {0, 100.0f / 2 * kStep, 0}));
+}
+
+TEST_F(PhysicsTest, WithTimeScaleZeroThereAreNoStepsAndNothingMoves) {
+  ground();
+  SceneObject& o = sphere("Stone", {0, 0.6f, 0}, 0.5f);
+  auto& body = o.addComponent<Rigidbody>();
+  auto& recorder = o.addComponent<Recorder>();
+  body.velocity = {1, 0, 0};
+  t.world->setTimeScale(0);
+  t.frames(30);
+  EXPECT_TRUE(near(o.transform().position(), {0, 0.6f, 0}));
+  EXPECT_TRUE(near(body.velocity, {1, 0, 0}));
+  EXPECT_EQ(recorder.count, 0);
+  t.world->setTimeScale(1);
+  steps(1);
+  EXPECT_GT(o.transform().position().x, 0) << "moves again once time runs";
+}
+
+// ================================================================================================
+// Character controller
+// ================================================================================================
+
+TEST_F(PhysicsTest, CharacterControllerStandsOnTheGroundAndNeverSinksBelowIt) {
+  ground();
+  struct Case {
+    const char* what;
+    float startHeight;
+    Vec3 delta;
+    Vec3 end;
+    bool grounded;
+  };
+  // The controller's default capsule has its bottom at the object's position.
+  const Case cases[] = {
+      {"falling onto the ground", 0.5f, {0, -2, 0}, {0, 0, 0}, true},
+      {"walking along the ground", 0, {1, -0.1f, 0}, {1, 0, 0}, true},
+      {"landing exactly on the ground", 1, {0, -1, 0}, {0, 0, 0}, true},
+      {"falling through the air", 5, {0, -1, 0}, {0, 4, 0}, false},
+      {"jumping off the ground", 0, {0, 0.5f, 0}, {0, 0.5f, 0}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SceneObject& o = make("Hunter", {0, c.startHeight, 0});
+    auto& controller = o.addComponent<CharacterController>();
+    steps(1);  // the frame's delta time is one step
+    controller.move(c.delta);
+    EXPECT_TRUE(near(o.transform().position(), c.end));
+    EXPECT_EQ(controller.isGrounded(), c.grounded);
+    EXPECT_TRUE(near(controller.velocity(), (c.end - Vec3{0, c.startHeight, 0}) / kStep, 1e-2f)) << "velocity";
+    t.world->destroyNow(o);
+  }
+}
+
+TEST_F(PhysicsTest, ADisabledControllerDoesNotMoveAndSaysWhy) {
+  SceneObject& o = make("Hunter", {0, 3, 0});
+  auto& controller = o.addComponent<CharacterController>();
+  controller.setEnabled(false);
+  controller.move({1, 0, 0});
+  EXPECT_TRUE(near(o.transform().position(), {0, 3, 0}));
+  ASSERT_EQ(t.diagnostics.size(), 1u);
+  EXPECT_NE(t.diagnostics[0].find("CharacterController on Hunter"), std::string::npos) << t.diagnostics[0];
+}
+
+// ================================================================================================
+// Collision callbacks
+// ================================================================================================
+
+TEST_F(PhysicsTest, LandingOnTheGroundIsReportedOnceToBothObjects) {
+  Recorder& groundHears = ground().addComponent<Recorder>();
+  SceneObject& ball = sphere("Ball", {0, 2, 0}, 0.5f);
+  ball.addComponent<Rigidbody>();
+  Recorder& ballHears = ball.addComponent<Recorder>();
+  Recorder& muted = ball.addComponent<Recorder>();
+  muted.setEnabled(false);
+
+  steps(200);  // lands after about 30 steps, then rests on the ground
+  EXPECT_EQ(ballHears.count, 1) << "reported every step while resting?";
+  EXPECT_EQ(groundHears.count, 1);
+  EXPECT_EQ(muted.count, 0) << "a disabled component heard a collision";
+
+  EXPECT_EQ(ballHears.otherName, "Ground");
+  EXPECT_TRUE(near(ballHears.last.normal, {0, 1, 0}));
+  EXPECT_NEAR(ballHears.last.point.y, 0, 1e-4f);
+  EXPECT_LT(ballHears.last.relativeVelocity.y, -4) << "the ball was falling at about 5.4 m/s";
+  EXPECT_EQ(ballHears.last.rigidbody, nullptr) << "the ground has no body";
+  EXPECT_EQ(groundHears.otherName, "Ball");
+  EXPECT_TRUE(near(groundHears.last.normal, {0, -1, 0}));
+  EXPECT_EQ(groundHears.last.rigidbody, ball.getComponent<Rigidbody>());
+}
+
+TEST_F(PhysicsTest, FallingThroughAStaticSphereIsReportedOnceWhenTheyMeet) {
+  struct Case {
+    const char* what;
+    std::function<void(Collider&)> setup;
+    int expected;
+  };
+  const Case cases[] = {
+      {"a solid sphere", [](Collider&) {}, 1},
+      {"a trigger sphere", [](Collider& c) { c.isTrigger = true; }, 0},
+      {"a disabled sphere", [](Collider& c) { c.setEnabled(false); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SceneObject& rock = sphere("Rock", {}, 0.5f);
+    c.setup(*rock.getComponent<Collider>());
+    Recorder& rockHears = rock.addComponent<Recorder>();
+    SceneObject& ball = sphere("Ball", {0, 2, 0}, 0.5f);
+    ball.addComponent<Rigidbody>();
+    Recorder& ballHears = ball.addComponent<Recorder>();
+
+    int overlappingSteps = 0;
+    for (int i = 0; i < 60; ++i) {
+      steps(1);
+      if (ball.transform().position().y < 1) ++overlappingSteps;
+    }
+    ASSERT_GT(overlappingSteps, 5) << "the test needs the spheres to overlap for several steps";
+    EXPECT_EQ(ballHears.count, c.expected);
+    EXPECT_EQ(rockHears.count, c.expected);
+    if (c.expected) {
+      EXPECT_EQ(ballHears.otherName, "Rock");
+      EXPECT_TRUE(near(ballHears.last.normal, {0, 1, 0}, 1e-3f)) << "the ball came from above";
+      EXPECT_TRUE(near(ballHears.last.point, {0, 0.5f, 0}, 1e-2f));
+    }
+    t.world->destroyNow(rock);
+    t.world->destroyNow(ball);
+  }
+}
+
+TEST_F(PhysicsTest, TwoBodiesMeetingHearOneCollisionEachSeenFromTheirOwnSide) {
+  auto launch = [&](const char* name, float x, float speed) -> Recorder& {
+    SceneObject& o = sphere(name, {x, 0, 0}, 0.5f);
+    auto& body = o.addComponent<Rigidbody>();
+    body.useGravity = false;
+    body.velocity = {speed, 0, 0};
+    return o.addComponent<Recorder>();
+  };
+  Recorder& left = launch("Left", -2, 2);
+  Recorder& right = launch("Right", 2, -2);
+  steps(100);  // they meet, pass through each other for a while, and part
+  EXPECT_EQ(left.count, 1);
+  EXPECT_EQ(right.count, 1);
+  EXPECT_EQ(left.otherName, "Right");
+  EXPECT_TRUE(near(left.last.normal, {-1, 0, 0}, 1e-3f)) << "from Right towards Left";
+  EXPECT_TRUE(near(left.last.relativeVelocity, {4, 0, 0}));
+  EXPECT_TRUE(near(right.last.normal, {1, 0, 0}, 1e-3f));
+  EXPECT_TRUE(near(right.last.relativeVelocity, {-4, 0, 0}));
+  EXPECT_EQ(right.last.rigidbody, left.object().getComponent<Rigidbody>());
+}
+
+// ================================================================================================
+// Scene data and bad values
+// ================================================================================================
+
+TEST(PhysicsSceneData, EveryComponentLoadsUnderItsPlainNameWithItsFields) {
+  TestWorld t;
+  t.addScene("Main", R"({"objects": [
+    {"name": "Ball", "layer": 4, "position": [0, 3, 0], "components": [
+      {"type": "SphereCollider", "fields": {"center": [0, 1, 0], "radius": 2, "isTrigger": true}},
+      {"type": "Rigidbody", "fields": {"mass": 3, "velocity": [1, 2, 3], "angularVelocity": [0, 45, 0],
+                                       "useGravity": false, "isKinematic": true, "drag": 0.5}}]},
+    {"name": "Crate", "components": [{"type": "BoxCollider", "fields": {"center": [0, 1, 0], "size": [1, 2, 3]}}]},
+    {"name": "Pole", "components": [{"type": "CapsuleCollider", "fields": {"center": [0, 1.5, 0], "radius": 0.25, "height": 3}}]},
+    {"name": "Ground", "components": [{"type": "GroundCollider", "fields": {"isTrigger": false}}]},
+    {"name": "Hunter", "components": [{"type": "CharacterController", "fields": {"center": [0, 0.9, 0], "radius": 0.4, "height": 1.8}}]}]})");
+  ASSERT_TRUE(t.start()) << t.world->lastLoadError().value_or("");
+
+  auto& ball = t.component<SphereCollider>("Ball");
+  EXPECT_TRUE(near(ball.center, {0, 1, 0}));
+  EXPECT_EQ(ball.radius, 2);
+  EXPECT_TRUE(ball.isTrigger);
+  auto& body = t.component<Rigidbody>("Ball");
+  EXPECT_EQ(body.mass, 3);
+  EXPECT_TRUE(near(body.velocity, {1, 2, 3}));
+  EXPECT_TRUE(near(body.angularVelocity, {0, 45, 0}));
+  EXPECT_FALSE(body.useGravity);
+  EXPECT_TRUE(body.isKinematic);
+  EXPECT_EQ(body.drag, 0.5f);
+  EXPECT_TRUE(near(t.component<BoxCollider>("Crate").size, {1, 2, 3}));
+  EXPECT_EQ(t.component<CapsuleCollider>("Pole").height, 3);
+  auto& hunter = t.component<CharacterController>("Hunter");
+  EXPECT_EQ(hunter.radius, 0.4f);
+  EXPECT_EQ(hunter.height, 1.8f);
+
+  auto hit = t.world->system<PhysicsWorld>()->raycast({0, 10, 0}, {0, -1, 0}, PhysicsWorld::kNoLimit, layerBit(4));
+  ASSERT_TRUE(hit) << "the loaded ball is not in the physics world";
+  EXPECT_EQ(hit->object->name(), "Ball");
+  EXPECT_NEAR(hit->point.y, 6, 1e-4f);
+  EXPECT_EQ(hit->rigidbody, &body);
+}
+
+TEST_F(PhysicsTest, BadValuesAreReportedByNameAndChangeNothing) {
+  SceneObject& o = make("Stone", {0, 5, 0});
+  o.addComponent<SphereCollider>().radius = -1;
+  SceneObject& late = make("Late", {0, -5, 0});
+  late.setActive(false);
+  late.addComponent<SphereCollider>().radius = -2;
+  late.setActive(true);  // created only now, with the radius already set
+
+  auto& body = o.addComponent<Rigidbody>();
+  body.useGravity = false;
+  body.addForce({NAN, 0, 0}, ForceMode::Impulse);
+  EXPECT_TRUE(near(body.velocity, {})) << "a force that is not a number reached the body";
+  body.mass = 0;
+  body.addForce({2, 0, 0}, ForceMode::Impulse);
+  EXPECT_TRUE(near(body.velocity, {2, 0, 0})) << "a mass of 0 reads as 1";
+  steps(1);
+
+  auto said = [&](std::string_view text) {
+    for (const auto& line : t.diagnostics)
+      if (line.find(text) != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_TRUE(said("SphereCollider on Late: radius -2")) << ::testing::PrintToString(t.diagnostics);
+  EXPECT_TRUE(said("Rigidbody on Stone: refused a force")) << ::testing::PrintToString(t.diagnostics);
+  EXPECT_TRUE(said("Rigidbody on Stone: mass 0")) << ::testing::PrintToString(t.diagnostics);
+  EXPECT_EQ(firstHit({0, 0, 0}, {0, 1, 0}), "Stone") << "a collider with a bad value still works";
+}
+
+}  // namespace
+}  // namespace hunt
