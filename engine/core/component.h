@@ -3,6 +3,9 @@
 // the frame order written in World::step (world.cpp). Inactive objects and disabled components get
 // no calls. A hook that throws is reported once on the diagnostic channel and the frame goes on.
 
+#include <memory>
+#include <memory_resource>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -91,5 +94,35 @@ class Component : public EngineObject {
   bool queuedForStart_ = false;
   unsigned reportedHooks_ = 0;  // one bit per hook that threw, so a failing hook is reported once
 };
+
+// Components live in their world's memory pool, so the frame loop walks them close together; a
+// component made outside any world uses the ordinary heap.
+struct ComponentDelete {
+  std::pmr::memory_resource* memory = nullptr;
+  size_t size = 0;
+  size_t align = 0;
+  void operator()(Component* c) const {
+    if (!memory) {
+      delete c;
+      return;
+    }
+    void* whole = dynamic_cast<void*>(c);
+    c->~Component();
+    memory->deallocate(whole, size, align);
+  }
+};
+using ComponentPtr = std::unique_ptr<Component, ComponentDelete>;
+
+template <class T, class... Args>
+ComponentPtr makeComponent(std::pmr::memory_resource* memory, Args&&... args) {
+  if (!memory) return ComponentPtr(new T(std::forward<Args>(args)...), ComponentDelete{});
+  void* place = memory->allocate(sizeof(T), alignof(T));
+  try {
+    return ComponentPtr(new (place) T(std::forward<Args>(args)...), ComponentDelete{memory, sizeof(T), alignof(T)});
+  } catch (...) {
+    memory->deallocate(place, sizeof(T), alignof(T));
+    throw;
+  }
+}
 
 }  // namespace hunt

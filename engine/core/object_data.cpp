@@ -139,10 +139,20 @@ struct PendingFields {
   std::string path;
 };
 
-SceneObject* buildTree(const ObjectData& data, SceneObject* parent, const std::string& parentPath,
-                       BuiltObjects& out, BuiltResolver& resolver, std::vector<PendingFields>& pending) {
+struct BuildContext {
+  BuiltObjects& out;
+  BuiltResolver& resolver;
+  std::vector<PendingFields>& pending;
+  std::pmr::memory_resource* memory;
+};
+
+SceneObject* buildTree(const ObjectData& data, SceneObject* parent, const std::string& parentPath, BuildContext& ctx) {
   auto object = std::make_unique<SceneObject>(data.name);
   SceneObject* o = object.get();
+  o->setComponentMemory(ctx.memory);
+  BuiltObjects& out = ctx.out;
+  BuiltResolver& resolver = ctx.resolver;
+  std::vector<PendingFields>& pending = ctx.pending;
   out.objects.push_back(std::move(object));
   std::string path = parentPath.empty() ? data.name : parentPath + "/" + data.name;
   resolver.add(path, o);
@@ -154,7 +164,7 @@ SceneObject* buildTree(const ObjectData& data, SceneObject* parent, const std::s
   o->transform().setLocalScale(data.scale);
   for (const ComponentData& c : data.components) o->addComponent(*c.type).setEnabled(c.enabled);
   pending.push_back({&data, o, path});
-  for (const ObjectData& child : data.children) buildTree(child, o, path, out, resolver, pending);
+  for (const ObjectData& child : data.children) buildTree(child, o, path, ctx);
   o->setActive(data.active);
   return o;
 }
@@ -191,11 +201,12 @@ bool parseTemplateData(const AssetText& file, const Registry& registry, ObjectDa
 }
 
 bool buildObjects(const std::vector<ObjectData>& roots, const std::string& origin, const Registry& registry,
-                  BuiltObjects& out, std::string& error) {
+                  BuiltObjects& out, std::string& error, std::pmr::memory_resource* componentMemory) {
   BuiltObjects built;
   BuiltResolver resolver(registry);
   std::vector<PendingFields> pending;
-  for (const ObjectData& root : roots) built.roots.push_back(buildTree(root, nullptr, "", built, resolver, pending));
+  BuildContext ctx{built, resolver, pending, componentMemory};
+  for (const ObjectData& root : roots) built.roots.push_back(buildTree(root, nullptr, "", ctx));
 
   // Fields last, so references may point at objects that come later in the file.
   for (const PendingFields& p : pending) {

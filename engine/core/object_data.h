@@ -12,6 +12,7 @@
 // file, the object path and the field.
 
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,6 @@ bool parseTemplateData(const AssetText& file, const Registry& registry, ObjectDa
 // Builds the objects with their components and applies every field value. References resolve among
 // these objects by their paths.
 bool buildObjects(const std::vector<ObjectData>& roots, const std::string& origin, const Registry& registry,
-                  BuiltObjects& out, std::string& error);
+                  BuiltObjects& out, std::string& error, std::pmr::memory_resource* componentMemory = nullptr);
 
 }  // namespace hunt

@@ -56,7 +56,7 @@ struct StaticFieldInfo {
 struct TypeInfo {
   std::string name;
   std::type_index type = typeid(void);
-  std::function<std::unique_ptr<Component>()> create;
+  std::function<ComponentPtr(std::pmr::memory_resource*)> create;
   std::vector<FieldInfo> fields;
   std::vector<CommandInfo> commands;
   std::vector<MessageInfo> messages;
@@ -137,7 +137,7 @@ class Registry {
     auto info = std::make_unique<TypeInfo>();
     info->name = std::move(name);
     info->type = typeid(T);
-    info->create = [] { return std::make_unique<T>(); };
+    info->create = [](std::pmr::memory_resource* memory) { return makeComponent<T>(memory); };
     TypeInfo& ref = *info;
     insert(std::move(info));
     if constexpr (requires(TypeBuilder<T>& b) { T::reflect(b); }) {

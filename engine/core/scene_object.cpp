@@ -82,7 +82,7 @@ std::string SceneObject::path() const {
 }
 
 Component& SceneObject::addComponent(const TypeInfo& type) {
-  auto component = type.create();
+  ComponentPtr component = type.create(memory_);
   Component& ref = *component;
   attach(std::move(component), &type);
   return ref;
@@ -94,11 +94,11 @@ Component* SceneObject::getComponent(const TypeInfo& type) const {
   return nullptr;
 }
 
-void SceneObject::attach(std::unique_ptr<Component> component, std::type_index type) {
+void SceneObject::attach(ComponentPtr component, std::type_index type) {
   attach(std::move(component), world_ ? world_->registry().of(type) : nullptr);
 }
 
-void SceneObject::attach(std::unique_ptr<Component> component, const TypeInfo* type) {
+void SceneObject::attach(ComponentPtr component, const TypeInfo* type) {
   component->object_ = this;
   component->type_ = type;
   components_.push_back(std::move(component));

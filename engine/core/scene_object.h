@@ -58,8 +58,8 @@ class SceneObject : public EngineObject {
 
   template <class T, class... Args>
   T& addComponent(Args&&... args) {
-    auto component = std::make_unique<T>(std::forward<Args>(args)...);
-    T& ref = *component;
+    ComponentPtr component = makeComponent<T>(memory_, std::forward<Args>(args)...);
+    T& ref = static_cast<T&>(*component);
     attach(std::move(component), typeid(T));
     return ref;
   }
@@ -91,7 +91,9 @@ class SceneObject : public EngineObject {
     return nullptr;
   }
   Component* getComponent(const TypeInfo& type) const;
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  const std::vector<ComponentPtr>& components() const { return components_; }
+  // Where this object's components are allocated; nullptr for the ordinary heap.
+  void setComponentMemory(std::pmr::memory_resource* memory) { memory_ = memory; }
 
   // Calls the message `name` on every live component of this object whose type receives it; the
   // argument goes to handlers that take one. Returns whether any component received it.
@@ -100,8 +102,8 @@ class SceneObject : public EngineObject {
  private:
   friend class World;
 
-  void attach(std::unique_ptr<Component> component, std::type_index type);
-  void attach(std::unique_ptr<Component> component, const TypeInfo* type);
+  void attach(ComponentPtr component, std::type_index type);
+  void attach(ComponentPtr component, const TypeInfo* type);
   void updateActiveInHierarchy(bool parentActive);
 
   std::string name_;
@@ -116,7 +118,8 @@ class SceneObject : public EngineObject {
   World* world_ = nullptr;
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;
-  std::vector<std::unique_ptr<Component>> components_;
+  std::vector<ComponentPtr> components_;
+  std::pmr::memory_resource* memory_ = nullptr;
   Transform transform_{*this};
 };
 

@@ -244,7 +244,7 @@ bool World::replaceScene(int buildIndex) {
   std::string error;
   if (!parseSceneData(*text, registry_, roots, error)) return fail(error);
   BuiltObjects built;
-  if (!buildObjects(roots, text->origin, registry_, built, error)) return fail(error);
+  if (!buildObjects(roots, text->origin, registry_, built, error, &componentMemory_)) return fail(error);
 
   for (SceneObject* root : this->roots())
     if (!root->keptAlive_) destroyNow(*root);
@@ -266,6 +266,7 @@ SceneObject& World::createObject(std::string name, SceneObject* parent) {
   BuiltObjects built;
   built.objects.push_back(std::make_unique<SceneObject>(std::move(name)));
   SceneObject* o = built.objects.back().get();
+  o->setComponentMemory(&componentMemory_);
   if (parent && parent->alive()) o->setParent(parent, false);
   built.roots.push_back(o);
   adopt(std::move(built));
@@ -506,7 +507,7 @@ const ObjectData* World::loadTemplate(std::string_view name) {
   if (!parseTemplateData(*text, registry_, *data, error)) return fail(error);
   // Build it once so broken field values are found now, not at some later instantiation.
   BuiltObjects trial;
-  if (!buildObjects({*data}, text->origin, registry_, trial, error)) return fail(error);
+  if (!buildObjects({*data}, text->origin, registry_, trial, error, &componentMemory_)) return fail(error);
   return templates_.emplace(std::string(name), std::move(data)).first->second.get();
 }
 
@@ -518,7 +519,7 @@ SceneObject* World::instantiate(std::string_view templateName, Vec3 position, Qu
 SceneObject* World::instantiate(const ObjectData& templ, Vec3 position, Quat rotation) {
   BuiltObjects built;
   std::string error;
-  if (!buildObjects({templ}, "template " + templ.name, registry_, built, error)) {
+  if (!buildObjects({templ}, "template " + templ.name, registry_, built, error, &componentMemory_)) {
     diagnose(error);
     return nullptr;
   }

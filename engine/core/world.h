@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <set>
 #include <string>
@@ -221,6 +222,8 @@ class World {
   Time time_;
   double physicsAccumulator_ = 0;
 
+  // Declared before the objects so it outlives their components.
+  std::pmr::unsynchronized_pool_resource componentMemory_;
   std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
   std::vector<Component*> components_;                 // creation order; hooks run in this order
   std::vector<EngineComponent*> engineComponents_;
