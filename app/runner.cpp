@@ -341,6 +341,12 @@ void addCoreCommands(Runner& runner) {
   add({"print", "position"}, "print position PATH", 1, pathArg(0), [](const Command& c, Runner& r) {
     if (SceneObject* o = r.resolve(c, c.arg(0))) r.print(c, formatVec3(o->transform().position()));
   });
+  add({"print", "positions"}, "print positions TAG", 1, nullptr, [](const Command& c, Runner& r) {
+    std::string list;
+    for (SceneObject* o : r.world().findAllWithTag(c.arg(0)))
+      list += (list.empty() ? "" : " ") + formatVec3(o->transform().position());
+    r.print(c, list);
+  });
   add({"print", "timescale"}, "print timescale", 0, nullptr,
       [](const Command& c, Runner& r) { r.print(c, formatNumber(r.world().timeScale())); });
   add({"print", "url"}, "print url", 0, nullptr,

@@ -1,5 +1,120 @@
 #include "engine/bullet_hit.h"
+
+#include <cmath>
+
 namespace hunt {
-void registerBulletHitComponents(Registry&) {}
+
+bool FieldCodec<std::uint32_t>::decode(const DataValue& v, std::uint32_t& out, const RefResolver&,
+                                       std::string& error) {
+  double d = 0;
+  if (!codec_detail::readNumber(v, d, error)) return false;
+  if (d != std::floor(d) || d < 0 || d > 4294967295.0) {
+    error = std::string("expected a ") + kind() + ", found " + formatNumber(d);
+    return false;
+  }
+  out = static_cast<std::uint32_t>(d);
+  return true;
+}
+
+bool soundOn(World& world) { return world.prefs().getString("SoundOn") == "True"; }
+
+// ================================================================================================
+// Bullet
+// ================================================================================================
+
+void Bullet::onPhysicsStep() {
+  gateSound();
+  if (fly(world().time().deltaTime)) return;
+  flown_ += world().time().deltaTime;
+  // The tolerance keeps summed 0.02 s steps from missing the last step by rounding.
+  if (flown_ + 1e-9 >= lifeTime) world().destroyNow(object());
+}
+
+void Bullet::gateSound() {
+  if (AudioSource* source = getComponent<AudioSource>()) source->setEnabled(soundOn(world()));
+}
+
+bool Bullet::fly(double dt) {
+  Vec3 from = transform().position();
+  Vec3 path = forward() * (speed * static_cast<float>(dt));
+  transform().setPosition(from + path);
+  PhysicsWorld* physics = world().system<PhysicsWorld>();
+  if (!physics) {
+    world().diagnoseOnce("bullet: no physics world", "Bullet on " + object().path() +
+                                                         ": this world has no physics; bullets hit nothing");
+    return false;
+  }
+  std::optional<RaycastHit> hit = physics->raycast(from, path, path.length(), mask);
+  if (!hit) return false;
+  strike(*hit);
+  return true;
+}
+
+void Bullet::strike(const RaycastHit& hit) {
+  SceneObject* target = hit.object ? hit.object : (hit.collider ? &hit.collider->object() : nullptr);
+  if (target) {
+    // A receiver may destroy its own object or others on it (a kill), so each is checked before its call.
+    for (HitReceiver* receiver : target->getComponents<HitReceiver>())
+      if (receiver->alive()) receiver->onHit(hit, *this);
+  }
+  world().destroyNow(object());
+}
+
+void Bullet::reflect(TypeBuilder<Bullet>& t) {
+  t.field("damage", &Bullet::damage)
+      .field("hitForce", &Bullet::hitForce)
+      .field("speed", &Bullet::speed)
+      .field("lifeTime", &Bullet::lifeTime)
+      .field("mask", &Bullet::mask);
+}
+
+// ================================================================================================
+// Hit receivers
+// ================================================================================================
+
+void HitReceiver::onCreate() {
+  if (!RootObject) RootObject = &object().root();
+}
+
+void HitReceiver::onHit(const RaycastHit&, Bullet&) {}
+
+void HitReceiver::playHitSound(Vec3 point) {
+  if (hitSounds.empty()) return;
+  const AudioClip& clip = hitSounds[world().random().range(0, static_cast<int>(hitSounds.size()))];
+  SceneObject& sound = world().createObject("HitSound");
+  sound.transform().setPosition(point);
+  AudioSource& source = sound.addComponent<AudioSource>();
+  source.playOnAwake = false;
+  source.clip = clip;
+  source.play();
+  world().destroy(sound, clip.length > 0 ? clip.length : 1.0);
+}
+
+// ================================================================================================
+// Hit audio
+// ================================================================================================
+
+void HitAudio::onStart() {
+  if (impactClips.empty() || !soundOn(world())) return;
+  AudioSource* source = getComponent<AudioSource>();
+  if (!source) {
+    reportMissing("AudioSource on the same object");
+    return;
+  }
+  source->playOneShot(impactClips[world().random().range(0, static_cast<int>(impactClips.size()))]);
+}
+
+void HitAudio::reflect(TypeBuilder<HitAudio>& t) { t.field("impactClips", &HitAudio::impactClips); }
+
+// ================================================================================================
+// Registration
+// ================================================================================================
+
+void registerBulletHitComponents(Registry& registry) {
+  registry.add<Bullet>("Bullet");
+  registry.add<HitAudio>("HitAudio");
+}
+
 void installBulletHit(World&) {}
+
 }  // namespace hunt

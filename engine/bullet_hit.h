@@ -1,7 +1,92 @@
 #pragma once
-// (being written)
+// Bullets that fly by ray casts and call the hit receivers of what they strike, the hit-receiver base
+// with its hit sound, and the impact audio.
+//
+// A bullet moves along its object's forward direction in every physics step and casts a ray over the
+// stretch it covers in that step, its first step included. On a hit it calls onHit on every live
+// HitReceiver of the hit collider's object and is destroyed at once, so it never strikes twice. A
+// bullet that hits nothing is destroyed after flying for lifeTime seconds.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/audio.h"
 #include "engine/core.h"
+#include "engine/physics.h"
+
 namespace hunt {
+
+// A mask in data: a whole number from 0 to 4294967295, one bit per layer.
+template <>
+struct FieldCodec<std::uint32_t> {
+  static const char* kind() { return "whole number from 0 to 4294967295"; }
+  static bool decode(const DataValue& v, std::uint32_t& out, const RefResolver& r, std::string& error);
+  static std::string encode(std::uint32_t v) { return std::to_string(v); }
+};
+
+class Bullet : public Component {
+ public:
+  int damage = 10;
+  int hitForce = 100;
+  float speed = 300;   // world units per second
+  float lifeTime = 3;  // seconds of flight before a bullet that hit nothing goes
+  LayerMask mask = kAllLayers;
+
+  Vec3 forward() const { return transform().forward(); }
+  // Seconds flown so far.
+  double flightTime() const { return flown_; }
+
+  void onPhysicsStep() override;
+  static void reflect(TypeBuilder<Bullet>& t);
+
+ private:
+  void gateSound();
+  // Whether the bullet struck something (and is gone).
+  bool fly(double dt);
+  void strike(const RaycastHit& hit);
+
+  double flown_ = 0;
+};
+
+// The base of everything a bullet can hit. Not a component type of its own: each receiver type lists
+// the base fields through reflectReceiver.
+class HitReceiver : public Component {
+ public:
+  // The object the hit stands for; null in data means the topmost ancestor of this receiver's object.
+  Ref<SceneObject> RootObject;
+  std::vector<AudioClip> hitSounds;
+
+  // Called by a bullet that struck this receiver's object. The base does nothing more.
+  virtual void onHit(const RaycastHit& hit, Bullet& bullet);
+  // A short-lived object named "HitSound" at `point`, playing one of hitSounds drawn at random and
+  // destroyed when the clip ends. Nothing without hit sounds.
+  void playHitSound(Vec3 point);
+
+  void onCreate() override;
+
+  template <class T>
+    requires std::derived_from<T, HitReceiver>
+  static void reflectReceiver(TypeBuilder<T>& t) {
+    t.field("RootObject", &HitReceiver::RootObject).field("hitSounds", &HitReceiver::hitSounds);
+  }
+};
+
+// Plays one impact clip drawn at random on its object's AudioSource when it starts, only while the
+// preference "SoundOn" is exactly "True".
+class HitAudio : public Component {
+ public:
+  std::vector<AudioClip> impactClips;
+
+  void onStart() override;
+  static void reflect(TypeBuilder<HitAudio>& t);
+};
+
+// The preference switch that gates the package's sounds.
+bool soundOn(World& world);
+
 void registerBulletHitComponents(Registry& registry);
+// The package keeps no system of its own; bullets use the physics world.
 void installBulletHit(World& world);
+
 }  // namespace hunt

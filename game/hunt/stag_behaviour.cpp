@@ -1,0 +1,155 @@
+#include "game/hunt/stag_behaviour.h"
+
+#include "engine/animation.h"
+#include "game/common/scene_refs.h"
+#include "game/hunt/death_stag.h"
+
+namespace game {
+
+using hunt::SceneObject;
+using hunt::Vec3;
+
+namespace {
+
+constexpr const char* kPlayerRef = "object tagged \"Player\"";
+constexpr const char* kTargetRef = "targetPosition (the current target)";
+constexpr const char* kKillFlagRef = "DeathStag on its own object";
+constexpr const char* kAgentRef = "NavMeshAgent on its own object";
+constexpr const char* kAnimationRef = "Animation on its own object";
+
+// Closer than this to its target, the animal stands there.
+constexpr float kAtTarget = 2;
+constexpr float kWalkSpeed = 2;
+constexpr float kRunSpeed = 5;
+constexpr float kFade = 0.8f;
+constexpr float kRunFade = 1.0f;
+
+// One behaviour step of one animal.
+class StagStep {
+ public:
+  StagStep(const StagTable& table, const StagFields& f) : table_(table), f_(f) {}
+
+  void run() {
+    if (readKillFlag()) return setSpeed(0);  // dead: nothing else, ever
+    if (f_.timethink <= 0) return chooseTarget();
+    --f_.timethink;
+    SceneObject* player = f_.Player.get();
+    SceneObject* target = f_.targetPosition.get();
+    if (!player) return f_.self.reportMissing(kPlayerRef);
+    if (!target) return f_.self.reportMissing(kTargetRef);
+    const Vec3 own = f_.self.transform().position();
+    const Vec3 playerAt = player->transform().position();
+    target_ = target->transform().position();
+    f_.playerDist = hunt::distance(playerAt, own);
+    f_.distance = hunt::distance(target_, own);
+    actByZone(own, playerAt);
+    if (table_.holdsTargetDestination) sendTo(target_);
+  }
+
+ private:
+  bool readKillFlag() {
+    const DeathStag* flag = f_.self.getComponent<DeathStag>();
+    if (!flag) f_.self.reportMissing(kKillFlagRef);
+    f_.Death = flag && flag->Death;
+    return f_.Death;
+  }
+
+  // The same target may come again; nothing moves in this step (but the snow order heads for it).
+  void chooseTarget() {
+    hunt::Random& random = f_.self.world().random();
+    f_.timethink = random.range(table_.thinkMin, table_.thinkEnd);
+    f_.index = random.range(0, static_cast<int>(f_.Targets.size()));
+    const bool inList = f_.index < static_cast<int>(f_.Targets.size());
+    f_.targetPosition = inList ? f_.Targets[static_cast<size_t>(f_.index)] : nullptr;
+    if (!table_.holdsTargetDestination) return;
+    if (SceneObject* target = f_.targetPosition.get())
+      sendTo(target->transform().position());
+    else
+      f_.self.reportMissing(kTargetRef);
+  }
+
+  // All comparisons are strict: a player exactly on a zone boundary gets no zone action.
+  void actByZone(Vec3 own, Vec3 playerAt) {
+    const float d = f_.playerDist;
+    if (d > table_.farBeyond) {
+      if (f_.attacktime) *f_.attacktime = kReactionRearm;
+      atTarget() ? idle(own) : walk();
+    } else if (d > table_.nearBelow && d < table_.farBeyond) {
+      atTarget() ? idle(own) : flee();
+    } else if (d < table_.nearBelow) {
+      if (f_.attacktime && *f_.attacktime <= 0) return flee();  // also when standing at the target
+      if (f_.attacktime) --*f_.attacktime;
+      react(own, playerAt);
+    }
+  }
+
+  bool atTarget() const { return f_.distance < kAtTarget; }
+
+  void idle(Vec3 own) {
+    crossFade("idle1", kFade);
+    setSpeed(0);
+    sendTo(own);
+  }
+  void walk() {
+    crossFade("walk", kFade);
+    setSpeed(kWalkSpeed);
+    sendTo(target_);
+  }
+  // A disturbed animal runs to its wander target, not away from the player.
+  void flee() {
+    crossFade("run", kRunFade);
+    setSpeed(kRunSpeed);
+    sendTo(target_);
+  }
+  void react(Vec3 own, Vec3 playerAt) {
+    crossFade("getHit", kFade);
+    setSpeed(0);
+    if (table_.turnRate > 0) turnTowards(playerAt - own);
+  }
+
+  void turnTowards(Vec3 towardsPlayer) {
+    if (towardsPlayer.lengthSquared() == 0) return;  // no direction to face
+    hunt::Transform& t = f_.self.transform();
+    const auto factor = table_.turnRate * static_cast<float>(f_.self.world().time().deltaTime);
+    t.setRotation(hunt::slerp(t.rotation(), hunt::Quat::lookRotation(towardsPlayer.normalized()), factor));
+  }
+
+  void crossFade(const char* clip, float seconds) {
+    if (auto* animation = f_.self.getComponent<hunt::Animation>())
+      animation->crossFade(clip, seconds);
+    else
+      f_.self.reportMissing(kAnimationRef);
+  }
+  void setSpeed(float speed) {
+    if (hunt::NavigationAgent* agent = f_.agent.get())
+      agent->speed = speed;
+    else
+      f_.self.reportMissing(kAgentRef);
+  }
+  void sendTo(Vec3 point) {
+    if (hunt::NavigationAgent* agent = f_.agent.get())
+      agent->setDestination(point);
+    else
+      f_.self.reportMissing(kAgentRef);
+  }
+
+  const StagTable& table_;
+  const StagFields& f_;
+  Vec3 target_;
+};
+
+}  // namespace
+
+void startStag(const StagTable& table, const StagFields& f) {
+  f.Player = f.self.world().findWithTag("Player");
+  if (!f.Player) f.self.reportMissing(kPlayerRef);
+  f.Targets.clear();
+  for (int i = 1; i <= table.targetCount; ++i)
+    f.Targets.push_back(findNamed(f.self, table.targetPrefix + std::to_string(i)));
+  f.Death = false;
+  f.agent = f.self.getComponent<hunt::NavigationAgent>();
+}
+
+void stepStag(const StagTable& table, const StagFields& f) { StagStep(table, f).run(); }
+
+}  // namespace game
