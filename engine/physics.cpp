@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <unordered_map>
+#include <unordered_set>
 
 // Sections: shape geometry (rays, contacts, spans) · colliders · rigid bodies · character controller ·
 // physics world queries · the physics step · registration.
@@ -223,6 +225,43 @@ MaybeContact contact(const Shape& a, const Shape& b, float slop) {
   return std::visit([slop](const auto& x, const auto& y) { return touchShapes(x, y, slop); }, a, b);
 }
 
+// --- Bounding boxes (the broad phase) -----------------------------------------------------------
+
+struct Bounds {
+  Vec3 min, max;
+  bool overlaps(const Bounds& o, float slop) const {
+    return min.x <= o.max.x + slop && o.min.x <= max.x + slop && min.y <= o.max.y + slop &&
+           o.min.y <= max.y + slop && min.z <= o.max.z + slop && o.min.z <= max.z + slop;
+  }
+};
+
+// Grounds are unbounded and never enter the broad phase.
+std::optional<Bounds> boundsOf(const Shape& shape) {
+  struct Visit {
+    std::optional<Bounds> operator()(const SphereShape& s) const {
+      Vec3 r{s.radius, s.radius, s.radius};
+      return Bounds{s.center - r, s.center + r};
+    }
+    std::optional<Bounds> operator()(const BoxShape& b) const {
+      Vec3 e{};
+      const Vec3 axes[3] = {Vec3::right(), Vec3::up(), Vec3::forward()};
+      for (int i = 0; i < 3; ++i) {
+        Vec3 a = b.rotation * axes[i] * component(b.halfSize, i);
+        e += Vec3{std::fabs(a.x), std::fabs(a.y), std::fabs(a.z)};
+      }
+      return Bounds{b.center - e, b.center + e};
+    }
+    std::optional<Bounds> operator()(const CapsuleShape& c) const {
+      Vec3 r{c.radius, c.radius, c.radius};
+      Vec3 lo{std::min(c.bottom.x, c.top.x), std::min(c.bottom.y, c.top.y), std::min(c.bottom.z, c.top.z)};
+      Vec3 hi{std::max(c.bottom.x, c.top.x), std::max(c.bottom.y, c.top.y), std::max(c.bottom.z, c.top.z)};
+      return Bounds{lo - r, hi + r};
+    }
+    std::optional<Bounds> operator()(const GroundShape&) const { return std::nullopt; }
+  };
+  return std::visit(Visit{}, shape);
+}
+
 // --- Vertical spans ----------------------------------------------------------------------------
 
 struct Span {
@@ -250,12 +289,15 @@ std::optional<Span> merged(std::optional<Span> a, std::optional<Span> b) {
   return Span{std::min(a->low, b->low), std::max(a->high, b->high)};
 }
 
-// Vertical span of the colliders a body moves, as they were (`now` false) or as they are now.
+// Vertical span of the colliders a body moves (the entries at `indices`), as they were (`now` false)
+// or as they are now.
 template <class Entries>
-std::optional<Span> bodySpan(const Rigidbody* body, const Entries& entries, bool now) {
+std::optional<Span> bodySpan(const std::vector<size_t>& indices, const Entries& entries, bool now) {
   std::optional<Span> span;
-  for (const auto& e : entries)
-    if (e.body == body) span = merged(span, verticalSpan(now ? e.collider->worldShape() : e.shape));
+  for (size_t i : indices) {
+    const auto& e = entries[i];
+    span = merged(span, verticalSpan(now ? e.collider->worldShape() : e.shape));
+  }
   return span;
 }
 
@@ -472,10 +514,12 @@ void PhysicsWorld::add(Collider& collider) {
   for (const auto& c : colliders_)
     if (c.get() == &collider) return;
   colliders_.emplace_back(&collider);
+  if (dynamic_cast<GroundCollider*>(&collider)) grounds_.emplace_back(&collider);
 }
 
 void PhysicsWorld::remove(Collider& collider) {
   std::erase_if(colliders_, [&](const Ref<Collider>& c) { return c.get() == &collider || !c; });
+  std::erase_if(grounds_, [&](const Ref<Collider>& c) { return c.get() == &collider || !c; });
   std::erase_if(touching_, [&](const Pair& p) { return p.a.get() == &collider || p.b.get() == &collider; });
 }
 
@@ -545,7 +589,7 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 center, float radius, La
 
 std::optional<float> PhysicsWorld::groundHeightBelow(Vec3 point) const {
   std::optional<float> best;
-  for (const auto& ref : colliders_) {
+  for (const auto& ref : grounds_) {
     Collider* c = ref.get();
     if (!c || c->isTrigger || !c->isActiveAndEnabled()) continue;
     const Shape shape = c->worldShape();
@@ -562,8 +606,17 @@ std::optional<float> PhysicsWorld::groundHeightBelow(Vec3 point) const {
 void PhysicsWorld::physicsStep(World&) {
   std::erase_if(colliders_, [](const Ref<Collider>& c) { return !c; });
   std::erase_if(bodies_, [](const Ref<Rigidbody>& b) { return !b; });
+  std::erase_if(grounds_, [](const Ref<Collider>& c) { return !c; });
   const float dt = static_cast<float>(Time::kFixedStep);
   const std::vector<Entry> before = solidEntries();
+  // Each body's own entries and the grounds, found once, so the step stays linear in the colliders.
+  std::unordered_map<const Rigidbody*, std::vector<size_t>> byBody;
+  std::vector<size_t> grounds;
+  for (size_t i = 0; i < before.size(); ++i) {
+    if (before[i].body) byBody[before[i].body].push_back(i);
+    if (std::holds_alternative<GroundShape>(before[i].shape)) grounds.push_back(i);
+  }
+  static const std::vector<size_t> kNone;
   for (const auto& ref : bodies_) {
     Rigidbody* body = ref.get();
     if (!body || !body->isActiveAndEnabled()) continue;
@@ -571,11 +624,13 @@ void PhysicsWorld::physicsStep(World&) {
       body->pendingAcceleration_ = body->pendingAngularAcceleration_ = body->contactVelocity_ = Vec3{};
       continue;
     }
+    auto own = byBody.find(body);
+    const std::vector<size_t>& indices = own == byBody.end() ? kNone : own->second;
     // Where the body stood before it moved decides which ground it is above.
-    std::optional<Span> span = bodySpan(body, before, false);
+    std::optional<Span> span = bodySpan(indices, before, false);
     float midBefore = span ? span->middle() : body->transform().position().y;
     integrate(*body, dt);
-    restOnGround(*body, before, midBefore);
+    restOnGround(*body, before, grounds, indices, midBefore);
   }
   raiseCollisions();
 }
@@ -612,15 +667,17 @@ void PhysicsWorld::integrate(Rigidbody& body, float dt) const {
 }
 
 // Lifts the body back onto the highest ground below where it stood, and stops its fall.
-void PhysicsWorld::restOnGround(Rigidbody& body, const std::vector<Entry>& entries, float midBefore) const {
+void PhysicsWorld::restOnGround(Rigidbody& body, const std::vector<Entry>& entries, const std::vector<size_t>& grounds,
+                                const std::vector<size_t>& own, float midBefore) const {
   std::optional<float> ground;
-  for (const Entry& e : entries) {
+  for (size_t i : grounds) {
+    const Entry& e = entries[i];
     const auto* g = std::get_if<GroundShape>(&e.shape);
     if (g && e.body != &body && g->height <= midBefore && (!ground || g->height > *ground)) ground = g->height;
   }
   if (!ground) return;
   Transform& t = body.transform();
-  std::optional<Span> span = bodySpan(&body, entries, true);
+  std::optional<Span> span = bodySpan(own, entries, true);
   float low = span ? span->low : t.position().y;
   if (low >= *ground) return;
   t.setPosition(t.position() + Vec3{0, *ground - low, 0});
@@ -635,29 +692,62 @@ void PhysicsWorld::raiseCollisions() {
     Contact contact;
     Vec3 relativeVelocity;  // a's minus b's
   };
-  auto wasTouching = [this](const Collider* a, const Collider* b) {
-    return std::any_of(touching_.begin(), touching_.end(), [&](const Pair& p) {
-      return (p.a.get() == a && p.b.get() == b) || (p.a.get() == b && p.b.get() == a);
-    });
+  auto key = [](const Collider* a, const Collider* b) {
+    return std::pair{std::min(a, b, std::less<>{}), std::max(a, b, std::less<>{})};
   };
+  struct PairHash {
+    size_t operator()(const std::pair<const Collider*, const Collider*>& p) const {
+      return std::hash<const void*>{}(p.first) * 31 + std::hash<const void*>{}(p.second);
+    }
+  };
+  std::unordered_set<std::pair<const Collider*, const Collider*>, PairHash> before;
+  for (const Pair& p : touching_)
+    if (p.a && p.b) before.insert(key(p.a.get(), p.b.get()));
+  auto wasTouching = [&](const Collider* a, const Collider* b) { return before.contains(key(a, b)); };
   auto contactVelocity = [](const Rigidbody* body) {
     return body && !body->isKinematic ? body->contactVelocity_ : Vec3{};
   };
 
+  // Candidate pairs (a, b): a moves with a body; for two bodies a is the one listed first. Bounded
+  // shapes are swept along x; the unbounded grounds pair with every bounded shape.
+  std::vector<std::pair<size_t, size_t>> candidates;
+  auto consider = [&](size_t i, size_t j) {
+    const Entry& x = entries[i];
+    const Entry& y = entries[j];
+    if (x.body == y.body) return;  // also skips two static colliders
+    if (x.body && (!y.body || i < j))
+      candidates.emplace_back(i, j);
+    else
+      candidates.emplace_back(j, i);
+  };
+  std::vector<std::pair<Bounds, size_t>> bounded;
+  std::vector<size_t> unbounded;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (auto b = boundsOf(entries[i].shape))
+      bounded.emplace_back(*b, i);
+    else
+      unbounded.push_back(i);
+  }
+  std::sort(bounded.begin(), bounded.end(), [](const auto& p, const auto& q) { return p.first.min.x < q.first.min.x; });
+  for (size_t m = 0; m < bounded.size(); ++m)
+    for (size_t n = m + 1; n < bounded.size() && bounded[n].first.min.x <= bounded[m].first.max.x + kContactSlop; ++n)
+      if (bounded[m].first.overlaps(bounded[n].first, kContactSlop)) consider(bounded[m].second, bounded[n].second);
+  for (size_t g : unbounded)
+    for (size_t i = 0; i < entries.size(); ++i)
+      if (i != g && (i > g || !std::holds_alternative<GroundShape>(entries[i].shape))) consider(g, i);
+  // The order of the full scan, body by body, so callbacks come in a stable order.
+  std::sort(candidates.begin(), candidates.end());
+
   std::vector<Pair> now;
   std::vector<Began> began;
-  for (size_t i = 0; i < entries.size(); ++i) {
+  for (auto [i, j] : candidates) {
     const Entry& a = entries[i];
-    if (!a.body) continue;
-    for (size_t j = 0; j < entries.size(); ++j) {
-      const Entry& b = entries[j];
-      if (j == i || b.body == a.body || (b.body && j < i)) continue;  // a pair of two bodies counts once
-      MaybeContact c = contact(a.shape, b.shape, kContactSlop);
-      if (!c) continue;
-      now.push_back({a.collider, b.collider});
-      if (!wasTouching(a.collider, b.collider))
-        began.push_back({a.collider, b.collider, a.body, b.body, *c, contactVelocity(a.body) - contactVelocity(b.body)});
-    }
+    const Entry& b = entries[j];
+    MaybeContact c = contact(a.shape, b.shape, kContactSlop);
+    if (!c) continue;
+    now.push_back({a.collider, b.collider});
+    if (!wasTouching(a.collider, b.collider))
+      began.push_back({a.collider, b.collider, a.body, b.body, *c, contactVelocity(a.body) - contactVelocity(b.body)});
   }
   touching_ = std::move(now);
 

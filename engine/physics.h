@@ -272,13 +272,15 @@ class PhysicsWorld : public EngineSystem {
   void forEachQueryable(LayerMask mask, TriggerQuery triggers, F&& visit) const;
   std::vector<Entry> solidEntries() const;
   void integrate(Rigidbody& body, float dt) const;
-  void restOnGround(Rigidbody& body, const std::vector<Entry>& entries, float midBefore) const;
+  void restOnGround(Rigidbody& body, const std::vector<Entry>& entries, const std::vector<size_t>& grounds,
+                    const std::vector<size_t>& own, float midBefore) const;
   void raiseCollisions();
   void deliver(SceneObject& object, const Collision& collision) const;
 
   World* world_;
   Vec3 gravity_{0, -9.81f, 0};
   std::vector<Ref<Collider>> colliders_;  // creation order
+  std::vector<Ref<Collider>> grounds_;    // the ground colliders among them
   std::vector<Ref<Rigidbody>> bodies_;
   std::vector<Pair> touching_;  // pairs in contact at the end of the last step
 };

@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/cli.h"
+#include "engine/math.h"
 #include "game/menu/menu_manager.h"
 #include "game/progress/game_master.h"
 
@@ -149,6 +151,51 @@ TEST_F(HuntSceneTest, TheSplashAdControllerServesTheHunt) {
   EXPECT_EQ(r.printed("active TolvMapSystem"), "True") << "the minimap did not come back after Resume";
   EXPECT_EQ(r.printed("field @MasterChild MasterChild.isPaused"), "False");
   EXPECT_EQ(r.count("Interstitial ad loaded."), 1);
+}
+
+
+// "(1, 0, 2) (3.5, 0, -4)" as points.
+std::vector<hunt::Vec3> parsePositions(const std::string& text) {
+  std::vector<hunt::Vec3> points;
+  std::istringstream in(text);
+  char open = 0, comma1 = 0, comma2 = 0, close = 0;
+  hunt::Vec3 p;
+  while (in >> open >> p.x >> comma1 >> p.y >> comma2 >> p.z >> close) points.push_back(p);
+  return points;
+}
+
+// Each region is a square of 1,000 units around its centre; its animals must never leave it, though
+// one template serves several regions.
+TEST_F(HuntSceneTest, AnimalsWanderForAMinuteWithoutLeavingTheirRegion) {
+  struct Case {
+    int level;
+    const char* region;
+    hunt::Vec3 centre;
+    size_t animals;
+  };
+  for (const Case& c : {Case{1, "Jungle", {0, 0, 0}, 3}, Case{19, "Snow", {2000, 0, 2000}, 2},
+                        Case{8, "Desert", {2000, 0, 0}, 4}}) {
+    std::string script = "set static GameMaster.LevelNo " + std::to_string(c.level) + "\nload PlayGame\nframes 1\n";
+    for (int i = 0; i < 6; ++i) script += "print positions Enemy\nwait 10\n";
+    script += "print positions Enemy\n";
+    RunResult r = run(script);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<hunt::Vec3> first = parsePositions(r.printed("positions Enemy", 0));
+    ASSERT_EQ(first.size(), c.animals) << "level " << c.level << " spawned " << first.size();
+    for (int sample = 0; sample <= 6; ++sample) {
+      std::vector<hunt::Vec3> now = parsePositions(r.printed("positions Enemy", sample));
+      ASSERT_EQ(now.size(), c.animals) << "an animal of level " << c.level << " vanished by sample " << sample;
+      for (hunt::Vec3 p : now) {
+        EXPECT_LT(std::abs(p.x - c.centre.x), 500) << "level " << c.level << " animal left the " << c.region;
+        EXPECT_LT(std::abs(p.z - c.centre.z), 500) << "level " << c.level << " animal left the " << c.region;
+        EXPECT_LT(hunt::distance(p, c.centre), 60) << "level " << c.level << " animal strayed from the "
+                                                    << c.region << "'s targets";
+      }
+    }
+    std::vector<hunt::Vec3> last = parsePositions(r.printed("positions Enemy", 6));
+    for (size_t i = 0; i < c.animals; ++i)
+      EXPECT_GT(hunt::distance(first[i], last[i]), 1) << "animal " << i << " of level " << c.level << " never moved";
+  }
 }
 
 }  // namespace
