@@ -14,16 +14,8 @@ const StagTable DesertStag::kTable = {
 };
 
 void DesertStag::reflect(hunt::TypeBuilder<DesertStag>& t) {
-  reflectStagFields(t, &DesertStag::agent, &DesertStag::index);
+  reflectShared(t);
   t.field("attacktime", &DesertStag::attacktime);
 }
-
-StagFields DesertStag::fields() {
-  return {*this, Death, Player, Targets, targetPosition, index, timethink, playerDist, distance, &attacktime, agent};
-}
-
-void DesertStag::onStart() { startStag(kTable, fields()); }
-
-void DesertStag::onFrame() { stepStag(kTable, fields()); }
 
 }  // namespace game

@@ -14,16 +14,8 @@ const StagTable JungleSTAG::kTable = {
 };
 
 void JungleSTAG::reflect(hunt::TypeBuilder<JungleSTAG>& t) {
-  reflectStagFields(t, &JungleSTAG::agent, &JungleSTAG::index);
+  reflectShared(t);
   t.field("attacktime", &JungleSTAG::attacktime);
 }
-
-StagFields JungleSTAG::fields() {
-  return {*this, Death, Player, Targets, targetPosition, index, timethink, playerDist, distance, &attacktime, agent};
-}
-
-void JungleSTAG::onStart() { startStag(kTable, fields()); }
-
-void JungleSTAG::onFrame() { stepStag(kTable, fields()); }
 
 }  // namespace game

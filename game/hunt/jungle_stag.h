@@ -2,36 +2,20 @@
 // The jungle animal: five targets JTarget1–5, thinks 200 to 399 steps, runs while the player is within
 // 50, reacts (turning quickly) within 5.
 
-#include <vector>
-
-#include "engine/core.h"
-#include "engine/navigation.h"
 #include "game/hunt/stag_behaviour.h"
 
 namespace game {
 
-class JungleSTAG : public hunt::Component {
+class JungleSTAG : public StagBehaviour {
  public:
-  bool Death = false;
-  hunt::Ref<hunt::SceneObject> Player;
-  std::vector<hunt::Ref<hunt::SceneObject>> Targets;
-  hunt::Ref<hunt::SceneObject> targetPosition;
-  int timethink = 0;
-  float playerDist = 0;
-  float distance = 0;
   float attacktime = kFirstReaction;
 
   static const StagTable kTable;
-
-  void onStart() override;
-  void onFrame() override;
   static void reflect(hunt::TypeBuilder<JungleSTAG>& t);
 
- private:
-  StagFields fields();
-
-  hunt::Ref<hunt::NavigationAgent> agent;
-  int index = 0;
+ protected:
+  const StagTable& table() const override { return kTable; }
+  float* reactionFrames() override { return &attacktime; }
 };
 
 }  // namespace game

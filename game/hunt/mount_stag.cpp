@@ -14,16 +14,8 @@ const StagTable MountSTAG::kTable = {
 };
 
 void MountSTAG::reflect(hunt::TypeBuilder<MountSTAG>& t) {
-  reflectStagFields(t, &MountSTAG::agent, &MountSTAG::index);
+  reflectShared(t);
   t.field("attacktime", &MountSTAG::attacktime);
 }
-
-StagFields MountSTAG::fields() {
-  return {*this, Death, Player, Targets, targetPosition, index, timethink, playerDist, distance, &attacktime, agent};
-}
-
-void MountSTAG::onStart() { startStag(kTable, fields()); }
-
-void MountSTAG::onFrame() { stepStag(kTable, fields()); }
 
 }  // namespace game

@@ -13,14 +13,6 @@ const StagTable SnowStag::kTable = {
     .holdsTargetDestination = true,
 };
 
-void SnowStag::reflect(hunt::TypeBuilder<SnowStag>& t) { reflectStagFields(t, &SnowStag::agent, &SnowStag::index); }
-
-StagFields SnowStag::fields() {
-  return {*this, Death, Player, Targets, targetPosition, index, timethink, playerDist, distance, nullptr, agent};
-}
-
-void SnowStag::onStart() { startStag(kTable, fields()); }
-
-void SnowStag::onFrame() { stepStag(kTable, fields()); }
+void SnowStag::reflect(hunt::TypeBuilder<SnowStag>& t) { reflectShared(t); }
 
 }  // namespace game

@@ -24,10 +24,12 @@ constexpr float kRunSpeed = 5;
 constexpr float kFade = 0.8f;
 constexpr float kRunFade = 1.0f;
 
+}  // namespace
+
 // One behaviour step of one animal.
 class StagStep {
  public:
-  StagStep(const StagTable& table, const StagFields& f) : table_(table), f_(f) {}
+  StagStep(const StagTable& table, StagBehaviour& f) : table_(table), f_(f), attacktime_(f.reactionFrames()) {}
 
   void run() {
     if (readKillFlag()) return setSpeed(0);  // dead: nothing else, ever
@@ -35,9 +37,9 @@ class StagStep {
     --f_.timethink;
     SceneObject* player = f_.Player.get();
     SceneObject* target = f_.targetPosition.get();
-    if (!player) return f_.self.reportMissing(kPlayerRef);
-    if (!target) return f_.self.reportMissing(kTargetRef);
-    const Vec3 own = f_.self.transform().position();
+    if (!player) return f_.reportMissing(kPlayerRef);
+    if (!target) return f_.reportMissing(kTargetRef);
+    const Vec3 own = f_.transform().position();
     const Vec3 playerAt = player->transform().position();
     target_ = target->transform().position();
     f_.playerDist = hunt::distance(playerAt, own);
@@ -48,15 +50,15 @@ class StagStep {
 
  private:
   bool readKillFlag() {
-    const DeathStag* flag = f_.self.getComponent<DeathStag>();
-    if (!flag) f_.self.reportMissing(kKillFlagRef);
+    const DeathStag* flag = f_.getComponent<DeathStag>();
+    if (!flag) f_.reportMissing(kKillFlagRef);
     f_.Death = flag && flag->Death;
     return f_.Death;
   }
 
   // The same target may come again; nothing moves in this step (but the snow order heads for it).
   void chooseTarget() {
-    hunt::Random& random = f_.self.world().random();
+    hunt::Random& random = f_.world().random();
     f_.timethink = random.range(table_.thinkMin, table_.thinkEnd);
     f_.index = random.range(0, static_cast<int>(f_.Targets.size()));
     const bool inList = f_.index < static_cast<int>(f_.Targets.size());
@@ -65,20 +67,20 @@ class StagStep {
     if (SceneObject* target = f_.targetPosition.get())
       sendTo(target->transform().position());
     else
-      f_.self.reportMissing(kTargetRef);
+      f_.reportMissing(kTargetRef);
   }
 
   // All comparisons are strict: a player exactly on a zone boundary gets no zone action.
   void actByZone(Vec3 own, Vec3 playerAt) {
     const float d = f_.playerDist;
     if (d > table_.farBeyond) {
-      if (f_.attacktime) *f_.attacktime = kReactionRearm;
+      if (attacktime_) *attacktime_ = kReactionRearm;
       atTarget() ? idle(own) : walk();
     } else if (d > table_.nearBelow && d < table_.farBeyond) {
       atTarget() ? idle(own) : flee();
     } else if (d < table_.nearBelow) {
-      if (f_.attacktime && *f_.attacktime <= 0) return flee();  // also when standing at the target
-      if (f_.attacktime) --*f_.attacktime;
+      if (attacktime_ && *attacktime_ <= 0) return flee();  // also when standing at the target
+      if (attacktime_) --*attacktime_;
       react(own, playerAt);
     }
   }
@@ -109,47 +111,45 @@ class StagStep {
 
   void turnTowards(Vec3 towardsPlayer) {
     if (towardsPlayer.lengthSquared() == 0) return;  // no direction to face
-    hunt::Transform& t = f_.self.transform();
-    const auto factor = table_.turnRate * static_cast<float>(f_.self.world().time().deltaTime);
+    hunt::Transform& t = f_.transform();
+    const auto factor = table_.turnRate * static_cast<float>(f_.world().time().deltaTime);
     t.setRotation(hunt::slerp(t.rotation(), hunt::Quat::lookRotation(towardsPlayer.normalized()), factor));
   }
 
   void crossFade(const char* clip, float seconds) {
-    if (auto* animation = f_.self.getComponent<hunt::Animation>())
+    if (auto* animation = f_.getComponent<hunt::Animation>())
       animation->crossFade(clip, seconds);
     else
-      f_.self.reportMissing(kAnimationRef);
+      f_.reportMissing(kAnimationRef);
   }
   void setSpeed(float speed) {
     if (hunt::NavigationAgent* agent = f_.agent.get())
       agent->speed = speed;
     else
-      f_.self.reportMissing(kAgentRef);
+      f_.reportMissing(kAgentRef);
   }
   void sendTo(Vec3 point) {
     if (hunt::NavigationAgent* agent = f_.agent.get())
       agent->setDestination(point);
     else
-      f_.self.reportMissing(kAgentRef);
+      f_.reportMissing(kAgentRef);
   }
 
   const StagTable& table_;
-  const StagFields& f_;
+  StagBehaviour& f_;
+  float* attacktime_;
   Vec3 target_;
 };
 
-}  // namespace
-
-void startStag(const StagTable& table, const StagFields& f) {
-  f.Player = f.self.world().findWithTag("Player");
-  if (!f.Player) f.self.reportMissing(kPlayerRef);
-  f.Targets.clear();
-  for (int i = 1; i <= table.targetCount; ++i)
-    f.Targets.push_back(findNamed(f.self, table.targetPrefix + std::to_string(i)));
-  f.Death = false;
-  f.agent = f.self.getComponent<hunt::NavigationAgent>();
+void StagBehaviour::onStart() {
+  Player = world().findWithTag("Player");
+  if (!Player) reportMissing(kPlayerRef);
+  Targets.clear();
+  for (int i = 1; i <= table().targetCount; ++i) Targets.push_back(findNamed(*this, table().targetPrefix + std::to_string(i)));
+  Death = false;
+  agent = getComponent<hunt::NavigationAgent>();
 }
 
-void stepStag(const StagTable& table, const StagFields& f) { StagStep(table, f).run(); }
+void StagBehaviour::onFrame() { StagStep(table(), *this).run(); }
 
 }  // namespace game

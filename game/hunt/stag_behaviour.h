@@ -4,8 +4,8 @@
 // the player is closer, reacts with "getHit" when the player comes very close, and only holds its speed
 // at 0 once the kill flag (DeathStag) on its object is up.
 //
-// The four variants differ only by a StagTable. Their working state lives in each variant's own
-// fields, which it hands over as a StagFields view, so the step is written once here.
+// The four variants differ only by a StagTable (and whether their reaction can run out), so the
+// fields and the step are written once here.
 //
 // Timers count behaviour steps (frames), not seconds; distances are plain 3D distances.
 
@@ -29,44 +29,50 @@ struct StagTable {
   bool holdsTargetDestination;
 };
 
-// The variant's fields the step reads and writes.
-struct StagFields {
-  hunt::Component& self;
-  bool& Death;
-  hunt::Ref<hunt::SceneObject>& Player;
-  std::vector<hunt::Ref<hunt::SceneObject>>& Targets;
-  hunt::Ref<hunt::SceneObject>& targetPosition;
-  int& index;
-  int& timethink;
-  float& playerDist;
-  float& distance;
-  float* attacktime;  // reaction frames left; null for a variant whose reaction never runs out
-  hunt::Ref<hunt::NavigationAgent>& agent;
-};
-
 // Reaction frames granted each time the player is seen far away.
 inline constexpr float kReactionRearm = 16;
 // The reaction frames of a new animal, before the player was ever far.
 inline constexpr float kFirstReaction = 15;
 
-// When the behaviour starts: the player, the targets, the kill flag copy and the agent.
-void startStag(const StagTable& table, const StagFields& fields);
-// One behaviour step, every frame.
-void stepStag(const StagTable& table, const StagFields& fields);
+// The fields and the step every variant shares; a variant gives its table and, when its reaction can
+// run out, its reaction frames.
+class StagBehaviour : public hunt::Component {
+ public:
+  bool Death = false;
+  hunt::Ref<hunt::SceneObject> Player;
+  std::vector<hunt::Ref<hunt::SceneObject>> Targets;
+  hunt::Ref<hunt::SceneObject> targetPosition;
+  int timethink = 0;
+  float playerDist = 0;
+  float distance = 0;
 
-// Registers the fields every variant carries; agent and index are private to the variant, so it
-// hands their members over.
-template <class T>
-void reflectStagFields(hunt::TypeBuilder<T>& t, hunt::Ref<hunt::NavigationAgent> T::*agent, int T::*index) {
-  t.field("Death", &T::Death)
-      .field("Player", &T::Player)
-      .field("Targets", &T::Targets)
-      .field("targetPosition", &T::targetPosition)
-      .field("timethink", &T::timethink)
-      .field("playerDist", &T::playerDist)
-      .field("distance", &T::distance)
-      .field("agent", agent)
-      .field("index", index);
-}
+  // The player, the targets, the kill flag copy and the agent.
+  void onStart() override;
+  // One behaviour step.
+  void onFrame() override;
+
+ protected:
+  virtual const StagTable& table() const = 0;
+  // Reaction frames left; null for a variant whose reaction never runs out.
+  virtual float* reactionFrames() { return nullptr; }
+
+  template <class T>
+  static void reflectShared(hunt::TypeBuilder<T>& t) {
+    t.field("Death", &T::Death)
+        .field("Player", &T::Player)
+        .field("Targets", &T::Targets)
+        .field("targetPosition", &T::targetPosition)
+        .field("timethink", &T::timethink)
+        .field("playerDist", &T::playerDist)
+        .field("distance", &T::distance)
+        .field("agent", &T::agent)
+        .field("index", &T::index);
+  }
+
+ private:
+  friend class StagStep;
+  hunt::Ref<hunt::NavigationAgent> agent;
+  int index = 0;
+};
 
 }  // namespace game
