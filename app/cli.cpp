@@ -145,6 +145,7 @@ int runCommandLine(const std::vector<std::string>& args, std::istream& in, std::
   Runner runner(world, out, options.fps);
   addCoreCommands(runner);
   addAdCommands(runner);
+  addViewCommands(runner);
   if (auto problem = runner.prepare(scriptText)) {
     writeDiagnosticToStderr((options.script.empty() ? std::string("script") : options.script) + ":" +
                             std::to_string(problem->line) + ": " + problem->message);

@@ -80,5 +80,7 @@ class Runner {
 void addCoreCommands(Runner& runner);
 // `ads NETWORK STATE` and `print ads`, for the simulated ad networks.
 void addAdCommands(Runner& runner);
+// `aim PATH` and `print draw`, for the player's view.
+void addViewCommands(Runner& runner);
 
 }  // namespace hunt::runner

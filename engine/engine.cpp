@@ -12,6 +12,8 @@ void registerEngineComponents(Registry& registry) {
   registerAnimationComponents(registry);
   registerBulletHitComponents(registry);
   registerFirstPersonComponents(registry);
+  registerCameraComponents(registry);
+  registry.add<WidgetSlider>("WidgetSlider");
 }
 
 void installEngineSystems(World& world) {
@@ -21,6 +23,9 @@ void installEngineSystems(World& world) {
   installAnimation(world);
   installBulletHit(world);
   installFirstPerson(world);
+  installCamera(world);
+  gui::installImgui(world);
+  installDebugDraw(world);
 }
 
 }  // namespace hunt

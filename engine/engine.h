@@ -6,13 +6,17 @@
 #include "engine/animation.h"
 #include "engine/audio.h"
 #include "engine/bullet_hit.h"
+#include "engine/camera.h"
 #include "engine/core.h"
+#include "engine/debug_draw.h"
 #include "engine/first_person.h"
+#include "engine/imgui.h"
 #include "engine/input.h"
 #include "engine/navigation.h"
 #include "engine/physics.h"
 #include "engine/prefs.h"
 #include "engine/ui.h"
+#include "engine/widgets.h"
 
 namespace hunt {
 

@@ -32,6 +32,39 @@ class DamageReceiver : public Component {
   void die(int variantIndex);
 };
 
+// The first-person character motor: look input turns the player (yaw) and its view (pitch), move input
+// walks it along the view's ground directions through the CharacterController on the same object,
+// and jump lifts it off the ground. Gravity pulls it back.
+class FirstPersonMotor : public Component {
+ public:
+  Ref<SceneObject> view;     // the camera object that pitches (a child of the player)
+  float lookSpeed = 120;     // degrees a second at full look input
+  float moveSpeed = 5;       // units a second at full move input
+  float jumpSpeed = 5;       // units a second upwards when a jump starts
+  float gravity = 9.81f;
+  float minPitch = -80, maxPitch = 80;
+
+  // Look input: x turns right, y looks up; scaled by lookSpeed and the frame time.
+  void aim(Vec2 look);
+  // Move input: x sideways (right), z forward, along the view's heading on the ground.
+  void move(Vec3 input);
+  // Starts a jump when held and on the ground.
+  void jump(bool held);
+  // Turns the player and the view at once so the view looks at `point` (for bots and tests).
+  void lookAt(Vec3 point);
+  float pitch() const { return pitch_; }
+
+  void onCreate() override;
+  static void reflect(TypeBuilder<FirstPersonMotor>& t);
+
+ private:
+  float clampPitch(float degrees) const;
+  void applyPitch(float degrees);
+
+  float pitch_ = 0;
+  float verticalSpeed_ = 0;
+};
+
 void registerFirstPersonComponents(Registry& registry);
 // The package keeps no system of its own.
 void installFirstPerson(World& world);

@@ -13,13 +13,23 @@
 #include "game/hunt/snow_stag.h"
 #include "game/hunt/spawaner.h"
 #include "game/menu/menu_manager.h"
+#include "game/menu/sound_player_script.h"
 #include "game/progress/game_master.h"
+#include "game/rifle/bulletdestry.h"
+#include "game/rifle/camera_follow.h"
+#include "game/rifle/camera_movements.h"
+#include "game/rifle/draw_gizmozz.h"
+#include "game/rifle/enemy.h"
+#include "game/rifle/gun_behaviour.h"
+#include "game/rifle/movement.h"
+#include "game/rifle/slider.h"
 
 namespace game {
 
 void registerGameComponents(hunt::Registry& registry) {
   registry.add<GameMaster>("GameMaster");
   registry.add<MenuManager>("MenuManager");
+  registry.add<SoundPlayerScript>("SoundPlayerScript");
   registry.add<ADController>("ADController");
   registry.add<InterstitialAdScene>("InterstitialAdScene");
   registry.add<LoadAds>("LoadAds");
@@ -34,6 +44,15 @@ void registerGameComponents(hunt::Registry& registry) {
   registry.add<DesertStag>("DesertStag");
   registry.add<MountSTAG>("MountSTAG");
   registry.add<SnowStag>("SnowStag");
+  registry.add<Movement>("Movement");
+  registry.add<GunBehaviour>("GunBehaviour");
+  registry.add<CameraFollow>("CameraFollow");
+  registry.add<CameraMovements>("CameraMovements");
+  registry.add<Slider>("Slider");
+  registry.add<bulletdestry>("bulletdestry");
+  registry.add<DrawGizmozz>("DrawGizmozz");
+  registry.add<DrawGizmozz1>("DrawGizmozz1");
+  registry.add<Enemy>("Enemy");
 }
 
 }  // namespace game

@@ -105,7 +105,7 @@ TEST_F(HuntSceneTest, LevelNineFromStartToTheMenu) {
   double left = std::stod(r.printed("field @MasterChild MasterChild.Levelstime"));
   EXPECT_LT(left, 120);
   EXPECT_GT(left, 119.9) << "level 9 should start with 120 s";
-  EXPECT_EQ(r.printed("position #Player"), "(1940, 1, 0)") << "the player is not at the Desert start";
+  EXPECT_EQ(r.printed("position #Player"), "(1940, 0, 0)") << "the player is not at the Desert start";
   EXPECT_EQ(r.printed("label HUD/Stages"), "5");
   EXPECT_EQ(r.printed("count Enemy", 1), "0");
   EXPECT_EQ(r.printed("pref level10"), "unlocked") << "completing level 9 does not unlock level 10";

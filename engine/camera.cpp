@@ -1,0 +1,49 @@
+#include "engine/camera.h"
+
+#include <cmath>
+
+namespace hunt {
+
+Ray Camera::viewportPointToRay(Vec2 viewport) const {
+  const Display& display = displayOf(world());
+  float aspect =
+      display.height > 0 ? static_cast<float>(display.width) / static_cast<float>(display.height) : 1.0f;
+  float halfHeight = std::tan(fieldOfView * 0.5f * kDegToRad);
+  // In camera space the image plane sits one unit ahead, so the centre is exactly forward.
+  Vec3 local{(viewport.x * 2 - 1) * halfHeight * aspect, (viewport.y * 2 - 1) * halfHeight, 1};
+  Vec3 direction = transform().rotation() * local.normalized();
+  return {transform().position(), direction.normalized()};
+}
+
+Camera* Camera::main(const World& world) {
+  for (SceneObject* object : world.findAllWithTag("MainCamera"))
+    for (Camera* camera : object->getComponents<Camera>())
+      if (camera->enabled()) return camera;
+  return nullptr;
+}
+
+void Camera::reflect(TypeBuilder<Camera>& t) {
+  t.field("fieldOfView", &Camera::fieldOfView)
+      .field("nearClip", &Camera::nearClip)
+      .field("farClip", &Camera::farClip);
+}
+
+Display& displayOf(World& world) {
+  if (Display* display = world.system<Display>()) return *display;
+  auto display = std::make_unique<Display>();
+  Display& ref = *display;
+  world.addSystem(std::move(display));
+  return ref;
+}
+
+const Display& displayOf(const World& world) {
+  static const Display kDefault;
+  if (const Display* display = world.system<Display>()) return *display;
+  return kDefault;
+}
+
+void registerCameraComponents(Registry& registry) { registry.add<Camera>("Camera"); }
+
+void installCamera(World& world) { displayOf(world); }
+
+}  // namespace hunt

@@ -1,0 +1,123 @@
+#include "engine/imgui.h"
+
+#include <algorithm>
+
+#include "engine/camera.h"
+
+namespace hunt::gui {
+
+bool Gui::button(Rect rect, const std::string& text, const GuiStyle& style) {
+  Rect screen = toScreen(rect);
+  switch (current_.type) {
+    case EventType::PointerDown:
+      // Overlapping buttons: the first one drawn takes the press.
+      if (!pressedIn_ && screen.contains(current_.pointer)) pressedIn_ = screen;
+      return false;
+    case EventType::PointerUp:
+      if (pressedIn_ && *pressedIn_ == screen) {
+        pressedIn_.reset();
+        return screen.contains(current_.pointer);
+      }
+      return false;
+    case EventType::Repaint:
+      drawing_.push_back({DrawCommand::Kind::Button, screen, text, style.normal, depth_});
+      return false;
+  }
+  return false;
+}
+
+void Gui::drawTexture(Rect rect, const std::string& texture) {
+  if (current_.type != EventType::Repaint) return;
+  drawing_.push_back({DrawCommand::Kind::Texture, toScreen(rect), texture, {}, depth_});
+}
+
+void Gui::textArea(Rect rect, const std::string& text) {
+  if (current_.type != EventType::Repaint) return;
+  drawing_.push_back({DrawCommand::Kind::TextArea, toScreen(rect), text, {}, depth_});
+}
+
+void Gui::runPasses(World& world, const std::function<void()>& runPass) {
+  const Input& input = world.input();
+  std::vector<Event> events;
+  if (input.pointerDown()) events.push_back({EventType::PointerDown, input.pointer()});
+  if (input.pointerUp()) events.push_back({EventType::PointerUp, input.pointer()});
+  for (const Event& e : events) {
+    beginPass(e);
+    runPass();
+    // A release ends the press whether or not a button saw it.
+    if (e.type == EventType::PointerUp) pressedIn_.reset();
+  }
+  beginPass({EventType::Repaint, input.pointer()});
+  drawing_.clear();
+  runPass();
+  drawn_.swap(drawing_);
+  drawing_.clear();
+}
+
+Rect Gui::toScreen(Rect design) const {
+  Vec3 a = matrix_.transformPoint({design.x, design.y, 0});
+  Vec3 b = matrix_.transformPoint({design.x + design.width, design.y + design.height, 0});
+  float left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+  return {left, top, std::max(a.x, b.x) - left, std::max(a.y, b.y) - top};
+}
+
+void Gui::beginPass(Event e) {
+  current_ = e;
+  matrix_ = Mat4::identity();
+  depth_ = 0;
+  // A press belongs to the pointer going down now; an earlier one that never saw its release is gone.
+  if (e.type == EventType::PointerDown) pressedIn_.reset();
+}
+
+Gui& of(World& world) {
+  if (Gui* gui = world.system<Gui>()) return *gui;
+  auto gui = std::make_unique<Gui>();
+  Gui& ref = *gui;
+  world.addSystem(std::move(gui));
+  return ref;
+}
+
+Mat4 designSpaceMatrix(const World& world, float designWidth, float designHeight) {
+  const Display& display = displayOf(world);
+  // A design size that is not positive would scale to infinity; such a space draws unscaled.
+  float sx = designWidth > 0 ? static_cast<float>(display.width) / designWidth : 1.0f;
+  float sy = designHeight > 0 ? static_cast<float>(display.height) / designHeight : 1.0f;
+  return Mat4::scaling({sx, sy, 1});
+}
+
+void installImgui(World& world) {
+  Gui* gui = &of(world);
+  // Systems live as long as their world, so the driver may hold on to the Gui.
+  world.setGuiDriver([gui](World& w, const std::function<void()>& runPass) { gui->runPasses(w, runPass); });
+}
+
+}  // namespace hunt::gui
+
+bool hunt::FieldCodec<hunt::gui::GuiStyle>::decode(const DataValue& v, gui::GuiStyle& out,
+                                                   const RefResolver& r, std::string& error) {
+  const DataValue::Object* fields = v.asObject();
+  if (!fields) {
+    error = std::string("expected a GUI style ") + kind() + ", found " + v.kindName();
+    return false;
+  }
+  gui::GuiStyle style;
+  for (const auto& [key, value] : *fields) {
+    bool ok = true;
+    if (key == "normal")
+      ok = FieldCodec<std::string>::decode(value, style.normal, r, error);
+    else if (key == "active")
+      ok = FieldCodec<std::string>::decode(value, style.active, r, error);
+    else if (key == "fontSize")
+      ok = FieldCodec<int>::decode(value, style.fontSize, r, error);
+    else {
+      error = "unknown GUI style entry \"" + key + "\" (a style has normal, active and fontSize)";
+      return false;
+    }
+    if (!ok) {
+      error = key + ": " + error;
+      return false;
+    }
+  }
+  out = std::move(style);
+  return true;
+}
