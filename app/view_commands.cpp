@@ -38,10 +38,17 @@ void addViewCommands(Runner& runner) {
   runner.addCommand({{"aim"}, "aim PATH", 1, 1,
                      [](const Command& c, const Runner& r) { return r.checkPath(c.arg(0)); },
                      [](const Command& c, Runner& r) {
-                       SceneObject* target = r.resolve(c, c.arg(0));
-                       if (!target) return;
+                       // A bot aims at "#Enemy" until none is left: a search that finds nothing (or a
+                       // player gone with the end of the level) just leaves the view where it is.
+                       const bool search = c.arg(0)[0] == '#' || c.arg(0)[0] == '@';
+                       SceneObject* target = search ? (c.arg(0)[0] == '#' ? r.world().findWithTag(c.arg(0).substr(1))
+                                                                          : r.world().findWithComponent(
+                                                                                *r.world().registry().find(c.arg(0).substr(1))))
+                                                    : r.resolve(c, c.arg(0));
                        SceneObject* player = r.world().findWithTag("Player");
                        FirstPersonMotor* motor = player ? player->getComponent<FirstPersonMotor>() : nullptr;
+                       if (search && (!target || !player)) return;
+                       if (!target) return;
                        if (!motor) return r.fail(c, "no active player (tagged \"Player\") with a FirstPersonMotor");
                        motor->lookAt(aimPoint(*target));
                      }});
