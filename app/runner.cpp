@@ -67,14 +67,14 @@ std::optional<std::string> Runner::checkPath(const std::string& path) const {
   return std::nullopt;
 }
 
+SceneObject* Runner::lookUp(const std::string& path) const {
+  if (path[0] == '@') return world_.findWithComponent(*world_.registry().find(path.substr(1)));
+  if (path[0] == '#') return world_.findWithTag(path.substr(1));
+  return world_.findByPath(path);
+}
+
 SceneObject* Runner::resolve(const Command& c, const std::string& path) {
-  SceneObject* o = nullptr;
-  if (path[0] == '@')
-    o = world_.findWithComponent(*world_.registry().find(path.substr(1)));
-  else if (path[0] == '#')
-    o = world_.findWithTag(path.substr(1));
-  else
-    o = world_.findByPath(path);
+  SceneObject* o = lookUp(path);
   if (!o) fail(c, "no object at " + path);
   return o;
 }
@@ -320,12 +320,7 @@ void addCoreCommands(Runner& runner) {
   });
   add({"print", "active"}, "print active PATH", 1, pathArg(0), [](const Command& c, Runner& r) {
     // '@' and '#' only find active objects, so a missing one reads False rather than failing.
-    if (c.arg(0)[0] == '@' || c.arg(0)[0] == '#') {
-      SceneObject* o = c.arg(0)[0] == '@'
-                           ? r.world().findWithComponent(*r.world().registry().find(c.arg(0).substr(1)))
-                           : r.world().findWithTag(c.arg(0).substr(1));
-      return r.print(c, formatBool(o != nullptr));
-    }
+    if (Runner::isSearch(c.arg(0))) return r.print(c, formatBool(r.lookUp(c.arg(0)) != nullptr));
     if (SceneObject* o = r.resolve(c, c.arg(0))) r.print(c, formatBool(o->activeInHierarchy()));
   });
   add({"print", "count"}, "print count TAG", 1, nullptr,

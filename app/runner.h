@@ -58,6 +58,10 @@ class Runner {
   // PATH: "A/B" from the root, "@Type" the first active object with that component, "#Tag" the first
   // active object with that tag.
   SceneObject* resolve(const Command& c, const std::string& path);
+  // The same lookup without reporting a miss.
+  SceneObject* lookUp(const std::string& path) const;
+  // Whether the path searches ("@Type", "#Tag") rather than names an object.
+  static bool isSearch(const std::string& path) { return path[0] == '@' || path[0] == '#'; }
   // A path argument is checked at parse time as far as it can be: @Type must name a known type.
   std::optional<std::string> checkPath(const std::string& path) const;
   void print(const Command& c, const std::string& value);

@@ -40,11 +40,8 @@ void addViewCommands(Runner& runner) {
                      [](const Command& c, Runner& r) {
                        // A bot aims at "#Enemy" until none is left: a search that finds nothing (or a
                        // player gone with the end of the level) just leaves the view where it is.
-                       const bool search = c.arg(0)[0] == '#' || c.arg(0)[0] == '@';
-                       SceneObject* target = search ? (c.arg(0)[0] == '#' ? r.world().findWithTag(c.arg(0).substr(1))
-                                                                          : r.world().findWithComponent(
-                                                                                *r.world().registry().find(c.arg(0).substr(1))))
-                                                    : r.resolve(c, c.arg(0));
+                       const bool search = Runner::isSearch(c.arg(0));
+                       SceneObject* target = search ? r.lookUp(c.arg(0)) : r.resolve(c, c.arg(0));
                        SceneObject* player = r.world().findWithTag("Player");
                        FirstPersonMotor* motor = player ? player->getComponent<FirstPersonMotor>() : nullptr;
                        if (search && (!target || !player)) return;
