@@ -30,7 +30,9 @@ const char* kUsage =
 
 bool parseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
   if (args.empty() || args[0] != "run") {
-    error = args.empty() ? "no command given" : "unknown command " + args[0];
+    error = args.empty()         ? "no command given"
+            : args[0] == "play" ? "the desktop window is not part of this build yet"
+                                : "unknown command " + args[0];
     return false;
   }
   for (size_t i = 1; i < args.size(); ++i) {

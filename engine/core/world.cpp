@@ -427,14 +427,24 @@ void World::destroyNow(SceneObject& object) {
 }
 
 // onDestroy for the whole tree first, while every part of it is still reachable, then mark it gone.
+// An onDestroy may add components or even children to the dying tree; they go with it, so the walk
+// runs until it finds nothing new.
 void World::destroyTree(SceneObject& object) {
   std::vector<SceneObject*> tree{&object};
-  for (size_t i = 0; i < tree.size(); ++i)
-    for (SceneObject* c : tree[i]->children_) tree.push_back(c);
-  for (SceneObject* o : tree) {
-    for (size_t i = 0; i < o->components_.size(); ++i) {  // an onDestroy may add components
-      Component* c = o->components_[i].get();
-      if (c->alive() && c->created_) callHook(*c, kDestroy, "onDestroy", [c] { c->onDestroy(); });
+  std::set<const Component*> told;
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (size_t i = 0; i < tree.size(); ++i)
+      for (SceneObject* c : tree[i]->children_)
+        if (std::find(tree.begin(), tree.end(), c) == tree.end()) tree.push_back(c);
+    for (size_t t = 0; t < tree.size(); ++t) {
+      SceneObject* o = tree[t];
+      for (size_t i = 0; i < o->components_.size(); ++i) {
+        Component* c = o->components_[i].get();
+        if (!c->alive() || !c->created_ || !told.insert(c).second) continue;
+        grew = true;
+        callHook(*c, kDestroy, "onDestroy", [c] { c->onDestroy(); });
+      }
     }
   }
   for (SceneObject* o : tree) {

@@ -235,6 +235,24 @@ TEST_F(CoreLifetimeTest, ComponentsAddedDuringOnDestroyGoWithTheirObject) {
   EXPECT_TRUE(t.world->roots().empty());
 }
 
+// Leaves a child behind under its own dying object.
+class Parent : public Component {
+ public:
+  void onDestroy() override { world().createObject("Orphan", &object()).addComponent<Tracker>(); }
+};
+
+TEST_F(CoreLifetimeTest, ChildrenCreatedDuringOnDestroyGoWithTheirParent) {
+  t.registry.add<Parent>("Parent");
+  t.addScene("Main", R"({"objects": [{"name": "Den", "components": [{"type": "Parent"}]}]})");
+  ASSERT_TRUE(t.start());
+  t.world->destroyNow(t.object("Den"));
+  EXPECT_EQ(count("Orphan onDestroy"), 1) << "the late child was not told it goes";
+  EXPECT_EQ(t.world->findByName("Orphan"), nullptr) << "a child outlived its parent";
+  t.frames(2);  // the parent's memory is gone now; the child must be too
+  EXPECT_EQ(count("Orphan onStart"), 0);
+  EXPECT_TRUE(t.world->roots().empty());
+}
+
 // --- Scene loads -------------------------------------------------------------------------------
 
 class SceneLoadTest : public CoreLifetimeTest {
