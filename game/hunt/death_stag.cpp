@@ -12,17 +12,21 @@ constexpr float kDeathFade = 1.5f;
 
 void DeathStag::reflect(hunt::TypeBuilder<DeathStag>& t) { t.field("Death", &DeathStag::Death); }
 
-void DeathStag::onStart() { Death = false; }
+void DeathStag::onStart() {
+  Death = false;
+  animation_ = getComponent<hunt::Animation>();
+  body_ = getComponent<hunt::Rigidbody>();
+}
 
 void DeathStag::onFrame() {
   if (!Death) return;
   log("Shooted");
   world().destroy(object(), kRemoveAfter);
-  if (auto* animation = getComponent<hunt::Animation>())
+  if (auto* animation = animation_.get())
     animation->crossFade("death", kDeathFade);
   else
     reportMissing("Animation on its own object");
-  if (auto* body = getComponent<hunt::Rigidbody>()) {
+  if (auto* body = body_.get()) {
     body->isKinematic = true;
     body->useGravity = false;
   } else {

@@ -3,7 +3,9 @@
 // the animal plays "death", its rigid body is frozen, and it is destroyed 5 s after the first frame
 // that found the flag up (repeated requests never postpone that). The flag is never cleared again.
 
+#include "engine/animation.h"
 #include "engine/core.h"
+#include "engine/physics.h"
 
 namespace game {
 
@@ -14,6 +16,11 @@ class DeathStag : public hunt::Component {
   void onStart() override;
   void onFrame() override;
   static void reflect(hunt::TypeBuilder<DeathStag>& t);
+
+ private:
+  // Found when the flag starts, not in every flagged frame.
+  hunt::Ref<hunt::Animation> animation_;
+  hunt::Ref<hunt::Rigidbody> body_;
 };
 
 }  // namespace game

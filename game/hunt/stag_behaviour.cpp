@@ -50,7 +50,7 @@ class StagStep {
 
  private:
   bool readKillFlag() {
-    const DeathStag* flag = f_.getComponent<DeathStag>();
+    const DeathStag* flag = f_.killFlag_.get();
     if (!flag) f_.reportMissing(kKillFlagRef);
     f_.Death = flag && flag->Death;
     return f_.Death;
@@ -117,7 +117,7 @@ class StagStep {
   }
 
   void crossFade(const char* clip, float seconds) {
-    if (auto* animation = f_.getComponent<hunt::Animation>())
+    if (auto* animation = f_.animation_.get())
       animation->crossFade(clip, seconds);
     else
       f_.reportMissing(kAnimationRef);
@@ -148,6 +148,9 @@ void StagBehaviour::onStart() {
   for (int i = 1; i <= table().targetCount; ++i) Targets.push_back(findNamed(*this, table().targetPrefix + std::to_string(i)));
   Death = false;
   agent = getComponent<hunt::NavigationAgent>();
+  // Looked up once: the step runs every frame for every animal.
+  killFlag_ = getComponent<DeathStag>();
+  animation_ = getComponent<hunt::Animation>();
 }
 
 void StagBehaviour::onFrame() { StagStep(table(), *this).run(); }

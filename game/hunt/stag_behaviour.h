@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "engine/core.h"
+#include "engine/animation.h"
 #include "engine/navigation.h"
+#include "game/hunt/death_stag.h"
 
 namespace game {
 
@@ -73,6 +75,8 @@ class StagBehaviour : public hunt::Component {
   friend class StagStep;
   hunt::Ref<hunt::NavigationAgent> agent;
   int index = 0;
+  hunt::Ref<DeathStag> killFlag_;
+  hunt::Ref<hunt::Animation> animation_;
 };
 
 }  // namespace game
