@@ -86,18 +86,27 @@ std::filesystem::path buildFilePath(const std::string& build) {
   return build;
 }
 
-bool readScript(const Options& o, std::istream& in, std::string& text) {
-  if (o.script.empty()) return true;
-  std::ostringstream buffer;
-  if (o.script == "-") {
-    buffer << in.rdbuf();
-  } else {
-    std::ifstream file(o.script, std::ios::binary);
-    if (!file) return false;
-    buffer << file.rdbuf();
+// Reads the script, at most kMaxDataFileBytes of it. Returns why it cannot be had, if it cannot.
+std::optional<std::string> readScript(const Options& o, std::istream& in, std::string& text) {
+  if (o.script.empty()) return std::nullopt;
+  std::ifstream file;
+  std::istream* source = &in;
+  if (o.script != "-") {
+    std::error_code error;
+    auto status = std::filesystem::status(o.script, error);
+    if (!std::filesystem::exists(status)) return "does not exist";
+    if (std::filesystem::is_directory(status)) return "is a folder, not a script";
+    if (!std::filesystem::is_regular_file(status)) return "is not a regular file";
+    file.open(o.script, std::ios::binary);
+    if (!file) return "cannot be read";
+    source = &file;
   }
-  text = buffer.str();
-  return true;
+  char buffer[1 << 16];
+  while (text.size() <= kMaxDataFileBytes && source->read(buffer, sizeof buffer).gcount() > 0)
+    text.append(buffer, static_cast<size_t>(source->gcount()));
+  if (source->bad()) return "cannot be read";
+  if (text.size() > kMaxDataFileBytes) return "is larger than " + std::to_string(kMaxDataFileBytes >> 20) + " MiB";
+  return std::nullopt;
 }
 
 bool loadFirstScene(World& world, const std::optional<std::string>& scene) {
@@ -124,8 +133,8 @@ int runCommandLine(const std::vector<std::string>& args, std::istream& in, std::
     return kExitBadData;
   }
   std::string scriptText;
-  if (!readScript(options, in, scriptText)) {
-    writeDiagnosticToStderr("script " + options.script + " cannot be read");
+  if (auto problem = readScript(options, in, scriptText)) {
+    writeDiagnosticToStderr("script " + options.script + " " + *problem);
     return kExitBadScript;
   }
 
