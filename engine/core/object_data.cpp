@@ -171,7 +171,7 @@ std::string scenePlace(const JsonFailure& failure, bool isTemplate) {
     field = p[last + 2].key == "fields" && last + 3 < p.size() ? typeName + "." + p[last + 3].key
                                                                  : "component " + typeName;
   }
-  return "object " + shortPath(names) + (field.empty() || field == "children" ? "" : ", field " + field);
+  return "object " + shortPath(names) + (field.empty() || field == "children" ? "" : ": field " + field);
 }
 
 bool parseJson(const AssetText& file, bool isTemplate, json& out, std::string& error) {
