@@ -145,7 +145,7 @@ std::string shortPath(const std::vector<std::string>& names) {
   return path;
 }
 
-// Where in a scene or template document a read failed, as "object A/B, field Holder.speed".
+// Where in a scene or template document a read failed, as "object A/B: field Holder.speed".
 std::string scenePlace(const JsonFailure& failure, bool isTemplate) {
   const std::vector<JsonStep>& p = failure.place;
   auto isObjectAt = [&](size_t i) {
