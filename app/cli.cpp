@@ -148,6 +148,7 @@ int runCommandLine(const std::vector<std::string>& args, std::istream& in, std::
   addCoreCommands(runner);
   addAdCommands(runner);
   addViewCommands(runner);
+  addInspectCommands(runner);
   if (auto problem = runner.prepare(scriptText)) {
     writeDiagnosticToStderr((options.script.empty() ? std::string("script") : options.script) + ":" +
                             std::to_string(problem->line) + ": " + problem->message);
