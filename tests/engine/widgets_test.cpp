@@ -28,7 +28,7 @@ struct Panel {
 TEST(WidgetsTest, ATweenPlaysFromWhereItStandsAndStaysAtItsEnd) {
   Panel p(R"({"from": [0, 0, 0], "to": [2, 2, 2], "duration": 1})");
   EXPECT_FLOAT_EQ(p.shownScale(), 0) << "an idle tween shows its object at its factor";
-  EXPECT_EQ(p.t.object("Panel").transform().localPosition(), Vec3(0, 0, 0)) << "a tween set at factor 1 starts at `to`";
+  EXPECT_EQ(p.t.object("Panel").transform().localPosition(), (Vec3{0, 0, 0})) << "a tween set at factor 1 starts at `to`";
 
   p.scale().playForward();
   p.t.frames(30, 1.0 / 60);
