@@ -226,6 +226,32 @@ TEST_F(ShowroomTest, PanelsSlideInAndOut) {
   EXPECT_EQ(s.b.t.logLines, std::vector<std::string>{"Quit"});
 }
 
+TEST_F(ShowroomTest, QuitTheGameAsksToQuitBeforeItSaysSo) {
+  hunt::Registry registry;
+  hunt::registerEngineComponents(registry);
+  registerGameComponents(registry);
+  auto assets = std::make_shared<hunt::MemoryAssets>();
+  assets->addScene("Settings", testing::shippedScene("Settings"));
+  hunt::BuildSettings build;
+  build.scenes.push_back({"Settings", "Settings.json"});
+  build.origin = "quit test";
+  std::vector<std::string> lines;
+  hunt::World* seen = nullptr;
+  hunt::WorldServices services;
+  // Each line notes whether the quit was already asked for when it was written.
+  services.log = [&](std::string_view line) {
+    lines.push_back(std::string(line) + (seen && seen->quitRequested() ? " (quitting)" : ""));
+  };
+  services.diagnostics = [](std::string_view) {};
+  hunt::World world(registry, assets, build, std::move(services));
+  seen = &world;
+  hunt::installEngineSystems(world);
+  ASSERT_TRUE(world.loadSceneNow(0));
+  world.step(1.0 / 60);
+  world.findByNameIncludingInactive("WidgetMenu")->getComponent<WidgetMenu>()->QuitTheGame();
+  EXPECT_EQ(lines, std::vector<std::string>{"Quit (quitting)"});
+}
+
 TEST_F(ShowroomTest, TheWidgetMenuLeadsOnToTheMenuAndTheStore) {
   Settings s;
   ASSERT_TRUE(s.b.click("Button-more"));
