@@ -155,7 +155,7 @@ void GunBehaviour::ShootFalse() { setPose("shoot", false); }
 
 void GunBehaviour::Shoot() {
   ShellOut();
-  if (world().prefs().getString(prefkeys::kSoundOn) == prefkeys::kTrue) {
+  if (prefkeys::soundOn(world().prefs())) {
     if (hunt::AudioSource* source = audio.get())
       source->play();
     else
