@@ -13,7 +13,9 @@ namespace game {
 namespace prefs = prefkeys;
 
 void MenuManager::reflect(hunt::TypeBuilder<MenuManager>& t) {
-  t.staticField("IsNextbtn", &IsNextbtn).staticField("SceneSelection", &SceneSelection).staticField("Hunt", &Hunt);
+  t.staticField("IsNextbtn", &Statics::IsNextbtn)
+      .staticField("SceneSelection", &Statics::SceneSelection)
+      .staticField("Hunt", &Statics::Hunt);
   t.field("Menu", &MenuManager::Menu)
       .field("ExitPanel", &MenuManager::ExitPanel)
       .field("SoundsLabel", &MenuManager::SoundsLabel)
@@ -67,7 +69,7 @@ void MenuManager::reflect(hunt::TypeBuilder<MenuManager>& t) {
 
 void MenuManager::onStart() {
   obj = getComponent<SoundPlayerScript>();
-  if (IsNextbtn) enterFromNext();
+  if (statics(world()).IsNextbtn) enterFromNext();
 }
 
 // Back from a won hunt: straight to the level selection with the hunting start open.
@@ -121,7 +123,7 @@ void MenuManager::onFrame() {
 void MenuManager::Play() {
   click();
   interstitial();
-  SceneSelection = 1;
+  statics(world()).SceneSelection = 1;
   show(Menu, false, "Menu");
   show(LevelSelection, true, "LevelSelection");
   show(HuntingStart, false, "HuntingStart");
@@ -130,8 +132,8 @@ void MenuManager::Play() {
 void MenuManager::BackMenu() {
   click();
   videoAd();
-  SceneSelection = 0;
-  Hunt = false;
+  statics(world()).SceneSelection = 0;
+  statics(world()).Hunt = false;
 }
 
 void MenuManager::NextLevel() {
@@ -149,7 +151,7 @@ void MenuManager::GorForHunt() {
   show(HuntingStart, true, "HuntingStart");
   show(Buttonscene, false, "Buttonscene");
   interstitial();
-  Hunt = true;
+  statics(world()).Hunt = true;
   SwapeLevels = 1;
 }
 
@@ -157,7 +159,7 @@ void MenuManager::GorForHunt() {
 void MenuManager::BackFromHunt() {
   click();
   videoAd();
-  Hunt = false;
+  statics(world()).Hunt = false;
   SwapeLevels = 5;
   if (hunt::SceneObject* huntStart = HuntStart.get()) huntStart->setActive(false);
 }
@@ -172,7 +174,7 @@ void MenuManager::StoreApps() { openStore("/store/apps/developer?id=Orvell+Games
 
 void MenuManager::o() {
   togle = 1;
-  SceneSelection = 0;
+  statics(world()).SceneSelection = 0;
 }
 
 void MenuManager::Sound() {
@@ -185,7 +187,7 @@ void MenuManager::Sound() {
 
 void MenuManager::Mennu() {
   click();
-  IsNextbtn = false;
+  statics(world()).IsNextbtn = false;
   videoAd();
   world().loadScene("menu");
   show(Menu, true, "Menu");

@@ -18,9 +18,13 @@ class SoundPlayerScript;
 
 class MenuManager : public hunt::Component {
  public:
-  static inline bool IsNextbtn = false;
-  static inline int SceneSelection = 0;
-  static inline bool Hunt = false;
+  // What outlives the scenes of a run (MenuManager.IsNextbtn … in scripts). Each world keeps its own.
+  struct Statics {
+    bool IsNextbtn = false;
+    int SceneSelection = 0;
+    bool Hunt = false;
+  };
+  static Statics& statics(hunt::World& world) { return world.runState().get<Statics>(); }
 
   hunt::Ref<hunt::SceneObject> Menu;
   hunt::Ref<hunt::SceneObject> ExitPanel;

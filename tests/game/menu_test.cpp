@@ -24,11 +24,8 @@ const char* const kRegionPanels[] = {"Jungle-Levels", "Desert-Levels", "Mountain
 
 class MenuTest : public ::testing::Test {
  protected:
-  void SetUp() override { testing::resetRunStatics(); }
-  void TearDown() override { testing::resetRunStatics(); }
-
-  void open(const std::string& scene = "menu") {
-    b.startOn(scene);
+  void open(const std::string& scene = "menu", const std::function<void(hunt::World&)>& beforeScene = nullptr) {
+    b.startOn(scene, beforeScene);
     b.t.frames(1);
   }
   MenuManager& menu() { return b.on<MenuManager>("MenuManager"); }
@@ -115,23 +112,23 @@ TEST_F(MenuTest, ThePagesOfTheMenuFollowItsButtons) {
   EXPECT_FALSE(b.shown("MainMenu"));
   EXPECT_TRUE(b.shown("LevelSelection"));
   EXPECT_FALSE(b.shown("HuntingStart"));
-  EXPECT_EQ(MenuManager::SceneSelection, 1);
+  EXPECT_EQ(MenuManager::statics(*b.t.world).SceneSelection, 1);
 
   ASSERT_TRUE(clickPath("Canvas/LevelSelection/Buttons-scene/Hunt"));
   EXPECT_TRUE(b.shown("HuntingStart"));
   EXPECT_FALSE(b.shown("Buttons-scene"));
-  EXPECT_TRUE(MenuManager::Hunt);
+  EXPECT_TRUE(MenuManager::statics(*b.t.world).Hunt);
   EXPECT_EQ(menu().SwapeLevels, 1) << "the hunting start opens on the Jungle";
 
   menu().BackFromHunt();
-  EXPECT_FALSE(MenuManager::Hunt);
+  EXPECT_FALSE(MenuManager::statics(*b.t.world).Hunt);
   EXPECT_TRUE(b.activeSelf("HuntingStart")) << "entered normally, the controller itself hides nothing";
   ASSERT_TRUE(clickPath(std::string(kHunting) + "/Back"));
   EXPECT_FALSE(b.shown("HuntingStart")) << "the scene's own wiring of Back hides the hunting start";
   EXPECT_TRUE(b.shown("Buttons-scene"));
 
   ASSERT_TRUE(clickPath("Canvas/LevelSelection/Buttons-scene/Back"));
-  EXPECT_EQ(MenuManager::SceneSelection, 0);
+  EXPECT_EQ(MenuManager::statics(*b.t.world).SceneSelection, 0);
   EXPECT_TRUE(b.shown("MainMenu"));
 
   ASSERT_TRUE(clickPath("Canvas/MainMenu/Exit"));
@@ -175,7 +172,6 @@ TEST_F(MenuTest, MostCommandsClickAndAskForAnAd) {
     EXPECT_EQ(source.oneShots().size() - clicksBefore, c.clicks ? 1u : 0u) << c.command << " click";
     EXPECT_EQ(fresh.t.ads().admob.shown - interstitialsBefore, c.interstitials) << c.command << " interstitial";
     EXPECT_EQ(fresh.t.ads().video.shown - videosBefore, c.videos) << c.command << " video";
-    testing::resetRunStatics();
   }
 }
 
@@ -235,10 +231,10 @@ TEST_F(MenuTest, SceneCommandsLoadAtTheEndOfTheFrameAfterTheirLastStep) {
 
   ASSERT_TRUE(b.t.world->loadSceneNow("menu"));
   b.t.frames(1);
-  MenuManager::IsNextbtn = true;
+  MenuManager::statics(*b.t.world).IsNextbtn = true;
   clickPath("Canvas/MainMenu/Exit");
   menu().Mennu();
-  EXPECT_FALSE(MenuManager::IsNextbtn);
+  EXPECT_FALSE(MenuManager::statics(*b.t.world).IsNextbtn);
   EXPECT_TRUE(b.shown("MainMenu")) << "Mennu activates the main menu after asking for the load";
   b.t.frames(1);
   EXPECT_EQ(b.t.world->sceneName(), "menu");
@@ -264,8 +260,7 @@ TEST_F(MenuTest, EnteredNormallyTheMenuKeepsTheScenesPanelsAndWritesNothing) {
 TEST_F(MenuTest, EnteredThroughNextTheMenuOpensOnLevelSelection) {
   b.t.prefs.setString("SoundOn", "maybe");
   b.t.prefs.setString("MusicOn", "False");
-  MenuManager::IsNextbtn = true;
-  open();
+  open("menu", [](hunt::World& w) { MenuManager::statics(w).IsNextbtn = true; });
   EXPECT_FALSE(b.shown("MainMenu"));
   EXPECT_TRUE(b.shown("LevelSelection"));
   EXPECT_FALSE(b.shown("Buttons-scene"));
@@ -281,7 +276,7 @@ TEST_F(MenuTest, EnteredThroughNextTheMenuOpensOnLevelSelection) {
   menu().exit();
   menu().NO();
   EXPECT_TRUE(b.shown("MainMenu")) << "Menu still names the main menu after the look-ups";
-  EXPECT_TRUE(MenuManager::IsNextbtn) << "only Mennu clears the flag";
+  EXPECT_TRUE(MenuManager::statics(*b.t.world).IsNextbtn) << "only Mennu clears the flag";
 }
 
 TEST_F(MenuTest, AMissingPanelIsSaidOnceAndTheMenuKeepsWorking) {

@@ -3,6 +3,7 @@
 // the showroom and the screens around them play the scenes that ship, not copies of them.
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -22,14 +23,6 @@ inline std::string shippedScene(const std::string& name) {
   return text.str();
 }
 
-// The statics that outlive scenes go back to their start-of-run values around every test.
-inline void resetRunStatics() {
-  GameMaster::LevelNo = 0;
-  MenuManager::IsNextbtn = false;
-  MenuManager::SceneSelection = 0;
-  MenuManager::Hunt = false;
-}
-
 struct ShippedBuild {
   hunt::testing::TestWorld t;
 
@@ -42,9 +35,11 @@ struct ShippedBuild {
     t.addScene("Settings", shippedScene("Settings"));
     t.addScene("LoadingScreen", shippedScene("LoadingScreen"));
   }
-  // Starts on the splash (which brings the ad controller) and goes straight to `scene`.
-  void startOn(const std::string& scene) {
+  // Starts on the splash (which brings the ad controller) and goes straight to `scene`; `beforeScene`
+  // sets up the run (as an earlier hunt would have left it) before that scene loads.
+  void startOn(const std::string& scene, const std::function<void(hunt::World&)>& beforeScene = nullptr) {
     if (!t.start()) throw std::runtime_error("the splash does not load");
+    if (beforeScene) beforeScene(*t.world);
     if (scene != "Splash" && !t.world->loadSceneNow(scene)) throw std::runtime_error("scene " + scene + " does not load");
     t.logLines.clear();
   }

@@ -19,8 +19,6 @@ using testing::ShippedBuild;
 
 class ShowroomTest : public ::testing::Test {
  protected:
-  void SetUp() override { testing::resetRunStatics(); }
-  void TearDown() override { testing::resetRunStatics(); }
   ShippedBuild b;
 };
 
