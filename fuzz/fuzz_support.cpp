@@ -20,9 +20,10 @@ const Registry& gameRegistry() {
   return *registry;
 }
 
-FuzzAssets::FuzzAssets() {
-  static const std::map<std::string, std::string, std::less<>> shipped = [] {
-    std::map<std::string, std::string, std::less<>> texts;
+namespace {
+const FuzzAssets::Texts& shippedTemplates() {
+  static const FuzzAssets::Texts shipped = [] {
+    FuzzAssets::Texts texts;
     for (const auto& entry : fs::directory_iterator(fs::path(HUNT_ASSETS_DIR) / "templates")) {
       std::ifstream in(entry.path(), std::ios::binary);
       std::ostringstream text;
@@ -31,8 +32,11 @@ FuzzAssets::FuzzAssets() {
     }
     return texts;
   }();
-  templates = shipped;
+  return shipped;
 }
+}  // namespace
+
+FuzzAssets::FuzzAssets() : shipped_(shippedTemplates()) {}
 
 std::optional<AssetText> FuzzAssets::sceneText(const SceneEntry& scene, std::string*) const {
   auto it = scenes.find(scene.name);
@@ -41,9 +45,9 @@ std::optional<AssetText> FuzzAssets::sceneText(const SceneEntry& scene, std::str
 }
 
 std::optional<AssetText> FuzzAssets::templateText(std::string_view name, std::string*) const {
-  auto it = templates.find(name);
-  if (it == templates.end()) return std::nullopt;
-  return AssetText{it->second, "template " + std::string(name)};
+  for (const Texts* texts : {&templates, &shipped_})
+    if (auto it = texts->find(name); it != texts->end()) return AssetText{it->second, "template " + std::string(name)};
+  return std::nullopt;
 }
 
 FuzzWorld::FuzzWorld(std::shared_ptr<const Assets> assets, BuildSettings build) {

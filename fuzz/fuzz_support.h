@@ -18,10 +18,14 @@ const Registry& gameRegistry();
 class FuzzAssets : public Assets {
  public:
   FuzzAssets();
-  std::map<std::string, std::string, std::less<>> scenes;
-  std::map<std::string, std::string, std::less<>> templates;
+  using Texts = std::map<std::string, std::string, std::less<>>;
+  Texts scenes;
+  Texts templates;  // looked up before the shipped ones
   std::optional<AssetText> sceneText(const SceneEntry& scene, std::string* problem = nullptr) const override;
   std::optional<AssetText> templateText(std::string_view name, std::string* problem = nullptr) const override;
+
+ private:
+  const Texts& shipped_;
 };
 
 // A world over `assets` with quiet log and diagnostics, an in-memory preference store and the

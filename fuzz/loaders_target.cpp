@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/json_reader.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {
@@ -41,10 +44,27 @@ void asTemplate(const std::string& text) {
 
 }  // namespace
 
+// Text that is no JSON object goes through every parser alone; a world is made only for the kind
+// of file the object looks like, which keeps the fuzzer fast.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
-  asBuild(text);
-  asScene(text);
-  asTemplate(text);
+  nlohmann::json j;
+  JsonFailure failure;
+  if (!readJson(text, kMaxDataDepth, j, failure) || !j.is_object()) {
+    std::string error;
+    std::vector<ObjectData> roots;
+    ObjectData root;
+    (void)parseBuildSettings({text, "fuzz.build.json"}, error);
+    (void)parseSceneData({text, "fuzz scene"}, gameRegistry(), roots, error);
+    (void)parseTemplateData({text, "fuzz template"}, gameRegistry(), root, error);
+    return 0;
+  }
+  if (j.contains("scenes")) {
+    asBuild(text);
+  } else if (j.contains("objects")) {
+    asScene(text);
+  } else {
+    asTemplate(text);
+  }
   return 0;
 }
