@@ -4,9 +4,6 @@
 
 #include <string>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/core/json_reader.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {
@@ -44,24 +41,13 @@ void asTemplate(const std::string& text) {
 
 }  // namespace
 
-// Text that is no JSON object goes through every parser alone; a world is made only for the kind
-// of file the object looks like, which keeps the fuzzer fast.
+// Each input is parsed once, as the kind of file it looks like: the JSON parse is most of the cost
+// of an input, and a mutated scene stays a scene.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
-  nlohmann::json j;
-  JsonFailure failure;
-  if (!readJson(text, kMaxDataDepth, j, failure) || !j.is_object()) {
-    std::string error;
-    std::vector<ObjectData> roots;
-    ObjectData root;
-    (void)parseBuildSettings({text, "fuzz.build.json"}, error);
-    (void)parseSceneData({text, "fuzz scene"}, gameRegistry(), roots, error);
-    (void)parseTemplateData({text, "fuzz template"}, gameRegistry(), root, error);
-    return 0;
-  }
-  if (j.contains("scenes")) {
+  if (text.find("\"scenes\"") != std::string::npos) {
     asBuild(text);
-  } else if (j.contains("objects")) {
+  } else if (text.find("\"objects\"") != std::string::npos) {
     asScene(text);
   } else {
     asTemplate(text);

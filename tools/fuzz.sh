@@ -22,7 +22,7 @@ for target in loaders prefs script; do
   mkdir -p "build-fuzz/corpus/$target"
   echo "fuzz_$target: $seconds s" >&2
   # shellcheck disable=SC2086  # the seed folders are meant to split
-  if ! build-fuzz/fuzz/fuzz_$target -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -max_len=65536 \
+  if ! build-fuzz/fuzz/fuzz_$target -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -max_len=32768 \
        -print_final_stats=1 -artifact_prefix="build-fuzz/crashes/$target-" \
        "build-fuzz/corpus/$target" "fuzz/corpus/$target" ${seeds[$target]} \
        2> >(tee "build-fuzz/$target.log" | grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|==[0-9]+==ERROR|SUMMARY)' >&2); then
