@@ -7,6 +7,7 @@
 #include <optional>
 #include <sstream>
 
+#include "app/bot/bot_run.h"
 #include "app/runner.h"
 #include "engine/engine.h"
 #include "game/game.h"
@@ -110,7 +111,36 @@ bool loadFirstScene(World& world, const std::optional<std::string>& scene) {
 
 }  // namespace
 
+int runBotCommandLine(const std::vector<std::string>& args, std::ostream& out) {
+  bot::BotOptions options;
+  std::string error;
+  if (!bot::parseBotOptions(std::vector<std::string>(args.begin() + 1, args.end()), options, error)) {
+    writeDiagnosticToStderr(error);
+    return kExitBadScript;
+  }
+  std::optional<BuildSettings> build = readBuildFile(buildFilePath(options.build), error);
+  if (!build) {
+    writeDiagnosticToStderr(error);
+    return kExitBadData;
+  }
+  Registry registry;
+  registerEngineComponents(registry);
+  game::registerGameComponents(registry);
+  FilePrefStore prefs(options.prefs ? std::filesystem::path(*options.prefs) : defaultPrefsPath(),
+                      stderrDiagnostics());
+  WorldServices services;
+  services.log = [](std::string_view) {};
+  services.prefs = &prefs;
+  services.seed = options.seed;
+  auto assets = std::make_shared<DirectoryAssets>(buildFilePath(options.build).parent_path());
+  World world(registry, assets, std::move(*build), std::move(services));
+  installEngineSystems(world);
+  if (!world.loadSceneNow(0)) return kExitBadData;
+  return bot::playCampaign(world, options, out);
+}
+
 int runCommandLine(const std::vector<std::string>& args, std::istream& in, std::ostream& out) {
+  if (!args.empty() && args[0] == "bot") return runBotCommandLine(args, out);
   Options options;
   std::string error;
   if (!parseOptions(args, options, error)) {
