@@ -10,6 +10,8 @@
 
 #include "app/bot/campaign.h"
 #include "app/bot/report.h"
+#include "app/cli.h"
+#include "app/startup.h"
 
 namespace hunt::bot {
 
@@ -56,7 +58,7 @@ class Progress {
 
 }  // namespace
 
-bool parseBotOptions(const std::vector<std::string>& args, BotOptions& o, std::string& error) {
+bool parseBotOptions(std::span<const std::string> args, BotOptions& o, std::string& error) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (i + 1 >= args.size()) {
@@ -116,6 +118,27 @@ int playCampaign(World& world, const BotOptions& options, std::ostream& out) {
     writeDiagnosticToStderr("the chart " + *options.chartFile + " cannot be written");
   const int asked = options.lastLevel - options.firstLevel + 1;
   return report.won() == asked ? 0 : 1;
+}
+
+int runBot(std::span<const std::string> args, std::istream&, std::ostream& out) {
+  BotOptions options;
+  std::string error;
+  if (!parseBotOptions(args, options, error)) {
+    writeDiagnosticToStderr(error);
+    writeDiagnosticToStderr(kBotUsage);
+    return runner::kExitBadScript;
+  }
+  app::StartOptions start;
+  start.build = options.build;
+  if (options.prefs) start.prefs = *options.prefs;
+  start.seed = options.seed;
+  start.log = [](std::string_view) {};  // the game's own lines would drown the report
+  app::Started started = app::startGame(start);
+  if (!started.session) {
+    if (!started.message.empty()) writeDiagnosticToStderr(started.message);
+    return runner::kExitBadData;
+  }
+  return playCampaign(started.session->world(), options, out);
 }
 
 }  // namespace hunt::bot

@@ -4,14 +4,19 @@
 //   hunt bot [--build main] [--levels A-B] [--prefs FILE] [--seed N] [--report FILE.json]
 //            [--chart FILE.svg] [--fps N] [--turn-rate DEG_PER_S]
 
+#include <iosfwd>
 #include <optional>
-#include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
 
 namespace hunt::bot {
+
+inline constexpr const char* kBotUsage =
+    "usage: hunt bot [--build main] [--levels A-B] [--prefs FILE] [--seed N] [--report FILE.json] "
+    "[--chart FILE.svg] [--fps N] [--turn-rate DEG_PER_S]";
 
 struct BotOptions {
   std::string build = "main";
@@ -24,7 +29,9 @@ struct BotOptions {
 };
 
 // Parses the words after "bot"; false with `error` set on a bad option.
-bool parseBotOptions(const std::vector<std::string>& args, BotOptions& options, std::string& error);
+bool parseBotOptions(std::span<const std::string> args, BotOptions& options, std::string& error);
+// The subcommand: `args` are the words after "bot". Starts the game as every front end does and plays.
+int runBot(std::span<const std::string> args, std::istream& in, std::ostream& out);
 // Plays the campaign in `world` (started at its first scene). Exit code 0 when every level asked
 // for was won, 1 otherwise; the table goes to `out`, progress to standard error.
 int playCampaign(World& world, const BotOptions& options, std::ostream& out);

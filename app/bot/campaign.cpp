@@ -11,9 +11,15 @@ constexpr double kMenuPatience = 20;    // seconds without a way on before the c
 constexpr double kOvertime = 30;        // seconds past the limit with no end panel: the level is stuck
 constexpr const char* kRegions[] = {"Jungle", "Desert", "Mountain", "Snow"};
 
-// The buttons a player presses, in order, to reach a level's button from wherever the menu stands.
-// The menu is the one place that knows its layout.
-std::vector<std::string> menuRouteTo(int level) { return {levelButton(level)}; }
+// The buttons a player presses, in order, to reach a level's button from wherever the menu stands:
+// Play, Hunt, the region's button on the hunting start (which also flies the camera there), the level.
+// This is the one place that knows the menu's layout.
+std::vector<std::string> menuRouteTo(int level) {
+  const std::string start = "Canvas/LevelSelection/HuntingStart/";
+  const std::string region = regionName(level);
+  return {"Canvas/MainMenu/Play", "Canvas/LevelSelection/Buttons-scene/Hunt", start + "Button-" + region,
+          start + region + "-Levels/" + levelButton(level)};
+}
 
 }  // namespace
 
@@ -44,7 +50,7 @@ void Campaign::think(double dt) {
   if (playing_) endLevel(false);  // left the hunt without an end panel
   if (finished_) return;
   if (scene == "menu") return inMenu(dt);
-  menuWait_ = 0;  // the splash moves on by itself
+  menuWait_ = stuckInMenu_ = 0;  // the splash moves on by itself
 }
 
 void Campaign::giveUp(std::string why) {
@@ -55,17 +61,17 @@ void Campaign::giveUp(std::string why) {
 void Campaign::inMenu(double dt) {
   menuWait_ += dt;
   stuckInMenu_ += dt;
+  if (stuckInMenu_ > kMenuPatience)
+    return giveUp("level " + std::to_string(nextLevel_) + " cannot be launched: its button " +
+                  levelButton(nextLevel_) + " never became clickable (still locked?)");
   if (menuWait_ < kClickEvery) return;
   const std::vector<std::string> route = menuRouteTo(nextLevel_);
   for (auto step = route.rbegin(); step != route.rend(); ++step) {
     if (!senses_.clickable(*step)) continue;
     senses_.click(*step);
-    menuWait_ = stuckInMenu_ = 0;
+    menuWait_ = 0;  // the patience runs on: clicking round a locked level is no way on
     return;
   }
-  if (stuckInMenu_ > kMenuPatience)
-    giveUp("level " + std::to_string(nextLevel_) + " cannot be launched: its button " + levelButton(nextLevel_) +
-           " never became clickable (still locked?)");
 }
 
 void Campaign::startLevel() {
@@ -75,6 +81,7 @@ void Campaign::startLevel() {
   playing_ = true;
   readStart_ = false;
   inHuntFor_ = 0;
+  stuckInMenu_ = 0;
   brain_.reset();
 }
 

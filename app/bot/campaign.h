@@ -59,7 +59,7 @@ class Campaign {
   LevelResult current_;
   double inHuntFor_ = 0;
   double menuWait_ = 0;      // seconds since the last click in the menu
-  double stuckInMenu_ = 0;   // seconds without a clickable step towards the level
+  double stuckInMenu_ = 0;   // seconds in the menu since it opened, on the way to the next level
   std::vector<LevelResult> results_;
   bool finished_ = false;
   std::optional<std::string> problem_;

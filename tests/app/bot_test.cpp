@@ -84,6 +84,18 @@ TEST_F(BotTest, WinsLevelsOfEveryRegionAndRepeatsItsReportForOneSeed) {
   }
 }
 
+// From a fresh preference file only level 1 is open: the bot waits at the locked button as a player
+// would, then says why it stopped.
+TEST_F(BotTest, StopsAtALockedLevelAndSaysWhy) {
+  fs::path out = dir_ / "report.json";
+  EXPECT_EQ(bot({"--levels", "3-3", "--prefs", (dir_ / "fresh.json").string(), "--report", out.string()}), 1);
+  nlohmann::json r = nlohmann::json::parse(std::ifstream(out));
+  EXPECT_EQ(r["won"], 0);
+  EXPECT_TRUE(r["levels"].empty());
+  EXPECT_NE(r["problem"].get<std::string>().find("JLevel3"), std::string::npos) << r.dump();
+  EXPECT_NE(table.find("stopped: "), std::string::npos) << table;
+}
+
 TEST_F(BotTest, RejectsBadOptionsBeforePlaying) {
   for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
            {"--levels", "0-3"}, {"--levels", "5-2"}, {"--levels", "24-25"}, {"--fps", "0"}, {"--turn-rate", "-5"},
