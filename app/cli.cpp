@@ -100,7 +100,7 @@ bool readScript(const Options& o, std::istream& in, std::string& text) {
   return true;
 }
 
-bool loadFirstScene(World& world, const std::optional<std::string>& scene) {
+bool loadFirstScene(WorldHost& world, const std::optional<std::string>& scene) {
   if (!scene) return world.loadSceneNow(0);
   int index = 0;
   auto [end, ec] = std::from_chars(scene->data(), scene->data() + scene->size(), index);
@@ -141,7 +141,7 @@ int runCommandLine(const std::vector<std::string>& args, std::istream& in, std::
   services.prefs = &prefs;
   services.seed = options.seed;
   auto assets = std::make_shared<DirectoryAssets>(buildFilePath(options.build).parent_path());
-  World world(registry, assets, std::move(*build), std::move(services));
+  WorldHost world(registry, assets, std::move(*build), std::move(services));
   installEngineSystems(world);
 
   Runner runner(world, out, options.fps);

@@ -50,7 +50,7 @@ struct BenchWorld {
     hunt::WorldServices services;
     services.log = [](std::string_view) {};
     services.diagnostics = [this](std::string_view) { ++diagnostics; };
-    world = std::make_unique<hunt::World>(registry, std::make_shared<hunt::MemoryAssets>(), build,
+    world = std::make_unique<hunt::WorldHost>(registry, std::make_shared<hunt::MemoryAssets>(), build,
                                           std::move(services));
     drifters.reserve(count);
     for (int i = 0; i < count; ++i)
@@ -58,7 +58,7 @@ struct BenchWorld {
   }
 
   hunt::Registry registry;
-  std::unique_ptr<hunt::World> world;
+  std::unique_ptr<hunt::WorldHost> world;
   std::vector<Drifter*> drifters;
   int diagnostics = 0;
 };

@@ -198,7 +198,7 @@ TEST(CoreSceneFileOnDiskTest, MessagesNameTheFile) {
   WorldServices services;
   services.diagnostics = [&](std::string_view line) { diagnostics.emplace_back(line); };
   services.log = [](std::string_view) {};
-  World world(registry, std::make_shared<DirectoryAssets>(root),
+  WorldHost world(registry, std::make_shared<DirectoryAssets>(root),
               BuildSettings{"Hunt", "com.example.hunt", "", {{"Hud", "scenes/hud.json"}, {"Gone", "scenes/gone.json"}}, "test"},
               services);
   EXPECT_FALSE(world.loadSceneNow("Hud"));
