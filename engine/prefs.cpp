@@ -81,8 +81,9 @@ std::optional<std::pair<std::string, int>> writeDurably(const fs::path& temp, co
 // rather than losing every other setting.
 std::string prefsText(const std::map<std::string, MemoryPrefStore::Value, std::less<>>& values) {
   Json json = Json::object();
-  for (const auto& [key, value] : values) {
-    std::visit([&json, &key](const auto& v) { json[key] = v; }, value);
+  for (const auto& entry : values) {
+    const std::string& key = entry.first;
+    std::visit([&json, &key](const auto& v) { json[key] = v; }, entry.second);
   }
   return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }

@@ -1,5 +1,6 @@
 # Sourced by ./play and ./check: installs the Debian packages the build needs, once.
-hunt_packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev)
+hunt_packages=(g++ clang libclang-rt-14-dev cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+               nlohmann-json3-dev)
 
 hunt_ensure_deps() {
   local missing=()
@@ -15,12 +16,10 @@ hunt_ensure_deps() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
 }
 
-# Configures (first time) and builds one build tree incrementally: hunt_build DIR [cmake options...]
+# Configures and builds one preset of CMakePresets.json incrementally: hunt_build PRESET.
+# Configuring every time is cheap and applies the preset's options to an existing build folder.
 hunt_build() {
-  local dir=$1
-  shift
-  if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
-  fi
-  cmake --build "$dir"
+  local preset=$1
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
 }

@@ -42,7 +42,7 @@ DataValue fromJson(const nlohmann::json& j) {
     }
     case nlohmann::json::value_t::object: {
       DataValue::Object o;
-      for (const auto& [k, v] : j.items()) o.emplace_back(k, fromJson(v));
+      for (const auto& [k, v] : j.items()) o.push_back({k, fromJson(v)});
       return {std::move(o)};
     }
     default: return {};

@@ -3,15 +3,20 @@
 // this header keeps it out of every component's translation unit.
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
 
 namespace hunt {
 
+struct DataMember;
+
 struct DataValue {
   using Array = std::vector<DataValue>;
-  using Object = std::vector<std::pair<std::string, DataValue>>;
+  // A member is a struct of its own rather than a std::pair: a pair needs its parts complete where it is
+  // named, and DataValue is not complete inside its own definition.
+  using Object = std::vector<DataMember>;
   std::variant<std::monostate, bool, double, std::string, Array, Object> value;
 
   bool isNull() const { return std::holds_alternative<std::monostate>(value); }
@@ -20,15 +25,22 @@ struct DataValue {
   const std::string* asString() const { return std::get_if<std::string>(&value); }
   const Array* asArray() const { return std::get_if<Array>(&value); }
   const Object* asObject() const { return std::get_if<Object>(&value); }
-  const DataValue* member(std::string_view key) const {
-    if (const Object* o = asObject())
-      for (const auto& [k, v] : *o)
-        if (k == key) return &v;
-    return nullptr;
-  }
+  const DataValue* member(std::string_view key) const;
   // "number", "text", "list", ... for messages.
   const char* kindName() const;
 };
+
+struct DataMember {
+  std::string first;  // the key
+  DataValue second;
+};
+
+inline const DataValue* DataValue::member(std::string_view key) const {
+  if (const Object* o = asObject())
+    for (const auto& [k, v] : *o)
+      if (k == key) return &v;
+  return nullptr;
+}
 
 // Reads a value typed on a script line: JSON when it parses as JSON ("1.5", "[1,2,3]", "true",
 // "\"a b\""), True/False as booleans, and anything else as plain text.

@@ -57,7 +57,7 @@ bool parseComponent(ParseContext& ctx, const json& j, const std::string& path, C
   for (const auto& [key, value] : j["fields"].items()) {
     if (!out.type->field(key))
       return ctx.fail(path, "field " + typeName + "." + key + ": " + typeName + " has no such field");
-    out.fields.emplace_back(key, fromJson(value));
+    out.fields.push_back({key, fromJson(value)});
   }
   return true;
 }
