@@ -281,5 +281,15 @@ TEST_F(CoreSceneFilesTest, ABrokenTemplateIsSaidOnce) {
   }
 }
 
+TEST_F(CoreSceneFilesTest, ATypeNameRegisteredTwiceIsAnError) {
+  try {
+    t.registry.add<Holder>("Marker");
+    FAIL() << "a second Marker type silently replaced the first one scenes name";
+  } catch (const RegistryError& e) {
+    EXPECT_NE(std::string(e.what()).find("\"Marker\" registered twice"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(t.registry.find("Marker")->type, std::type_index(typeid(Marker))) << "the first registration stays";
+}
+
 }  // namespace
 }  // namespace hunt
