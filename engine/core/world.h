@@ -141,12 +141,17 @@ class World {
   void openUrl(std::string_view url);
   // Asks the application to quit; the host ends the run after this frame.
   void quit() { quitRequested_ = true; }
-  // The engine system of that kind (the physics world, the ad networks), or nullptr.
+  // The engine system of that kind (the physics world, the ad networks), or nullptr. Components ask
+  // every frame, so the answer is kept per kind until a system is added.
   template <class S>
   S* system() const {
+    for (const auto& [key, found] : systemsByKind_)
+      if (key == typeKey<S>()) return static_cast<S*>(found);
+    S* found = nullptr;
     for (const auto& s : systems_)
-      if (auto* t = dynamic_cast<S*>(s.get())) return t;
-    return nullptr;
+      if ((found = dynamic_cast<S*>(s.get()))) break;
+    systemsByKind_.emplace_back(typeKey<S>(), found);
+    return found;
   }
 
  private:
@@ -167,7 +172,10 @@ class World {
   void step(double frameTime);
   bool loadSceneNow(std::string_view name);
   bool loadSceneNow(int buildIndex);
-  void addSystem(std::unique_ptr<EngineSystem> system) { systems_.push_back(std::move(system)); }
+  void addSystem(std::unique_ptr<EngineSystem> system) {
+    systems_.push_back(std::move(system));
+    systemsByKind_.clear();
+  }
   void setGuiDriver(GuiDriver driver) { guiDriver_ = std::move(driver); }
 
   // frame steps
@@ -239,6 +247,8 @@ class World {
   std::optional<std::string> lastLoadError_;
 
   std::vector<std::unique_ptr<EngineSystem>> systems_;
+  // What system<S>() found for each kind S asked for; the void* is the S* itself.
+  mutable std::vector<std::pair<TypeKey, void*>> systemsByKind_;
   GuiDriver guiDriver_;
   std::set<std::string, std::less<>> saidOnce_;
   std::string lastUrl_;
