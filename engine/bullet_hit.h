@@ -82,6 +82,21 @@ class HitAudio : public Component {
   static void reflect(TypeBuilder<HitAudio>& t);
 };
 
+// The camera that follows a bullet in flight. It holds a list of named presets (how it frames the
+// shot) and the index of the one in use; -1 picks a preset at random for each shot.
+class BulletCamera : public Component {
+ public:
+  std::vector<std::string> presets;
+  int presetIndex = -1;
+
+  // The preset in use, or nullptr with the random choice (an index outside the list counts as that).
+  const std::string* currentPreset() const;
+  // The first active, enabled bullet camera of the world, or nullptr.
+  static BulletCamera* find(const World& world);
+
+  static void reflect(TypeBuilder<BulletCamera>& t);
+};
+
 // The preference switch that gates the package's sounds.
 bool soundOn(World& world);
 

@@ -14,6 +14,7 @@ void registerEngineComponents(Registry& registry) {
   registerFirstPersonComponents(registry);
   registerCameraComponents(registry);
   registry.add<WidgetSlider>("WidgetSlider");
+  registerParticleComponents(registry);
 }
 
 void installEngineSystems(World& world) {

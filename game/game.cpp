@@ -3,6 +3,13 @@
 #include "game/ads/ad_controller.h"
 #include "game/ads/interstitial_ad_scene.h"
 #include "game/ads/load_ads.h"
+#include "game/gui_screens/game_master1.h"
+#include "game/gui_screens/how_to.h"
+#include "game/gui_screens/level_compeleted_or_game_over.h"
+#include "game/gui_screens/level_selection_d.h"
+#include "game/gui_screens/main_manu.h"
+#include "game/gui_screens/player_health_bar.h"
+#include "game/gui_screens/wolf.h"
 #include "game/hunt/death_stag.h"
 #include "game/hunt/desert_stag.h"
 #include "game/hunt/hit_body.h"
@@ -23,6 +30,10 @@
 #include "game/rifle/gun_behaviour.h"
 #include "game/rifle/movement.h"
 #include "game/rifle/slider.h"
+#include "game/shooter_kit/generic_shooter.h"
+#include "game/shooter_kit/playercontroller.h"
+#include "game/shooter_kit/raycastfire.h"
+#include "game/shooter_kit/weapon_sway.h"
 
 namespace game {
 
@@ -53,6 +64,22 @@ void registerGameComponents(hunt::Registry& registry) {
   registry.add<DrawGizmozz>("DrawGizmozz");
   registry.add<DrawGizmozz1>("DrawGizmozz1");
   registry.add<Enemy>("Enemy");
+  registry.add<MainManu>("MainManu");
+  registry.add<LevelSelection_D>("LevelSelection_D");
+  registry.add<GameMaster1>("GameMaster1");
+  registry.add<LevelCompeletedOrGameOver>("LevelCompeletedOrGameOver");
+  registry.add<HowTo>("HowTo");
+  registry.add<GameOver>("GameOver");
+  registry.add<M>("M");
+  registry.add<PlayerHealthBar>("PlayerHealthBar");
+  registry.add<Wolf>("Wolf");
+  registry.add<genericShooter>("genericShooter");
+  registry.add<raycastfire>("raycastfire");
+  registry.add<shell>("shell");
+  registry.add<playercontroller>("playercontroller");
+  registry.add<playerrotate>("playerrotate");
+  registry.add<camerarotate>("camerarotate");
+  registry.add<weaponSway>("weaponSway");
 }
 
 }  // namespace game
