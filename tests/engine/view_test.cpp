@@ -218,7 +218,7 @@ TEST(GuiTest, OnlyTheRepaintPassDrawsAndTheListIsInScreenPixels) {
 
   EXPECT_EQ(list[2].kind, Kind::Button);
   EXPECT_EQ(list[2].content, "Play");
-  EXPECT_EQ(list[2].style, "ButtonUp");
+  EXPECT_EQ(list[2].style, "ButtonDown") << "a button held down shows its pressed look";
   expectRect(list[2].rect, {150, 135, 300, 108});
   EXPECT_EQ(list[3].content, "Quit");
 
