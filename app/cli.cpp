@@ -21,12 +21,24 @@ struct Options {
   std::optional<std::string> prefs;
   double fps = 60;
   std::uint32_t seed = 1;
+  int screenWidth = 1920, screenHeight = 1080;
   std::string script;  // empty: no script; "-": standard input
 };
 
 const char* kUsage =
     "usage: hunt run [--build main|classic|FILE] [--scene NAME|INDEX] [--prefs FILE] [--fps N] [--seed N] "
-    "[SCRIPT|-]";
+    "[--screen WxH] [SCRIPT|-]";
+
+// "1280x720": two whole numbers of pixels from 1 to 16384.
+bool parseScreen(const std::string& text, int& width, int& height) {
+  size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  auto whole = [](std::string_view part, int& out) {
+    auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), out);
+    return ec == std::errc{} && end == part.data() + part.size() && out >= 1 && out <= 16384;
+  };
+  return whole(std::string_view(text).substr(0, x), width) && whole(std::string_view(text).substr(x + 1), height);
+}
 
 bool parseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
   if (args.empty() || args[0] != "run") {
@@ -41,13 +53,17 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       if (i + 1 >= args.size()) return nullptr;
       return &args[++i];
     };
-    if (a == "--build" || a == "--scene" || a == "--prefs" || a == "--fps" || a == "--seed") {
+    if (a == "--build" || a == "--scene" || a == "--prefs" || a == "--fps" || a == "--seed" || a == "--screen") {
       const std::string* v = value();
       if (!v) {
         error = a + " needs a value";
         return false;
       }
       if (a == "--build") o.build = *v;
+      if (a == "--screen" && !parseScreen(*v, o.screenWidth, o.screenHeight)) {
+        error = "--screen needs WIDTHxHEIGHT in pixels, for example 1920x1080";
+        return false;
+      }
       if (a == "--scene") o.scene = *v;
       if (a == "--prefs") o.prefs = *v;
       if (a == "--fps") {
@@ -143,11 +159,15 @@ int runCommandLine(const std::vector<std::string>& args, std::istream& in, std::
   auto assets = std::make_shared<DirectoryAssets>(buildFilePath(options.build).parent_path());
   World world(registry, assets, std::move(*build), std::move(services));
   installEngineSystems(world);
+  displayOf(world).width = options.screenWidth;
+  displayOf(world).height = options.screenHeight;
+  world.addSystem(TextureLibrary::inFolder(assets->root() / "textures"));
 
   Runner runner(world, out, options.fps);
   addCoreCommands(runner);
   addAdCommands(runner);
   addViewCommands(runner);
+  addPointerCommands(runner);
   if (auto problem = runner.prepare(scriptText)) {
     writeDiagnosticToStderr((options.script.empty() ? std::string("script") : options.script) + ":" +
                             std::to_string(problem->line) + ": " + problem->message);

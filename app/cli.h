@@ -1,6 +1,6 @@
 #pragma once
 // The `hunt` command line: `hunt run [--build main|classic|FILE] [--scene NAME|INDEX] [--prefs FILE]
-// [--fps N] [--seed N] [SCRIPT|-]`.
+// [--fps N] [--seed N] [--screen WxH] [SCRIPT|-]`.
 
 #include <iosfwd>
 #include <string>

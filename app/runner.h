@@ -86,5 +86,7 @@ void addCoreCommands(Runner& runner);
 void addAdCommands(Runner& runner);
 // `aim PATH` and `print draw`, for the player's view.
 void addViewCommands(Runner& runner);
+// `pointer X Y`, `pointer press|release`, `click-at X Y`, `click-label TEXT`, for the immediate-mode GUI.
+void addPointerCommands(Runner& runner);
 
 }  // namespace hunt::runner

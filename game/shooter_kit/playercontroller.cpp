@@ -118,6 +118,11 @@ void playerrotate::reflect(hunt::TypeBuilder<playerrotate>& t) {
       .field("rotationX", &playerrotate::rotationX);
 }
 
+void playerrotate::turnTo(float yawDegrees) {
+  rotationX = yawDegrees;
+  transform().setLocalEulerAngles({0, rotationX, 0});
+}
+
 void playerrotate::onFrame() {
   sensitivityX = FirstPersonInput::button(object(), "Fire3") ? aimSens : normalSens;
   rotationX += FirstPersonInput::axis(object(), "Mouse X") * sensitivityX;
@@ -133,7 +138,10 @@ void camerarotate::reflect(hunt::TypeBuilder<camerarotate>& t) {
       .field("normalSens", &camerarotate::normalSens);
 }
 
-void camerarotate::tiltTo(float pitchDegrees) { rotationY = hunt::clamp(pitchDegrees, minimumY, maximumY); }
+void camerarotate::tiltTo(float pitchDegrees) {
+  rotationY = hunt::clamp(pitchDegrees, minimumY, maximumY);
+  transform().setLocalEulerAngles({-rotationY, transform().localEulerAngles().y, 0});
+}
 
 void camerarotate::onFrame() {
   hunt::displayOf(world()).cursorLocked = true;

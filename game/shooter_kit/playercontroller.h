@@ -63,7 +63,7 @@ class playerrotate : public hunt::Component {
   float normalSens = 6;
 
   // Sets the accumulated yaw, as a hand on the mouse would turn it (bots and tests).
-  void turnTo(float yawDegrees) { rotationX = yawDegrees; }
+  void turnTo(float yawDegrees);
 
   void onFrame() override;
   static void reflect(hunt::TypeBuilder<playerrotate>& t);
