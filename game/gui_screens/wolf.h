@@ -16,7 +16,7 @@ class Wolf : public hunt::Component {
  public:
   float walkSpeed = 1.2f;    // units per second while wandering
   float runSpeed = 4;        // while chasing
-  float senseRange = 18;     // the player this near is chased
+  float senseRange = 30;     // the player this near is chased
   float biteRange = 1.8f;    // and this near is bitten
   float biteDamage = 10;
   float biteInterval = 1.2f; // seconds between bites
