@@ -24,11 +24,13 @@ void silenceMusic(const hunt::Component& screen) {
 }
 
 void setPlayerInput(const hunt::Component& screen, bool on) {
-  hunt::SceneObject* player = screen.world().findWithTag("Player");
-  auto* input = player ? player->getComponent<hunt::FirstPersonInput>() : nullptr;
   // A player killed by the wolves is gone; there is nothing left to switch.
-  if (!input) return screen.reportMissing("FirstPersonInput on the object tagged \"Player\"");
-  input->setEnabled(on);
+  hunt::SceneObject* player = screen.world().findWithTag("Player");
+  if (!player) return;
+  if (auto* input = player->getComponent<hunt::FirstPersonInput>())
+    input->setEnabled(on);
+  else
+    screen.reportMissing("FirstPersonInput on the object tagged \"Player\"");
 }
 
 }  // namespace game::gui_screen
