@@ -26,7 +26,11 @@ void HowTo::onGui() {
   // Drawn in screen pixels whatever the screens before it set.
   g.setMatrix(hunt::Mat4::identity());
   g.textArea(kBox, helpText());
-  if (world().input().getKeyDown("F")) nextPreset();
+  // Every GUI pass of the frame sees the press; it steps once.
+  if (world().input().getKeyDown("F") && steppedInFrame != world().time().frameCount) {
+    steppedInFrame = world().time().frameCount;
+    nextPreset();
+  }
 }
 
 void HowTo::nextPreset() {

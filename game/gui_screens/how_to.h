@@ -28,6 +28,8 @@ class HowTo : public hunt::Component {
 
  private:
   void nextPreset();
+
+  long steppedInFrame = -1;
 };
 
 class GameOver : public hunt::Component {
