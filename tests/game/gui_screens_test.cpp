@@ -280,6 +280,9 @@ TEST(ResultScreenTest, TheLevelCompletedPanelLeadsToTheNextLevelAndTheLastShowsN
   EXPECT_TRUE(drew(run.t, "Won") && drew(run.t, "Next Level") && drew(run.t, "Main Menu"));
   click(run.t, kNextLevel);
   EXPECT_EQ(run.t.world->sceneIndex(), 4);
+  ResultRun toMenu(3, resultScene());
+  click(toMenu.t, kMainMenu);
+  EXPECT_EQ(toMenu.t.world->sceneIndex(), 0);
 
   ResultRun last(6, resultScene());
   EXPECT_EQ(last.t.prefs.getInt("L6"), 1);
