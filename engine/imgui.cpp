@@ -35,11 +35,12 @@ void Gui::drawTexture(Rect rect, const std::string& texture) {
   drawing_.push_back({DrawCommand::Kind::Texture, toScreen(rect), texture, {}, depth_, {}, missing(texture)});
 }
 
-// Pressed while the pointer is held after going down in this button; hover while it is over it.
+// Pressed while the pointer, held down since it went down in this button, is over it (dragging off
+// shows that letting go now will not click); hover while it is over it and not held.
 const std::string& Gui::look(const GuiStyle& style, Rect screen) const {
   const bool over = screen.contains(current_.pointer);
   const bool held = world_ && world_->input().pointerHeld();
-  if (held && pressedIn_ && *pressedIn_ == screen && !style.active.empty()) return style.active;
+  if (held && over && pressedIn_ && *pressedIn_ == screen && !style.active.empty()) return style.active;
   if (over && !held && !style.hover.empty()) return style.hover;
   return style.normal;
 }
