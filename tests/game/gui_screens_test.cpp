@@ -17,6 +17,8 @@
 #include "game/gui_screens/level_compeleted_or_game_over.h"
 #include "game/gui_screens/level_selection_d.h"
 #include "game/gui_screens/main_manu.h"
+#include "game/gui_screens/wolf.h"
+#include "game/shooter_kit/playercontroller.h"
 #include "tests/support/test_world.h"
 
 namespace game {
@@ -467,6 +469,95 @@ TEST(HowToTest, FStepsThroughTheBulletCameraPresetsAndWrapsToRandom) {
     EXPECT_EQ(text.substr(text.size() - 5 - c.labels.back().size()), "     " + c.labels.back());
     EXPECT_EQ(drawn(t).back().rect, (Rect{20, 20, 300, 170})) << "the help box is in screen pixels";
   }
+}
+
+// --- Wolves and the health gauge ------------------------------------------------------------------
+
+// A player standing at the origin with 100 hit points, the gauge tie before the result screen, and
+// one wolf at `wolfZ` on the z axis.
+struct WolfRun {
+  TestWorld t;
+  explicit WolfRun(float wolfZ) {
+    registerGameComponents(t.registry);
+    t.addScene("Hunt", R"({"objects": [
+        {"name": "GameMaster", "components": [{"type": "PlayerHealthBar"},
+          {"type": "LevelCompeletedOrGameOver", "fields": {"healthR": [40, 740, 300, 24]}}, {"type": "AudioSource"}]},
+        {"name": "Ground", "components": [{"type": "GroundCollider"}]},
+        {"name": "Player", "tag": "Player", "components": [{"type": "FirstPersonInput"},
+          {"type": "CharacterController"}, {"type": "playercontroller"}]},
+        {"name": "Wolf", "tag": "wolf", "position": [0, 0, )" + std::to_string(wolfZ) + R"(],
+         "components": [{"type": "Wolf"}, {"type": "Animation", "fields": {"clips": [
+           {"name": "Walk", "length": 1}, {"name": "Run", "length": 0.6}, {"name": "Bite", "length": 0.5, "loop": false},
+           {"name": "Death", "length": 1.5, "loop": false}]}}],
+         "children": [{"name": "Body", "tag": "enemy", "position": [0, 0.5, 0],
+           "components": [{"type": "BoxCollider"}]}]}]})");
+    if (!t.start()) throw std::runtime_error("the wolf scene did not load");
+    t.frames(1);
+  }
+  void seconds(double s) { t.frames(static_cast<int>(s * 60 + 0.5)); }
+  float distance() { return t.object("Wolf").transform().position().length(); }
+  float hitpoints() { return t.component<playercontroller>("Player").hitpoints; }
+  LevelCompeletedOrGameOver& result() { return t.component<LevelCompeletedOrGameOver>("GameMaster"); }
+};
+
+TEST(WolfTest, AFarWolfWandersNearItsSpawnPoint) {
+  WolfRun run(60);
+  for (int i = 0; i < 20; ++i) {
+    run.seconds(1);
+    EXPECT_NEAR(run.distance(), 60, 8.5f) << "the wolf strayed from its spawn point at " << i + 1 << " s";
+  }
+  EXPECT_EQ(run.hitpoints(), 100);
+}
+
+TEST(WolfTest, ANearWolfRunsAtThePlayerAndBitesAtItsRate) {
+  WolfRun run(20);
+  run.seconds(2);
+  EXPECT_LT(run.distance(), 20 - 4 * 2 + 1.0f) << "the wolf should run at 4 units a second";
+  run.seconds(3.5);
+  EXPECT_LE(run.distance(), 1.8f + 1e-3f) << "the wolf stops within biting range";
+  EXPECT_GE(run.distance(), 1.8f - 0.1f) << "the wolf runs into the player";
+  const float before = run.hitpoints();
+  ASSERT_LT(before, 100) << "the wolf never bit";
+  run.seconds(1.2 * 3);
+  EXPECT_EQ(run.hitpoints(), before - 30) << "a bite of 10 every 1.2 s";
+  EXPECT_EQ(run.result().healthR.width, 300 * run.hitpoints() / 100) << "the gauge follows the hit points";
+}
+
+TEST(WolfTest, APausedHuntHoldsTheWolves) {
+  WolfRun run(10);
+  run.seconds(0.5);
+  run.t.world->setTimeScale(0);
+  hunt::Vec3 at = run.t.object("Wolf").transform().position();
+  run.seconds(10);
+  EXPECT_EQ(run.t.object("Wolf").transform().position(), at);
+  EXPECT_EQ(run.hitpoints(), 100);
+}
+
+TEST(WolfTest, TwoHitsKillTheWolfWhichIsGoneAFewSecondsLater) {
+  WolfRun run(40);
+  hunt::SceneObject& body = run.t.object("Wolf/Body");
+  body.sendMessageUpwards("Damage", 50.0f);
+  run.t.frames(1);
+  EXPECT_FALSE(run.t.component<Wolf>("Wolf").dead());
+  body.sendMessageUpwards("Damage", 50.0f);
+  run.t.frames(1);
+  EXPECT_TRUE(run.t.component<Wolf>("Wolf").dead());
+  EXPECT_FALSE(body.getComponent<hunt::BoxCollider>()->enabled()) << "shots should pass through a dead wolf";
+  EXPECT_TRUE(run.t.component<hunt::Animation>("Wolf").isPlaying("Death"));
+  run.seconds(2);
+  EXPECT_EQ(run.result().totalStages, 1) << "the dying wolf still counts";
+  run.seconds(1);
+  EXPECT_EQ(run.result().totalStages, 0);
+  EXPECT_TRUE(run.result().Complt);
+}
+
+TEST(WolfTest, BittenToNothingThePlayerIsGoneAndTheHuntIsLost) {
+  WolfRun run(3);
+  run.seconds(15);
+  EXPECT_EQ(run.t.world->findWithTag("Player"), nullptr);
+  EXPECT_LT(run.result().healthR.width, 0);
+  EXPECT_TRUE(run.result().GameOver);
+  EXPECT_FALSE(run.result().Complt);
 }
 
 }  // namespace

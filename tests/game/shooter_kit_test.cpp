@@ -236,6 +236,24 @@ TEST(ShooterWeaponTest, SwitchedOffInputStopsTheWholeRig) {
   EXPECT_GT(rig.t.object("Player").transform().position().length(), 0.5f);
 }
 
+TEST(ShellTest, ACasingClinksWhenItLandsAndIsGoneAfterItsTime) {
+  TestWorld t;
+  registerGameComponents(t.registry);
+  t.addScene("S", R"({"objects": [{"name": "Ground", "components": [{"type": "GroundCollider"}]},
+      {"name": "Casing", "position": [0, 0.5, 0], "components": [{"type": "Rigidbody"},
+        {"type": "BoxCollider", "fields": {"size": [0.02, 0.02, 0.05]}},
+        {"type": "AudioSource", "fields": {"playOnAwake": false}},
+        {"type": "shell", "fields": {"myAudioSource": "Casing", "shellsounds": [{"name": "Clink", "length": 0.2}]}}]}]})");
+  ASSERT_TRUE(t.start());
+  t.frames(6);
+  EXPECT_EQ(t.component<hunt::AudioSource>("Casing").playCount(), 0) << "it clinked in the air";
+  t.frames(60);
+  EXPECT_EQ(t.component<hunt::AudioSource>("Casing").playCount(), 1) << "one clink on landing";
+  EXPECT_EQ(t.component<hunt::AudioSource>("Casing").clip.name, "Clink");
+  t.frames(60);
+  EXPECT_EQ(t.world->findByPath("Casing"), nullptr) << "the casing should be gone after 2 s";
+}
+
 // --- Player controller and rotations ---------------------------------------------------------------
 
 TEST(PlayerControllerTest, TwoBitesOfFiftyRemoveThePlayerAtTheNextStep) {
