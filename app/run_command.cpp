@@ -131,6 +131,7 @@ int runHeadless(std::span<const std::string> args, std::istream& in, std::ostrea
     addCoreCommands(*runner);
     addAdCommands(*runner);
     addViewCommands(*runner);
+    addInspectCommands(*runner);
     addPointerCommands(*runner);
     auto problem = runner->prepare(scriptText);
     if (!problem) return std::nullopt;

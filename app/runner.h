@@ -86,6 +86,8 @@ void addCoreCommands(Runner& runner);
 void addAdCommands(Runner& runner);
 // `aim PATH` and `print draw`, for the player's view.
 void addViewCommands(Runner& runner);
+// `print enabled PATH TYPE`, `print rotation PATH` and `print clip PATH`.
+void addInspectCommands(Runner& runner);
 // `pointer X Y`, `pointer press|release`, `click-at X Y`, `click-label TEXT`, for the immediate-mode GUI.
 void addPointerCommands(Runner& runner);
 
