@@ -87,7 +87,7 @@ bool parseBotOptions(std::span<const std::string> args, BotOptions& o, std::stri
   return true;
 }
 
-int playCampaign(World& world, const BotOptions& options, std::ostream& out) {
+int playCampaign(WorldHost& world, const BotOptions& options, std::ostream& out) {
   CampaignSettings settings;
   settings.firstLevel = options.firstLevel;
   settings.lastLevel = options.lastLevel;

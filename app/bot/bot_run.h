@@ -34,6 +34,6 @@ bool parseBotOptions(std::span<const std::string> args, BotOptions& options, std
 int runBot(std::span<const std::string> args, std::istream& in, std::ostream& out);
 // Plays the campaign in `world` (started at its first scene). Exit code 0 when every level asked
 // for was won, 1 otherwise; the table goes to `out`, progress to standard error.
-int playCampaign(World& world, const BotOptions& options, std::ostream& out);
+int playCampaign(WorldHost& world, const BotOptions& options, std::ostream& out);
 
 }  // namespace hunt::bot
