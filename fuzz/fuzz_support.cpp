@@ -57,7 +57,7 @@ FuzzWorld::FuzzWorld(std::shared_ptr<const Assets> assets, BuildSettings build) 
   services.openUrl = [](std::string_view) {};
   services.prefs = &prefs;
   services.seed = 1;
-  world = std::make_unique<World>(gameRegistry(), std::move(assets), std::move(build), std::move(services));
+  world = std::make_unique<WorldHost>(gameRegistry(), std::move(assets), std::move(build), std::move(services));
   installEngineSystems(*world);
 }
 

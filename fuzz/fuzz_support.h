@@ -33,7 +33,7 @@ class FuzzAssets : public Assets {
 struct FuzzWorld {
   FuzzWorld(std::shared_ptr<const Assets> assets, BuildSettings build);
   MemoryPrefStore prefs;
-  std::unique_ptr<World> world;
+  std::unique_ptr<WorldHost> world;
   void frames(int count);
 };
 
