@@ -1,0 +1,74 @@
+#include "desktop/audio/mixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace hunt::desktop {
+
+VoiceId Mixer::start(std::shared_ptr<const ClipSamples> clip, VoiceParams params, double startSeconds) {
+  if (!clip || clip->frames() == 0 || voices_.size() >= kMaxVoices) return 0;
+  double position = std::max(0.0, startSeconds) * clip->sampleRate;
+  if (params.loop) position = std::fmod(position, static_cast<double>(clip->frames()));
+  if (position >= static_cast<double>(clip->frames())) return 0;
+  VoiceId id = nextId_++;
+  voices_.push_back({id, std::move(clip), params, position, params.gain});
+  return id;
+}
+
+void Mixer::set(VoiceId voice, VoiceParams params) {
+  if (Voice* v = find(voice)) v->params = params;
+}
+
+void Mixer::stop(VoiceId voice) {
+  std::erase_if(voices_, [&](const Voice& v) { return v.id == voice; });
+}
+
+Mixer::Voice* Mixer::find(VoiceId id) {
+  for (Voice& v : voices_)
+    if (v.id == id) return &v;
+  return nullptr;
+}
+
+const Mixer::Voice* Mixer::find(VoiceId id) const {
+  for (const Voice& v : voices_)
+    if (v.id == id) return &v;
+  return nullptr;
+}
+
+void Mixer::render(float* out, size_t frames) {
+  std::fill(out, out + frames * 2, 0.0f);
+  std::erase_if(voices_, [&](Voice& v) { return !mixVoice(v, out, frames); });
+  for (size_t i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+bool Mixer::mixVoice(Voice& v, float* out, size_t frames) const {
+  if (v.params.paused) return true;
+  const ClipSamples& clip = *v.clip;
+  const long length = clip.frames();
+  const int channels = clip.channels;
+  const double step = static_cast<double>(clip.sampleRate) / sampleRate_ * std::max(0.0f, v.params.pitch);
+  const float gainFrom = v.gainNow;
+  const float gainTo = v.params.gain;
+  for (size_t i = 0; i < frames; ++i) {
+    if (v.position >= static_cast<double>(length)) {
+      if (!v.params.loop) return false;
+      v.position = std::fmod(v.position, static_cast<double>(length));
+    }
+    long at = static_cast<long>(v.position);
+    float t = static_cast<float>(v.position - static_cast<double>(at));
+    // The frame after the last is the first again when looping, silence otherwise.
+    long next = at + 1 < length ? at + 1 : (v.params.loop ? 0 : -1);
+    float gain = gainFrom + (gainTo - gainFrom) * static_cast<float>(i + 1) / static_cast<float>(frames);
+    for (int side = 0; side < 2; ++side) {
+      int c = std::min(side, channels - 1);
+      float a = clip.samples[static_cast<size_t>(at * channels + c)];
+      float b = next >= 0 ? clip.samples[static_cast<size_t>(next * channels + c)] : 0.0f;
+      out[i * 2 + static_cast<size_t>(side)] += (a + (b - a) * t) * gain;
+    }
+    v.position += step;
+  }
+  v.gainNow = gainTo;
+  return true;
+}
+
+}  // namespace hunt::desktop
