@@ -38,6 +38,7 @@ class HuntWithSound {
     if (!build) throw std::runtime_error(error);
     WorldServices services;
     services.log = [](std::string_view) {};
+    services.diagnostics = [](std::string_view) {};  // the hunt without its ad controller says so
     services.prefs = &prefs_;
     services.seed = 1;
     world = std::make_unique<World>(registry_, std::make_shared<DirectoryAssets>(HUNT_ASSETS_DIR), std::move(*build),
