@@ -44,6 +44,8 @@ bool AudioOutput::open(const std::filesystem::path& assetsDir, DiagnosticSink di
 
 void AudioOutput::update(World& world) {
   if (!device_) return;
+  // Files are read outside the lock: the audio thread must never wait for a disk.
+  sound_.loadClips(world, *clips_);
   SDL_LockAudioDevice(device_);
   sound_.sync(world, *mixer_, *clips_);
   SDL_UnlockAudioDevice(device_);

@@ -14,6 +14,12 @@ void collectSources(const SceneObject& object, std::vector<AudioSource*>& out) {
     if (child->alive()) collectSources(*child, out);
 }
 
+// Where a clip starts: the engine has already moved a clip played in this frame on by the frame's time,
+// but the player has heard none of it yet, and the first few milliseconds of a shot are its crack.
+double startOffset(const AudioSource& s) {
+  return std::max(0.0, static_cast<double>(s.time()) - s.world().time().deltaTime * s.pitch);
+}
+
 VoiceParams mainParams(const AudioSource& s) {
   return {s.mute ? 0.0f : std::max(0.0f, s.volume), s.pitch, s.loop, !s.isActiveAndEnabled()};
 }
@@ -25,10 +31,21 @@ void WorldSound::sync(World& world, Mixer& mixer, ClipBank& clips) {
   // address), so the missing log is what tells a new world apart.
   if (world_ != &world || !world.system<OneShotStarts>()) forget(world, mixer);
   dropGoneSources(mixer);
+  for (AudioSource* source : sourcesOf(world)) syncSource(*source, mixer, clips);
+  startOneShots(world, mixer, clips);
+}
+
+void WorldSound::loadClips(World& world, ClipBank& clips) const {
+  for (AudioSource* source : sourcesOf(world))
+    if (source->isPlaying()) clips.get(source->clip.name);
+  if (const OneShotStarts* starts = world.system<OneShotStarts>())
+    for (const OneShotStart& s : starts->after(world_ == &world ? lastOneShot_ : 0)) clips.get(s.clip.name);
+}
+
+std::vector<AudioSource*> WorldSound::sourcesOf(const World& world) {
   std::vector<AudioSource*> sources;
   for (const SceneObject* root : world.roots()) collectSources(*root, sources);
-  for (AudioSource* source : sources) syncSource(*source, mixer, clips);
-  startOneShots(world, mixer, clips);
+  return sources;
 }
 
 void WorldSound::forget(World& world, Mixer& mixer) {
@@ -59,13 +76,13 @@ void WorldSound::syncSource(AudioSource& source, Mixer& mixer, ClipBank& clips) 
     // A source first seen playing (music already running) joins at its place in the clip.
     if (source.isPlaying()) {
       t.clip = source.clip.name;
-      t.main = mixer.start(clips.get(source.clip.name), mainParams(source), source.time());
+      t.main = mixer.start(clips.get(source.clip.name), mainParams(source), startOffset(source));
     }
   } else if (source.isPlaying() && (source.playCount() != t.plays || source.clip.name != t.clip)) {
     mixer.stop(t.main);
     t.plays = source.playCount();
     t.clip = source.clip.name;
-    t.main = mixer.start(clips.get(source.clip.name), mainParams(source), source.time());
+    t.main = mixer.start(clips.get(source.clip.name), mainParams(source), startOffset(source));
   } else if (!source.isPlaying() && t.main) {
     mixer.stop(t.main);
     t.main = 0;

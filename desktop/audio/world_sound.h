@@ -21,6 +21,9 @@ namespace hunt::desktop {
 
 class WorldSound {
  public:
+  // Loads the clips that sync() is about to need, so that the slow part (reading and decoding a file)
+  // can run while the audio thread goes on mixing.
+  void loadClips(World& world, ClipBank& clips) const;
   // Brings `mixer` up to date with `world`; the first call on a world stops what another world left.
   void sync(World& world, Mixer& mixer, ClipBank& clips);
 
@@ -37,6 +40,7 @@ class WorldSound {
     std::vector<OneShotVoice> oneShots;
   };
 
+  static std::vector<AudioSource*> sourcesOf(const World& world);
   void forget(World& world, Mixer& mixer);
   void dropGoneSources(Mixer& mixer);
   void syncSource(AudioSource& source, Mixer& mixer, ClipBank& clips);

@@ -72,8 +72,8 @@ class DiskAudioTest : public ::testing::Test {
 
   void open() {
     ASSERT_TRUE(output.open(HUNT_ASSETS_DIR, [this](std::string_view m) { said.emplace_back(m); }));
-    opened_ = Clock::now();
-    next_ = opened_;
+    rate_ = output.sampleRate();
+    next_ = Clock::now();
   }
   // Runs frames at 60 per second of the wall clock, updating the output after each as the window does.
   void play(World& world, int frames) {
@@ -84,50 +84,59 @@ class DiskAudioTest : public ::testing::Test {
       std::this_thread::sleep_until(next_);
     }
   }
-  double secondsSinceOpen() const { return std::chrono::duration<double>(Clock::now() - opened_).count(); }
+  // Seconds of sound the device has written so far (the file lags by what its stream buffers).
+  double written() const {
+    std::error_code ec;
+    auto bytes = fs::file_size(file_, ec);
+    return ec ? 0.0 : static_cast<double>(bytes) / (2 * sizeof(float)) / rate_;
+  }
+  // Plays frames until the device has written `seconds` of sound; a slow build just takes longer.
+  void playUntilWritten(World& world, double seconds) {
+    auto deadline = Clock::now() + std::chrono::seconds(20);
+    while (written() < seconds && Clock::now() < deadline) play(world, 1);
+  }
 
   // The left channel of what was written, once the device is closed.
   std::vector<float> heard() {
     output.close();
     std::ifstream in(file_, std::ios::binary);
-    std::vector<float> stereo;
-    for (float frame[2]; in.read(reinterpret_cast<char*>(frame), sizeof frame);) stereo.push_back(frame[0]);
-    return stereo;
+    std::vector<float> left;
+    for (float frame[2]; in.read(reinterpret_cast<char*>(frame), sizeof frame);) left.push_back(frame[0]);
+    return left;
   }
 
   AudioOutput output;
   std::vector<std::string> said;
   fs::path file_;
-  Clock::time_point opened_, next_;
+  double rate_ = 48000;
+  Clock::time_point next_;
 };
 
 TEST_F(DiskAudioTest, ARifleShotIsSilenceBeforeAndALoudBurstAfter) {
   HuntWithSound hunt("True", "False");
   World& world = *hunt.world;
   open();
-  play(world, 30);
+  playUntilWritten(world, 0.4);
   world.input().driver().tap("Fire3");  // the scope up: the rifle fires only through it
   play(world, 3);
-  double shotAt = secondsSinceOpen();
+  double shotAt = written();
   world.input().driver().press("Fire1");
-  play(world, 12);
+  play(world, 3);
   world.input().driver().release("Fire1");
-  play(world, 20);
-  const double rate = output.sampleRate();
+  playUntilWritten(world, shotAt + 0.6);
   std::vector<float> samples = heard();
-  ASSERT_GT(samples.size(), static_cast<size_t>(rate * 0.6)) << "the disk driver wrote almost nothing";
+  ASSERT_GT(samples.size(), static_cast<size_t>(rate_ * (shotAt + 0.5))) << "the disk driver stopped writing";
 
-  auto loud = std::find_if(samples.begin(), samples.end(), [](float s) { return std::abs(s) > 0.2f; });
-  ASSERT_NE(loud, samples.end()) << "no shot in what was heard";
-  double loudAt = static_cast<double>(loud - samples.begin()) / rate;
-  EXPECT_GT(loudAt, shotAt - 0.25) << "sound came before the trigger was pulled";
-  float before = 0;
-  for (auto it = samples.begin(); it != loud; ++it) before = std::max(before, std::abs(*it));
-  EXPECT_LT(before, 1e-3f) << "the hunt before the shot was not silent (music switched off)";
+  // The first sound of any kind: everything before it is silence.
+  auto onset = std::find_if(samples.begin(), samples.end(), [](float s) { return std::abs(s) > 1e-3f; });
+  ASSERT_NE(onset, samples.end()) << "no shot in what was heard";
+  double onsetAt = static_cast<double>(onset - samples.begin()) / rate_;
+  EXPECT_GT(onsetAt, shotAt - 0.1) << "the hunt before the shot was not silent (music switched off)";
+  EXPECT_LT(onsetAt, shotAt + 0.4) << "the shot sounded long after the trigger";
   float peak = 0;
-  for (auto it = loud; it != samples.end() && it < loud + static_cast<long>(rate * 0.3); ++it)
+  for (auto it = onset; it != samples.end() && it < onset + static_cast<long>(rate_ * 0.05); ++it)
     peak = std::max(peak, std::abs(*it));
-  EXPECT_GT(peak, 0.5f) << "the shot is too quiet to be a rifle";
+  EXPECT_GT(peak, 0.5f) << "the shot is no loud burst: its crack is too quiet or lost";
   EXPECT_TRUE(said.empty()) << said.front();
 }
 
@@ -136,9 +145,9 @@ TEST_F(DiskAudioTest, HuntMusicPlaysWhileTheMusicSwitchIsOnAndIsSilentWhenOff) {
     SCOPED_TRACE(std::string("MusicOn = ") + musicOn);
     HuntWithSound hunt("True", musicOn);
     open();
-    play(*hunt.world, 45);
+    playUntilWritten(*hunt.world, 0.8);
     std::vector<float> samples = heard();
-    ASSERT_GT(samples.size(), 20000u) << "the disk driver wrote almost nothing";
+    ASSERT_GT(samples.size(), static_cast<size_t>(rate_ * 0.7)) << "the disk driver stopped writing";
     // The last half of what was written: the music has surely started by then.
     double energy = 0;
     float peak = 0;

@@ -187,7 +187,7 @@ class WorldSoundTest : public ClipFolder {
     ClipFolder::SetUp();
     add("Tone", std::vector<std::int16_t>(4800, 16384));  // 0.1 s at 0.5
     std::vector<std::int16_t> ramp(48000);
-    for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<std::int16_t>(i / 2);
+    for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<std::int16_t>(std::min<size_t>(i, 32767));
     add("Ramp", ramp);
     add("Click", std::vector<std::int16_t>(9600, 8192));  // 0.2 s at 0.25
     clipBank = std::make_unique<ClipBank>(bank());
@@ -251,7 +251,8 @@ TEST_F(WorldSoundTest, EveryPlayStartsTheClipAgainFromItsBeginning) {
   sound.sync(*t.world, mixer, *clipBank);
   std::vector<float> restarted = render(mixer, 1);
   EXPECT_GT(late[0], 0.1f) << "the first shot should be well into its clip";
-  EXPECT_LT(restarted[0], 0.03f) << "a second shot went on from where the first one was";
+  EXPECT_LT(restarted[0], 0.005f) << "a second shot went on from where the first one was, or started a frame "
+                                      "into its clip and lost its crack";
 }
 
 TEST_F(WorldSoundTest, AClickHeardAfterItsSceneIsGoneAndMissingClipsAreSilent) {
