@@ -94,12 +94,12 @@ std::shared_ptr<const ClipSamples> ClipBank::get(std::string_view name) {
 }
 
 std::shared_ptr<const ClipSamples> ClipBank::load(const std::string& name) {
-  std::filesystem::path file = folder_ / (name + ".wav");
   // A clip name is a file name, never a path: "../x" or "a/b" must not reach outside the folder.
-  if (name.empty() || name.find_first_of("/\\") != std::string::npos || name == "." || name == "..") {
+  if (name.empty() || name.find_first_of("/\\") != std::string::npos) {
     diagnostics_("sound clip \"" + name + "\" is not a plain file name; it plays as silence");
     return nullptr;
   }
+  std::filesystem::path file = folder_ / (name + ".wav");
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     diagnostics_("sound file " + file.string() + " is missing; clip \"" + name + "\" plays as silence");

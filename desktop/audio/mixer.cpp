@@ -42,11 +42,12 @@ void Mixer::render(float* out, size_t frames) {
 }
 
 bool Mixer::mixVoice(Voice& v, float* out, size_t frames) const {
-  if (v.params.paused) return true;
+  // A pitch of zero stands still: it holds its place in silence rather than repeating one sample.
+  if (v.params.paused || v.params.pitch <= 0) return true;
   const ClipSamples& clip = *v.clip;
   const long length = clip.frames();
   const int channels = clip.channels;
-  const double step = static_cast<double>(clip.sampleRate) / sampleRate_ * std::max(0.0f, v.params.pitch);
+  const double step = static_cast<double>(clip.sampleRate) / sampleRate_ * v.params.pitch;
   const float gainFrom = v.gainNow;
   const float gainTo = v.params.gain;
   for (size_t i = 0; i < frames; ++i) {

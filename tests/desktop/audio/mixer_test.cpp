@@ -165,6 +165,13 @@ TEST(MixerTest, GainLoopPauseStopAndClamping) {
   EXPECT_FLOAT_EQ(out[0], 0.8f);
   EXPECT_EQ(m.start(constant(0.5f, 100), {}, 10.0), 0u) << "a start past the end of the clip made a voice";
   EXPECT_EQ(m.start(nullptr, {}), 0u);
+
+  Mixer still(48000);
+  VoiceId held = still.start(constant(0.5f, 100), {.pitch = 0});
+  out = render(still, 64);
+  EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float s) { return s == 0.0f; }))
+      << "a clip at pitch 0 hums one sample as a constant offset";
+  EXPECT_TRUE(still.playing(held));
 }
 
 // ------------------------------------------------------------------------------------------------
