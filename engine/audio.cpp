@@ -1,5 +1,7 @@
 #include "engine/audio.h"
 
+#include <memory>
+
 namespace hunt {
 
 bool FieldCodec<AudioClip>::decode(const DataValue& v, AudioClip& out, const RefResolver&, std::string& error) {
