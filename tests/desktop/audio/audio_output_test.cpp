@@ -18,6 +18,7 @@
 #include "engine/engine.h"
 #include "game/game.h"
 #include "game/progress/game_master.h"
+#include "game/rifle/gun_behaviour.h"
 
 namespace hunt::desktop {
 namespace {
@@ -116,6 +117,7 @@ TEST_F(DiskAudioTest, ARifleShotIsSilenceBeforeAndALoudBurstAfter) {
   HuntWithSound hunt("True", "False");
   World& world = *hunt.world;
   open();
+  play(world, 30);  // half a second of the hunt, however slow the build
   playUntilWritten(world, 0.4);
   world.input().driver().tap("Fire3");  // the scope up: the rifle fires only through it
   play(world, 3);
@@ -124,6 +126,8 @@ TEST_F(DiskAudioTest, ARifleShotIsSilenceBeforeAndALoudBurstAfter) {
   play(world, 3);
   world.input().driver().release("Fire1");
   playUntilWritten(world, shotAt + 0.6);
+  AudioSource* rifle = world.findComponent<game::GunBehaviour>()->getComponent<AudioSource>();
+  ASSERT_EQ(rifle->playCount(), 1) << "the rifle did not fire once: a fault of the game, not of its sound";
   std::vector<float> samples = heard();
   ASSERT_GT(samples.size(), static_cast<size_t>(rate_ * (shotAt + 0.5))) << "the disk driver stopped writing";
 
