@@ -35,6 +35,7 @@ World::World(const Registry& registry, std::shared_ptr<const Assets> assets, Bui
     ownPrefs_ = std::make_unique<MemoryPrefStore>();
     prefs_ = ownPrefs_.get();
   }
+  for (const auto& setup : registry_.worldSetups()) setup(*this);
 }
 
 World::~World() {

@@ -8,12 +8,18 @@ namespace game {
 
 class MenuManager : public hunt::Component {
  public:
-  static inline bool IsNextbtn = false;
-  static inline int SceneSelection = 0;
-  static inline bool Hunt = false;
+  // What outlives the scenes of a run (MenuManager.IsNextbtn … in scripts). Each world keeps its own.
+  struct Statics {
+    bool IsNextbtn = false;
+    int SceneSelection = 0;
+    bool Hunt = false;
+  };
+  static Statics& statics(hunt::World& world) { return world.runState().get<Statics>(); }
 
   static void reflect(hunt::TypeBuilder<MenuManager>& t) {
-    t.staticField("IsNextbtn", &IsNextbtn).staticField("SceneSelection", &SceneSelection).staticField("Hunt", &Hunt);
+    t.staticField("IsNextbtn", &Statics::IsNextbtn)
+        .staticField("SceneSelection", &Statics::SceneSelection)
+        .staticField("Hunt", &Statics::Hunt);
   }
 };
 

@@ -23,16 +23,12 @@ namespace fs = std::filesystem;
 class PlayThroughTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    GameMaster::LevelNo = 0;
-    MenuManager::IsNextbtn = false;
     prefs_ = fs::temp_directory_path() / ("hunt-play-" + std::to_string(::getpid()) + "-" +
                                           ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json");
     fs::remove(prefs_);
   }
   void TearDown() override {
     fs::remove(prefs_);
-    GameMaster::LevelNo = 0;
-    MenuManager::IsNextbtn = false;
   }
 
   static std::string scriptPath(const std::string& name) { return std::string(HUNT_ASSETS_DIR) + "/scripts/" + name; }
