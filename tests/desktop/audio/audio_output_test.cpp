@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "desktop/audio/audio_output.h"
+#include "app/startup.h"
 #include "engine/engine.h"
-#include "game/game.h"
 #include "game/progress/game_master.h"
 #include "game/rifle/gun_behaviour.h"
 
@@ -26,35 +26,38 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// The hunt scene of the shipped main build, level 1, with the sound and music switches given.
+// The hunt scene of the shipped main build at level 1, started as every front end starts the game,
+// with the sound and music switches given.
 class HuntWithSound {
  public:
   HuntWithSound(const std::string& soundOn, const std::string& musicOn) {
-    registerEngineComponents(registry_);
-    game::registerGameComponents(registry_);
-    prefs_.setString("SoundOn", soundOn);
-    prefs_.setString("MusicOn", musicOn);
-    std::string error;
-    std::optional<BuildSettings> build = readBuildFile(fs::path(HUNT_ASSETS_DIR) / "main.build.json", error);
-    if (!build) throw std::runtime_error(error);
-    WorldServices services;
-    services.log = [](std::string_view) {};
-    services.diagnostics = [](std::string_view) {};  // the hunt without its ad controller says so
-    services.prefs = &prefs_;
-    services.seed = 1;
-    world = std::make_unique<World>(registry_, std::make_shared<DirectoryAssets>(HUNT_ASSETS_DIR), std::move(*build),
-                                    std::move(services));
-    installEngineSystems(*world);
-    game::GameMaster::LevelNo = 1;
-    if (!world->loadSceneNow("PlayGame")) throw std::runtime_error("the hunt scene does not load");
+    prefs_ = fs::temp_directory_path() / ("hunt-sound-prefs-" + std::to_string(::getpid()) + ".json");
+    fs::remove(prefs_);
+    app::StartOptions options;
+    options.build = "main";
+    options.scene = "PlayGame";
+    options.prefs = prefs_;
+    options.log = [](std::string_view) {};
+    options.diagnostics = [](std::string_view) {};  // the hunt without its ad controller says so
+    options.beforeFirstScene = [&](World& world) -> std::optional<std::string> {
+      world.prefs().setString("SoundOn", soundOn);
+      world.prefs().setString("MusicOn", musicOn);
+      game::GameMaster::statics(world).LevelNo = 1;
+      return std::nullopt;
+    };
+    app::Started started = app::startGame(options);
+    if (!started.session) throw std::runtime_error("the hunt does not start: " + started.message);
+    session_ = std::move(started.session);
   }
-  ~HuntWithSound() { game::GameMaster::LevelNo = 0; }
-
-  std::unique_ptr<World> world;
+  ~HuntWithSound() {
+    session_.reset();
+    fs::remove(prefs_);
+  }
+  World& world() { return session_->world(); }
 
  private:
-  Registry registry_;
-  MemoryPrefStore prefs_;
+  fs::path prefs_;
+  std::unique_ptr<app::GameSession> session_;
 };
 
 class DiskAudioTest : public ::testing::Test {
@@ -115,7 +118,7 @@ class DiskAudioTest : public ::testing::Test {
 
 TEST_F(DiskAudioTest, ARifleShotIsSilenceBeforeAndALoudBurstAfter) {
   HuntWithSound hunt("True", "False");
-  World& world = *hunt.world;
+  World& world = hunt.world();
   open();
   play(world, 30);  // half a second of the hunt, however slow the build
   playUntilWritten(world, 0.4);
@@ -149,7 +152,7 @@ TEST_F(DiskAudioTest, HuntMusicPlaysWhileTheMusicSwitchIsOnAndIsSilentWhenOff) {
     SCOPED_TRACE(std::string("MusicOn = ") + musicOn);
     HuntWithSound hunt("True", musicOn);
     open();
-    playUntilWritten(*hunt.world, 0.8);
+    playUntilWritten(hunt.world(), 0.8);
     std::vector<float> samples = heard();
     ASSERT_GT(samples.size(), static_cast<size_t>(rate_ * 0.7)) << "the disk driver stopped writing";
     // The last half of what was written: the music has surely started by then.
