@@ -152,17 +152,17 @@ TEST_F(DiskAudioTest, HuntMusicPlaysWhileTheMusicSwitchIsOnAndIsSilentWhenOff) {
     SCOPED_TRACE(std::string("MusicOn = ") + musicOn);
     HuntWithSound hunt("True", musicOn);
     open();
-    playUntilWritten(hunt.world(), 0.8);
+    play(hunt.world(), 1);  // the first frame starts the music, and reads its file
+    double startedAt = written();
+    playUntilWritten(hunt.world(), startedAt + 0.6);
     std::vector<float> samples = heard();
-    ASSERT_GT(samples.size(), static_cast<size_t>(rate_ * 0.7)) << "the disk driver stopped writing";
-    // The last half of what was written: the music has surely started by then.
+    size_t from = static_cast<size_t>(rate_ * (startedAt + 0.1));
+    ASSERT_GT(samples.size(), from + static_cast<size_t>(rate_ * 0.4)) << "the disk driver stopped writing";
     double energy = 0;
-    float peak = 0;
-    for (size_t i = samples.size() / 2; i < samples.size(); ++i) {
-      energy += samples[i] * samples[i];
-      peak = std::max(peak, std::abs(samples[i]));
-    }
-    double rms = std::sqrt(energy / static_cast<double>(samples.size() - samples.size() / 2));
+    for (size_t i = from; i < samples.size(); ++i) energy += samples[i] * samples[i];
+    float peak = 0;  // over everything written, from the moment the device opened
+    for (float s : samples) peak = std::max(peak, std::abs(s));
+    double rms = std::sqrt(energy / static_cast<double>(samples.size() - from));
     if (std::string(musicOn) == "True")
       EXPECT_GT(rms, 0.02) << "the hunt music is not heard with the music switch on";
     else
