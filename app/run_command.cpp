@@ -116,6 +116,7 @@ int runHeadless(std::span<const std::string> args, std::istream& in, std::ostrea
     addCoreCommands(*runner);
     addAdCommands(*runner);
     addViewCommands(*runner);
+    addInspectCommands(*runner);
     auto problem = runner->prepare(scriptText);
     if (!problem) return std::nullopt;
     return (options.script.empty() ? std::string("script") : options.script) + ":" + std::to_string(problem->line) +

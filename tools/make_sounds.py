@@ -469,8 +469,8 @@ def hunt_music(rng):
 
 
 def menu_music(rng):
-    # 30 s at 96 beats a minute: 12 bars of 2.5 s.
-    return compose(30.0, 96, MENU_CHORDS, MENU_MELODY, rng, pulse="menu")
+    # 64 s at 90 beats a minute: 24 bars of 2 2/3 s.
+    return compose(64.0, 90, MENU_CHORDS, MENU_MELODY, rng, pulse="menu")
 
 
 # --------------------------------------------------------------------------------------------------

@@ -12,14 +12,15 @@ void GameMaster::reflect(hunt::TypeBuilder<GameMaster>& t) {
     t.command(launchCommandName(level), &GameMaster::launch, levelNumber(level));
 }
 
-// In the menu the launcher also starts a once-a-second "ShowAd" tick. Nothing answers that name, so
-// the tick changes nothing; the scheduler says so once.
+// In the menu the launcher also keeps a once-a-second "ShowAd" tick. The launcher has no command of
+// that name, so every tick would find nothing to call: the tick is only scheduled when the command
+// exists, and a menu start says nothing a player could not act on.
 void GameMaster::onStart() {
   obj = getComponent<SoundPlayerScript>();
   setActive(*this, LoadingPanel, false, "LoadingPanel");
   if (world().sceneName() != "menu") return;
   log("Menu Scene is running");
-  invokeRepeating("ShowAd", 1, 1);
+  if (type() && type()->command("ShowAd")) invokeRepeating("ShowAd", 1, 1);
 }
 
 void GameMaster::launch(int level) {

@@ -63,7 +63,7 @@ TEST_F(LevelLaunchTest, TheMenuAnnouncesItselfAndItsAdTickChangesNothing) {
   m.t.frames(200);  // over three seconds of one-second ticks with nothing to call
   EXPECT_EQ(m.t.logLines.size(), 1u);
   EXPECT_EQ(m.t.world->sceneName(), "menu");
-  EXPECT_LE(m.t.diagnostics.size(), 1u) << "the missing ShowAd may be said once, not every tick";
+  EXPECT_TRUE(m.t.diagnostics.empty()) << "a menu start warns about its ad tick: " << m.t.diagnostics.front();
 }
 
 TEST_F(LevelLaunchTest, OutsideTheMenuTheLauncherOnlyHidesItsPanel) {

@@ -43,10 +43,13 @@ class RunStateTest : public ::testing::Test {
     return std::move(started.session);
   }
 
+  // What the level's button runs: the launcher's command of that name (the button itself may still be
+  // locked in a fresh game).
   static void click(hunt::World& world, const std::string& level) {
-    hunt::SceneObject* button = world.findByPath("Canvas/Levels/" + level);
-    if (!button || !button->getComponent<hunt::Button>()->click())
-      throw std::runtime_error("the menu has no clickable " + level + " button");
+    GameMaster* launcher = world.findComponent<GameMaster>();
+    const hunt::CommandInfo* launch = launcher ? launcher->type()->command(level) : nullptr;
+    if (!launch) throw std::runtime_error("the menu has no launcher with a " + level + " command");
+    launch->run(*launcher);
   }
 
   fs::path dir_;
