@@ -35,10 +35,24 @@ const Mixer::Voice* Mixer::find(VoiceId id) const {
   return nullptr;
 }
 
+namespace {
+
+// Below the knee a sample passes unchanged; above it, it bends smoothly towards full scale, so a shot
+// over the music is loud without the crackle of a hard clip.
+float limit(float x) {
+  constexpr float kKnee = 0.75f;
+  float a = std::abs(x);
+  if (a <= kKnee) return x;
+  float bent = kKnee + (1 - kKnee) * std::tanh((a - kKnee) / (1 - kKnee));
+  return std::copysign(bent, x);
+}
+
+}  // namespace
+
 void Mixer::render(float* out, size_t frames) {
   std::fill(out, out + frames * 2, 0.0f);
   std::erase_if(voices_, [&](Voice& v) { return !mixVoice(v, out, frames); });
-  for (size_t i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  for (size_t i = 0; i < frames * 2; ++i) out[i] = limit(out[i]);
 }
 
 bool Mixer::mixVoice(Voice& v, float* out, size_t frames) const {

@@ -41,7 +41,8 @@ class Mixer {
   size_t voiceCount() const { return voices_.size(); }
   int sampleRate() const { return sampleRate_; }
 
-  // Mixes the next `frames` stereo frames into `out` (overwritten), clamped to [-1, 1].
+  // Mixes the next `frames` stereo frames into `out` (overwritten); loud sums are bent smoothly to stay
+  // within [-1, 1].
   void render(float* out, size_t frames);
 
  private:

@@ -157,12 +157,13 @@ TEST(MixerTest, GainLoopPauseStopAndClamping) {
   m.set(v, {.gain = 1, .loop = true});
   render(m, 16);  // the gain change ramps over one buffer
   out = render(m, 16);
-  EXPECT_FLOAT_EQ(out[0], 1.0f) << "0.8 + 0.5 must clamp to 1";
+  EXPECT_GT(out[0], 0.9f) << "0.8 + 0.5 together came out quieter than one of them";
+  EXPECT_LT(out[0], 1.0f) << "0.8 + 0.5 must stay within full scale";
 
   m.stop(v);
   EXPECT_FALSE(m.playing(v));
   out = render(m, 16);
-  EXPECT_FLOAT_EQ(out[0], 0.8f);
+  EXPECT_NEAR(out[0], 0.8f, 0.002f) << "a lone 0.8 must pass nearly unchanged";
   EXPECT_EQ(m.start(constant(0.5f, 100), {}, 10.0), 0u) << "a start past the end of the clip made a voice";
   EXPECT_EQ(m.start(nullptr, {}), 0u);
 
