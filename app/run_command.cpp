@@ -111,7 +111,7 @@ int runHeadless(std::span<const std::string> args, std::istream& in, std::ostrea
     return "script " + options.script + " cannot be read";
   };
   std::optional<Runner> runner;
-  options.start.beforeFirstScene = [&](World& world) -> std::optional<std::string> {
+  options.start.beforeFirstScene = [&](WorldHost& world) -> std::optional<std::string> {
     runner.emplace(world, out, options.fps);
     addCoreCommands(*runner);
     addAdCommands(*runner);

@@ -38,6 +38,6 @@ const Display& displayOf(const World& world);
 
 void registerCameraComponents(Registry& registry);
 // Adds the Display.
-void installCamera(World& world);
+void installCamera(WorldHost& world);
 
 }  // namespace hunt

@@ -16,7 +16,7 @@ void registerEngineComponents(Registry& registry) {
   registerWidgetComponents(registry);
 }
 
-void installEngineSystems(World& world) {
+void installEngineSystems(WorldHost& world) {
   world.addSystem(std::make_unique<AdNetworks>());
   installPhysics(world);
   installNavigation(world);

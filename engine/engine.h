@@ -24,6 +24,6 @@ namespace hunt {
 void registerEngineComponents(Registry& registry);
 
 // Adds the engine's systems (the simulated ad networks, ...) to a new world.
-void installEngineSystems(World& world);
+void installEngineSystems(WorldHost& world);
 
 }  // namespace hunt

@@ -73,7 +73,7 @@ Gui& of(World& world) {
   if (Gui* gui = world.system<Gui>()) return *gui;
   auto gui = std::make_unique<Gui>();
   Gui& ref = *gui;
-  world.addSystem(std::move(gui));
+  hostOf(world).addSystem(std::move(gui));
   return ref;
 }
 
@@ -85,7 +85,7 @@ Mat4 designSpaceMatrix(const World& world, float designWidth, float designHeight
   return Mat4::scaling({sx, sy, 1});
 }
 
-void installImgui(World& world) {
+void installImgui(WorldHost& world) {
   Gui* gui = &of(world);
   // Systems live as long as their world, so the driver may hold on to the Gui.
   world.setGuiDriver([gui](World& w, const std::function<void()>& runPass) { gui->runPasses(w, runPass); });

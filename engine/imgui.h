@@ -85,7 +85,7 @@ Gui& of(World& world);
 Mat4 designSpaceMatrix(const World& world, float designWidth = 1280, float designHeight = 800);
 
 // Adds the Gui and makes it the world's GUI driver.
-void installImgui(World& world);
+void installImgui(WorldHost& world);
 
 }  // namespace hunt::gui
 
