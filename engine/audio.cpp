@@ -58,7 +58,7 @@ void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
       .field("playOnAwake", &AudioSource::playOnAwake);
 }
 
-OneShotStarts& OneShotStarts::install(World& world) {
+OneShotStarts& OneShotStarts::install(WorldHost& world) {
   if (OneShotStarts* starts = world.system<OneShotStarts>()) return *starts;
   auto starts = std::make_unique<OneShotStarts>();
   OneShotStarts& ref = *starts;

@@ -71,14 +71,15 @@ struct OneShotStart {
 };
 
 // The one-shots of the last two frames, for a sound output that looks after every World::step.
-// Headless worlds never install it and record nothing; an output installs it between frames:
+// Headless worlds never install it and record nothing; the host's sound output installs it between
+// frames:
 //
 //   OneShotStarts& starts = OneShotStarts::install(world);
 //   for (const OneShotStart& s : starts.after(lastSeen)) { play(s); lastSeen = s.id; }
 class OneShotStarts : public EngineSystem {
  public:
   // The world's log, added if it has none; call it between frames, not from a hook.
-  static OneShotStarts& install(World& world);
+  static OneShotStarts& install(WorldHost& world);
   void record(OneShotStart start);
   // The kept starts with an id above `id`, oldest first.
   std::vector<OneShotStart> after(std::uint64_t id) const;

@@ -42,7 +42,7 @@ bool AudioOutput::open(const std::filesystem::path& assetsDir, DiagnosticSink di
   return true;
 }
 
-void AudioOutput::update(World& world) {
+void AudioOutput::update(WorldHost& world) {
   if (!device_) return;
   // Files are read outside the lock: the audio thread must never wait for a disk.
   sound_.loadClips(world, *clips_);

@@ -19,7 +19,7 @@
 #include "engine/diagnostics.h"
 
 namespace hunt {
-class World;
+class WorldHost;
 }
 
 namespace hunt::desktop {
@@ -35,7 +35,7 @@ class AudioOutput {
   // when SDL has no audio device; update() then does nothing.
   bool open(const std::filesystem::path& assetsDir, DiagnosticSink diagnostics);
   // Plays what the world's audio sources do now. Call it after every World::step.
-  void update(World& world);
+  void update(WorldHost& world);
   // Stops the sound and releases the device; open() may follow again.
   void close();
 

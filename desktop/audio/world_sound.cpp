@@ -26,7 +26,7 @@ VoiceParams mainParams(const AudioSource& s) {
 
 }  // namespace
 
-void WorldSound::sync(World& world, Mixer& mixer, ClipBank& clips) {
+void WorldSound::sync(WorldHost& world, Mixer& mixer, ClipBank& clips) {
   // A world met for the first time has no one-shot log yet (a new world may even reuse an old one's
   // address), so the missing log is what tells a new world apart.
   if (world_ != &world || !world.system<OneShotStarts>()) forget(world, mixer);
@@ -35,7 +35,7 @@ void WorldSound::sync(World& world, Mixer& mixer, ClipBank& clips) {
   startOneShots(world, mixer, clips);
 }
 
-void WorldSound::loadClips(World& world, ClipBank& clips) const {
+void WorldSound::loadClips(WorldHost& world, ClipBank& clips) const {
   for (AudioSource* source : sourcesOf(world))
     if (source->isPlaying()) clips.get(source->clip.name);
   if (const OneShotStarts* starts = world.system<OneShotStarts>())
@@ -48,7 +48,7 @@ std::vector<AudioSource*> WorldSound::sourcesOf(const World& world) {
   return sources;
 }
 
-void WorldSound::forget(World& world, Mixer& mixer) {
+void WorldSound::forget(WorldHost& world, Mixer& mixer) {
   mixer.stopAll();
   tracked_.clear();
   world_ = &world;
@@ -105,7 +105,7 @@ void WorldSound::syncSource(AudioSource& source, Mixer& mixer, ClipBank& clips) 
   }
 }
 
-void WorldSound::startOneShots(World& world, Mixer& mixer, ClipBank& clips) {
+void WorldSound::startOneShots(WorldHost& world, Mixer& mixer, ClipBank& clips) {
   for (const OneShotStart& s : OneShotStarts::install(world).after(lastOneShot_)) {
     lastOneShot_ = s.id;
     AudioSource* source = s.source.get();

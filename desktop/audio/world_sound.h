@@ -23,9 +23,9 @@ class WorldSound {
  public:
   // Loads the clips that sync() is about to need, so that the slow part (reading and decoding a file)
   // can run while the audio thread goes on mixing.
-  void loadClips(World& world, ClipBank& clips) const;
+  void loadClips(WorldHost& world, ClipBank& clips) const;
   // Brings `mixer` up to date with `world`; the first call on a world stops what another world left.
-  void sync(World& world, Mixer& mixer, ClipBank& clips);
+  void sync(WorldHost& world, Mixer& mixer, ClipBank& clips);
 
  private:
   struct OneShotVoice {
@@ -41,10 +41,10 @@ class WorldSound {
   };
 
   static std::vector<AudioSource*> sourcesOf(const World& world);
-  void forget(World& world, Mixer& mixer);
+  void forget(WorldHost& world, Mixer& mixer);
   void dropGoneSources(Mixer& mixer);
   void syncSource(AudioSource& source, Mixer& mixer, ClipBank& clips);
-  void startOneShots(World& world, Mixer& mixer, ClipBank& clips);
+  void startOneShots(WorldHost& world, Mixer& mixer, ClipBank& clips);
 
   const World* world_ = nullptr;
   std::uint64_t lastOneShot_ = 0;

@@ -49,7 +49,7 @@ TEST(ShippedTexturesTest, TheHuntsCrosshairAndScopeHaveTheirPictures) {
   };
   app::Started started = app::startGame(options);
   ASSERT_TRUE(started.session) << started.message;
-  World& world = started.session->world();
+  WorldHost& world = started.session->world();
   std::set<std::string> drawn;
   auto collect = [&] {
     for (const gui::DrawCommand& d : gui::of(world).drawList()) {

@@ -39,7 +39,7 @@ class HuntWithSound {
     options.prefs = prefs_;
     options.log = [](std::string_view) {};
     options.diagnostics = [](std::string_view) {};  // the hunt without its ad controller says so
-    options.beforeFirstScene = [&](World& world) -> std::optional<std::string> {
+    options.beforeFirstScene = [&](WorldHost& world) -> std::optional<std::string> {
       world.prefs().setString("SoundOn", soundOn);
       world.prefs().setString("MusicOn", musicOn);
       game::GameMaster::statics(world).LevelNo = 1;
@@ -53,7 +53,7 @@ class HuntWithSound {
     session_.reset();
     fs::remove(prefs_);
   }
-  World& world() { return session_->world(); }
+  WorldHost& world() { return session_->world(); }
 
  private:
   fs::path prefs_;
@@ -80,7 +80,7 @@ class DiskAudioTest : public ::testing::Test {
     next_ = Clock::now();
   }
   // Runs frames at 60 per second of the wall clock, updating the output after each as the window does.
-  void play(World& world, int frames) {
+  void play(WorldHost& world, int frames) {
     for (int i = 0; i < frames; ++i) {
       world.step(1.0 / 60.0);
       output.update(world);
@@ -95,7 +95,7 @@ class DiskAudioTest : public ::testing::Test {
     return ec ? 0.0 : static_cast<double>(bytes) / (2 * sizeof(float)) / rate_;
   }
   // Plays frames until the device has written `seconds` of sound; a slow build just takes longer.
-  void playUntilWritten(World& world, double seconds) {
+  void playUntilWritten(WorldHost& world, double seconds) {
     auto deadline = Clock::now() + std::chrono::seconds(20);
     while (written() < seconds && Clock::now() < deadline) play(world, 1);
   }
@@ -118,7 +118,7 @@ class DiskAudioTest : public ::testing::Test {
 
 TEST_F(DiskAudioTest, ARifleShotIsSilenceBeforeAndALoudBurstAfter) {
   HuntWithSound hunt("True", "False");
-  World& world = hunt.world();
+  WorldHost& world = hunt.world();
   open();
   play(world, 30);  // half a second of the hunt, however slow the build
   playUntilWritten(world, 0.4);
