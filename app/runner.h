@@ -90,5 +90,7 @@ void addAdCommands(Runner& runner);
 void addViewCommands(Runner& runner);
 // `print enabled PATH TYPE`, `print rotation PATH` and `print clip PATH`.
 void addInspectCommands(Runner& runner);
+// `pointer X Y`, `pointer press|release`, `click-at X Y`, `click-label TEXT`, for the immediate-mode GUI.
+void addPointerCommands(Runner& runner);
 
 }  // namespace hunt::runner

@@ -37,6 +37,8 @@ struct Starter {
     Display& display = displayOf(*session->world_);
     display.width = options.displayWidth;
     display.height = options.displayHeight;
+    // A texture NAME is assets/textures/NAME.png; the window draws a placeholder for one that is missing.
+    session->world_->addSystem(TextureLibrary::inFolder(assets->root() / "textures"));
     return session;
   }
 

@@ -14,6 +14,7 @@ void registerEngineComponents(Registry& registry) {
   registerFirstPersonComponents(registry);
   registerCameraComponents(registry);
   registerWidgetComponents(registry);
+  registerParticleComponents(registry);
 }
 
 void installEngineSystems(WorldHost& world) {

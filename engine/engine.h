@@ -14,7 +14,9 @@
 #include "engine/input.h"
 #include "engine/navigation.h"
 #include "engine/physics.h"
+#include "engine/particles.h"
 #include "engine/prefs.h"
+#include "engine/textures.h"
 #include "engine/ui.h"
 #include "engine/widgets.h"
 

@@ -207,8 +207,8 @@ def mechanical(rng, hits, length, base=1800, decay=0.025, gain=0.8):
 
 
 def reload_sound(rng):
-    length = 1.8
-    out = mechanical(rng, [(0.10, 0.8, 0.8), (0.35, 1.1, 0.5), (1.05, 0.9, 0.7), (1.35, 0.7, 1.0)], length)
+    length = 1.5
+    out = mechanical(rng, [(0.08, 0.8, 0.8), (0.30, 1.1, 0.5), (0.90, 0.9, 0.7), (1.15, 0.7, 1.0)], length)
     # The magazine sliding home between the clacks.
     slide = envelope(bandpass(noise(0.4, rng), 400, 2500), 0.15, 0.12)
     mix(out, slide, 0.55, 0.25)
@@ -216,13 +216,13 @@ def reload_sound(rng):
 
 
 def shell_drop(rng, seed_pitch):
-    length = 0.3
+    length = 0.2
     out = silence(length)
     # A brass casing bounces two or three times, each bounce quieter and sooner.
     at, loud = 0.0, 1.0
     for _ in range(3):
         mix(out, metal(0.15, seed_pitch * rng.uniform(0.97, 1.03), rng, decay=0.03), at, loud)
-        at += rng.uniform(0.06, 0.09) * loud
+        at += rng.uniform(0.04, 0.06) * loud
         loud *= 0.45
     return fit(normalise(out, 0.45), length)
 
@@ -480,14 +480,14 @@ def menu_music(rng):
 CLIPS = {
     "RifleShot": (rifle_shot, FX_RATE),
     "BulletWhiz": (bullet_whiz, FX_RATE),
-    "Reload": (reload_sound, FX_RATE),
-    "WeaponReady": (lambda rng: mechanical(rng, [(0.05, 1.0, 0.7), (0.3, 0.8, 1.0)], 0.6), FX_RATE),
-    "EmptyClick": (lambda rng: mechanical(rng, [(0.0, 1.4, 1.0)], 0.15, base=2400, decay=0.012, gain=0.6), FX_RATE),
-    "Shell1": (lambda rng: shell_drop(rng, 3100), FX_RATE),
-    "Shell2": (lambda rng: shell_drop(rng, 3500), FX_RATE),
-    "Shell3": (lambda rng: shell_drop(rng, 2800), FX_RATE),
-    "Footstep1": (footstep, FX_RATE),
-    "Footstep2": (footstep, FX_RATE),
+    "RifleReload": (reload_sound, FX_RATE),
+    "RifleReady": (lambda rng: mechanical(rng, [(0.05, 1.0, 0.7), (0.3, 0.8, 1.0)], 0.6), FX_RATE),
+    "RifleEmpty": (lambda rng: mechanical(rng, [(0.0, 1.4, 1.0)], 0.2, base=2400, decay=0.012, gain=0.6), FX_RATE),
+    "ShellClink1": (lambda rng: shell_drop(rng, 3100), FX_RATE),
+    "ShellClink2": (lambda rng: shell_drop(rng, 3500), FX_RATE),
+    "StepGrass1": (footstep, FX_RATE),
+    "StepGrass2": (footstep, FX_RATE),
+    "StepGrass3": (footstep, FX_RATE),
     "HitFlesh1": (lambda rng: hit_flesh(rng, 70, 0.4), FX_RATE),
     "HitFlesh2": (lambda rng: hit_flesh(rng, 58, 0.5), FX_RATE),
     "HitHead": (hit_head, FX_RATE),

@@ -3,8 +3,9 @@
 
 Python 3 standard library only (the PNG is written with zlib), and deterministic:
 
-    python3 tools/make_textures.py              # all textures
+    python3 tools/make_textures.py              # all textures, the classic screens' too
     python3 tools/make_textures.py Crosshair    # only the ones named
+    python3 tools/make_textures.py --classic    # only the classic screens' pictures
 
 Shapes are drawn from distance functions, so edges come out smooth at any size. Buttons carry their
 label in the picture, because the screens draw their buttons with an empty text.
@@ -184,6 +185,12 @@ def text_alpha_fn(text, cx, cy, height, grow=0.0):
     return fn, (left - 2 * cell, top - 2 * cell, left + width + 2 * cell, top + height + 2 * cell)
 
 
+def fit_height(text, height, width):
+    """The text height, at most `height`, at which `text` fits in `width` pixels."""
+    cells = max(1, 6 * len(text) - 1)
+    return min(height, width * 7.0 / cells)
+
+
 def draw_text(img, text, cx, cy, height, colour, outline=(20, 14, 8), shadow=True, weight=0.0):
     if shadow:
         fn, box = text_alpha_fn(text, cx + height * 0.05, cy + height * 0.07, height, grow=weight + 0.2)
@@ -273,10 +280,11 @@ def scope_view():
 # --------------------------------------------------------------------------------------------------
 # The classic screens: backgrounds, panels, buttons, titles
 
-def menu_background():
+def menu_background(seed="MenuBackground"):
+    """Dusk over pine-covered hills, 1280 x 800 (the design space); `seed` moves the hills and trees."""
     w, h = 1280, 800
     img = Image(w, h, (0, 0, 0, 255))
-    rng = random.Random("MenuBackground")
+    rng = random.Random(seed)
     # Dusk: deep blue overhead, orange at the horizon.
     for y in range(h):
         t = y / h
@@ -343,7 +351,8 @@ def panel(w, h, title=None, tint=(58, 40, 26)):
     img.shade(lambda x, y: ((196, 160, 88), coverage(abs(rounded_rect_distance(x, y, box, 26) + 6) - 2.2)))
     img.shade(lambda x, y: ((120, 92, 50), 0.8 * coverage(abs(rounded_rect_distance(x, y, box, 26) + 12) - 0.8)))
     if title:
-        draw_text(img, title, w / 2, 70, 56, (250, 222, 150))
+        size = fit_height(title, min(56, h * 0.16), w * 0.82)
+        draw_text(img, title, w / 2, 30 + max(40, h * 0.1), size, (250, 222, 150))
     return img
 
 
@@ -367,7 +376,7 @@ def button(label, pressed=False, w=320, h=96, colour=(66, 112, 46)):
     img.shade(lambda x, y: ((255, 255, 255), 0.18 * coverage(rounded_rect_distance(x, y, (14, 10, w - 14, h * 0.48), h * 0.2))
                             if not pressed else 0))
     img.shade(lambda x, y: ((230, 215, 160), 0.9 * coverage(abs(rounded_rect_distance(x, y, box, h * 0.3) + 2) - 1.3)))
-    draw_text(img, label, w / 2, h / 2 + (3 if pressed else 0), h * 0.38, (255, 248, 225))
+    draw_text(img, label, w / 2, h / 2 + (3 if pressed else 0), fit_height(label, h * 0.38, w * 0.8), (255, 248, 225))
     return img
 
 
@@ -412,8 +421,10 @@ def round_icon(kind, on, pressed=False, s=128):
 
 
 def lock(s=96):
+    """A brass padlock; drawn on a 96-pixel grid and scaled to `s`."""
     img = Image(s, s)
-    c = s / 2
+    k = s / 96.0
+    c = 48
     body = (22, 44, 74, 84)
 
     def shape(x, y):
@@ -421,17 +432,25 @@ def lock(s=96):
         legs = max(min(abs(x - (c - 16)), abs(x - (c + 16))) - 5, abs(y - 50) - 6)
         return min(shackle, legs)
 
-    img.shade(lambda x, y: ((0, 0, 0), 0.45 * coverage(min(shape(x - 2, y - 3), rounded_rect_distance(x - 2, y - 3, body, 8)) - 1)))
-    img.shade(lambda x, y: ((170, 170, 178), coverage(shape(x, y))))
-    img.shade(lambda x, y: (lerp((230, 190, 80), (150, 105, 30), (y - body[1]) / (body[3] - body[1])),
-                            coverage(rounded_rect_distance(x, y, body, 8))))
-    img.shade(lambda x, y: ((60, 40, 10), coverage(min(math.hypot(x - c, y - 60) - 5, max(abs(x - c) - 2, abs(y - 68) - 7)))))
+    def at(fn):
+        # Evaluates a shape of the 96 grid at pixel (x, y), its distance back in pixels.
+        return lambda x, y: fn(x / k, y / k) * k
+
+    shadow = at(lambda x, y: min(shape(x - 2, y - 3), rounded_rect_distance(x - 2, y - 3, body, 8)) - 1)
+    metal = at(shape)
+    case = at(lambda x, y: rounded_rect_distance(x, y, body, 8))
+    hole = at(lambda x, y: min(math.hypot(x - c, y - 60) - 5, max(abs(x - c) - 2, abs(y - 68) - 7)))
+    img.shade(lambda x, y: ((0, 0, 0), 0.45 * coverage(shadow(x, y))))
+    img.shade(lambda x, y: ((170, 170, 178), coverage(metal(x, y))))
+    img.shade(lambda x, y: (lerp((230, 190, 80), (150, 105, 30), (y / k - body[1]) / (body[3] - body[1])),
+                            coverage(case(x, y))))
+    img.shade(lambda x, y: ((60, 40, 10), coverage(hole(x, y))))
     return img
 
 
 def title(text, w=900, h=200, colour=(250, 214, 120)):
     img = Image(w, h)
-    draw_text(img, text, w / 2, h / 2, h * 0.5, colour, weight=0.12)
+    draw_text(img, text, w / 2, h / 2, fit_height(text, h * 0.5, w * 0.9), colour, weight=0.12)
     return img
 
 
@@ -444,60 +463,92 @@ def help_background(w=600, h=340):
 
 
 # --------------------------------------------------------------------------------------------------
-# The texture list: name -> maker. The README lists them.
+# The classic screens' pictures. Their names, words, colours and sizes are the scenes' own and live in
+# tools/make_classic_scenes.py, which calls write_classic when it writes the scenes; this file gives
+# them their look.
 
-def with_pressed(name, label, **kw):
-    return {"Button" + name: lambda: button(label, **kw), "Button" + name + "Pressed": lambda: button(label, True, **kw)}
+def _rgb(colour):
+    return tuple(colour[:3])
 
+
+def health_bar(w, h, colour):
+    img = Image(w, h)
+    box = (1, 1, w - 1, h - 1)
+    top, bottom = lerp(_rgb(colour), (255, 255, 255), 0.3), lerp(_rgb(colour), (0, 0, 0), 0.3)
+    img.shade(lambda x, y: (lerp(top, bottom, y / h), coverage(rounded_rect_distance(x, y, box, h / 2 - 1))))
+    img.shade(lambda x, y: ((255, 255, 255), 0.25 * coverage(rounded_rect_distance(x, y, (h / 2, 3, w - h / 2, h * 0.42), 2))))
+    img.shade(lambda x, y: ((40, 10, 10), 0.8 * coverage(abs(rounded_rect_distance(x, y, box, h / 2 - 1)) - 0.8)))
+    return img
+
+
+def classic_picture(name, words, colour, size):
+    """Picks the look from what the picture is: a landscape, a panel, a title, a lock or a gauge."""
+    w, h = size[0] * 2, size[1] * 2  # drawn at twice the size the scenes give, for sharp edges
+    words = words.upper()
+    if name.endswith("Background"):
+        return menu_background(seed=name)
+    if name == "Lock":
+        return lock(min(w, h))
+    if name == "HealthBar":
+        return health_bar(w, h, colour)
+    if name.endswith("Title"):
+        ink = {(183, 28, 28): (240, 110, 80), (46, 125, 50): (190, 235, 150)}.get(_rgb(colour), (250, 214, 120))
+        return title(words, w, h, ink)
+    return panel(w, h, words or None, tint=lerp(_rgb(colour), (40, 28, 18), 0.4))
+
+
+def write_classic(folder, buttons, pictures):
+    """buttons: texture -> (words, colour); pictures: texture -> (words, colour, (width, height)).
+    A button gets three looks: TEXTURE, TEXTUREHover and TEXTUREPressed."""
+    os.makedirs(folder, exist_ok=True)
+    for texture, (words, colour) in sorted(buttons.items()):
+        base = _rgb(colour)
+        save(folder, texture, button(words.upper(), colour=base))
+        save(folder, texture + "Hover", button(words.upper(), colour=lerp(base, (255, 255, 255), 0.18)))
+        save(folder, texture + "Pressed", button(words.upper(), True, colour=base))
+    for texture, (words, colour, size) in sorted(pictures.items()):
+        save(folder, texture, classic_picture(texture, words, colour, size))
+
+
+def classic_tables():
+    """The classic scenes' pictures, as tools/make_classic_scenes.py names them."""
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import make_classic_scenes as classic
+    for build in (classic.main_manu, classic.level_selection, classic.wolf_level):
+        build()
+    return classic.BUTTONS, classic.PICTURES
+
+
+# --------------------------------------------------------------------------------------------------
+# The game's own textures: name -> maker. The README lists them.
 
 TEXTURES = {
     "Crosshair": crosshair,
     "ScopeView": scope_view,
-    "MenuBackground": menu_background,
-    "Title": lambda: title("WOLF HUNT"),
-    "PanelBackground": lambda: panel(800, 500),
-    "LevelPanel": lambda: panel(1000, 420, "SELECT LEVEL"),
-    "EscapeBackground": lambda: panel(700, 400, "QUIT GAME?"),
-    "PauseBackground": lambda: panel(700, 520),
-    "PauseTitle": lambda: title("PAUSED", 600, 160),
-    "GameOverBackground": lambda: panel(800, 500, tint=(70, 28, 22)),
-    "GameOverTitle": lambda: title("GAME OVER", 800, 180, (240, 110, 80)),
-    "LevelCompleted": lambda: title("LEVEL COMPLETED", 900, 160),
-    "GameCompleted": lambda: title("ALL WOLVES HUNTED", 1000, 160),
     "HelpBackground": help_background,
-    "Lock": lock,
-    "ButtonSoundOn": lambda: round_icon("sound", True),
-    "ButtonSoundOnPressed": lambda: round_icon("sound", True, True),
-    "ButtonSoundOff": lambda: round_icon("sound", False),
-    "ButtonSoundOffPressed": lambda: round_icon("sound", False, True),
-    "ButtonMusicOn": lambda: round_icon("music", True),
-    "ButtonMusicOnPressed": lambda: round_icon("music", True, True),
-    "ButtonMusicOff": lambda: round_icon("music", False),
-    "ButtonMusicOffPressed": lambda: round_icon("music", False, True),
 }
-for _name, _label, _kw in [("Play", "PLAY", {}), ("More", "MORE GAMES", {"colour": (60, 82, 120)}),
-                           ("Yes", "YES", {"w": 240, "colour": (130, 50, 40)}), ("No", "NO", {"w": 240}),
-                           ("Menu", "MENU", {"colour": (60, 82, 120)}), ("Next", "NEXT", {}),
-                           ("Pause", "II", {"w": 96, "colour": (60, 82, 120)}), ("Resume", "RESUME", {}),
-                           ("Restart", "RESTART", {"colour": (150, 100, 30)}),
-                           ("MainMenu", "MAIN MENU", {"colour": (60, 82, 120)})]:
-    TEXTURES.update(with_pressed(_name, _label, **_kw))
-for _level in range(1, 6):
-    TEXTURES.update(with_pressed("Level%d" % _level, str(_level), w=140, h=140, colour=(110, 76, 40)))
+
+
+def save(folder, name, img):
+    path = os.path.join(folder, name + ".png")
+    with open(path, "wb") as f:
+        f.write(img.png())
+    print("%-24s %4d x %-4d %s" % (name, img.w, img.h, os.path.relpath(path)))
 
 
 def main(names):
-    unknown = [n for n in names if n not in TEXTURES]
+    classic = len(names) == 1 and names[0] == "--classic"
+    unknown = [n for n in names if n not in TEXTURES] if not classic else []
     if unknown:
-        sys.stderr.write("make_textures: no texture named %s\n" % ", ".join(unknown))
+        sys.stderr.write("make_textures: no texture named %s (the classic screens' come with --classic)\n"
+                         % ", ".join(unknown))
         return 2
     os.makedirs(OUT_DIR, exist_ok=True)
-    for name in names or TEXTURES:
-        img = TEXTURES[name]()
-        path = os.path.join(OUT_DIR, name + ".png")
-        with open(path, "wb") as f:
-            f.write(img.png())
-        print("%-24s %4d x %-4d %s" % (name, img.w, img.h, os.path.relpath(path)))
+    if not classic:
+        for name in names or TEXTURES:
+            save(OUT_DIR, name, TEXTURES[name]())
+    if classic or not names:
+        write_classic(OUT_DIR, *classic_tables())
     return 0
 
 

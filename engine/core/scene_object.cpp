@@ -111,6 +111,18 @@ void SceneObject::attach(ComponentPtr component, const TypeInfo* type) {
   if (registered_ && world_) world_->componentAttached(*components_.back());
 }
 
+bool SceneObject::sendMessageUpwards(std::string_view name, const std::any& argument) {
+  bool received = false;
+  // Each step re-reads its parent through a handle: a receiver may destroy the object it sits on.
+  Ref<SceneObject> at = this;
+  while (SceneObject* o = at.get()) {
+    Ref<SceneObject> up = o->parent_;
+    received = o->sendMessage(name, argument) || received;
+    at = up;
+  }
+  return received;
+}
+
 bool SceneObject::sendMessage(std::string_view name, const std::any& argument) {
   bool received = false;
   if (!activeInHierarchy_ || !alive()) return false;

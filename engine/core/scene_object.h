@@ -98,6 +98,8 @@ class SceneObject : public EngineObject {
   // Calls the message `name` on every live component of this object whose type receives it; the
   // argument goes to handlers that take one. Returns whether any component received it.
   bool sendMessage(std::string_view name, const std::any& argument = {});
+  // The same on this object, then on each ancestor up to the root; no receiver is required.
+  bool sendMessageUpwards(std::string_view name, const std::any& argument = {});
 
  private:
   friend class World;

@@ -1,6 +1,6 @@
-// The pictures we ship: every texture the hunt's GUI draws (crosshair with the scope down, the scope
-// picture with it up) has its file under assets/textures, and every file there is a PNG the window
-// can load (8-bit RGB or RGBA).
+// The pictures we ship: every texture the screens draw (the hunt's crosshair and scope, the classic
+// screens' backgrounds and buttons) has its file under assets/textures, and every file there is a PNG
+// the window can load (8-bit RGB or RGBA).
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,6 +11,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/startup.h"
 #include "engine/imgui.h"
@@ -36,42 +37,70 @@ std::string pngProblem(const fs::path& path) {
   return "";
 }
 
-TEST(ShippedTexturesTest, TheHuntsCrosshairAndScopeHaveTheirPictures) {
+// The textures and button looks a scene's GUI draws over a few frames (and, with `scope`, with the
+// rifle's scope raised too).
+std::set<std::string> drawnBy(const std::string& build, const std::string& scene, bool scope) {
   fs::path prefs = fs::temp_directory_path() / ("hunt-textures-" + std::to_string(::getpid()) + ".json");
   app::StartOptions options;
-  options.scene = "PlayGame";
+  options.build = build;
+  options.scene = scene;
   options.prefs = prefs;
   options.log = [](std::string_view) {};
   options.diagnostics = [](std::string_view) {};
-  options.beforeFirstScene = [](World& world) -> std::optional<std::string> {
+  options.beforeFirstScene = [](WorldHost& world) -> std::optional<std::string> {
     game::GameMaster::statics(world).LevelNo = 1;
     return std::nullopt;
   };
   app::Started started = app::startGame(options);
-  ASSERT_TRUE(started.session) << started.message;
-  WorldHost& world = started.session->world();
   std::set<std::string> drawn;
-  auto collect = [&] {
+  if (!started.session) {
+    ADD_FAILURE() << build << " " << scene << " does not start: " << started.message;
+    return drawn;
+  }
+  WorldHost& world = started.session->world();
+  auto frame = [&] {
+    world.step(1.0 / 60);
     for (const gui::DrawCommand& d : gui::of(world).drawList()) {
       if (d.kind == gui::DrawCommand::Kind::Texture) drawn.insert(d.content);
       if (d.kind == gui::DrawCommand::Kind::Button && !d.style.empty()) drawn.insert(d.style);
     }
   };
-  world.step(1.0 / 60);
-  collect();
-  world.input().driver().tap("Fire3");
-  world.step(1.0 / 60);
-  world.step(1.0 / 60);
-  collect();
+  frame();
+  frame();
+  if (scope) {
+    world.input().driver().tap("Fire3");
+    frame();
+    frame();
+  }
   started.session.reset();
   fs::remove(prefs);
+  return drawn;
+}
 
-  EXPECT_TRUE(drawn.count("Crosshair") && drawn.count("ScopeView")) << "the hunt drew neither the crosshair nor the scope";
-  for (const std::string& name : drawn) {
-    fs::path file = fs::path(HUNT_ASSETS_DIR) / "textures" / (name + ".png");
-    std::string problem = pngProblem(file);
-    EXPECT_EQ(problem, "") << "the hunt draws texture \"" << name << "\", but " << file << " " << problem
-                           << " (tools/make_textures.py draws the textures)";
+TEST(ShippedTexturesTest, EveryTextureTheScreensDrawHasItsPicture) {
+  struct Case {
+    const char* build;
+    const char* scene;
+    bool scope;
+    std::vector<std::string> mustDraw;
+  };
+  const Case cases[] = {
+      {"main", "PlayGame", true, {"Crosshair", "ScopeView"}},
+      {"classic", "MainManu", false, {"MenuBackground", "ButtonPlay"}},
+      {"classic", "LevelSelection_D", false, {"LevelsBackground", "ButtonLevel1"}},
+      {"classic", "WolfLevel1", false, {"ButtonPause"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.build) + " " + c.scene);
+    std::set<std::string> drawn = drawnBy(c.build, c.scene, c.scope);
+    for (const std::string& name : c.mustDraw)
+      EXPECT_TRUE(drawn.count(name)) << "the screen no longer draws " << name << "; the case needs a new name";
+    for (const std::string& name : drawn) {
+      fs::path file = fs::path(HUNT_ASSETS_DIR) / "textures" / (name + ".png");
+      std::string problem = pngProblem(file);
+      EXPECT_EQ(problem, "") << "the screen draws texture \"" << name << "\", but " << file << " " << problem
+                             << " (tools/make_textures.py draws the textures)";
+    }
   }
 }
 
