@@ -380,46 +380,6 @@ def button(label, pressed=False, w=320, h=96, colour=(66, 112, 46)):
     return img
 
 
-def round_icon(kind, on, pressed=False, s=128):
-    """Sound and music switches: a round button with a speaker or a note, struck through when off."""
-    img = Image(s, s)
-    c = s / 2
-    colour = (66, 112, 46) if on else (120, 50, 40)
-    if pressed:
-        colour = lerp(colour, (0, 0, 0), 0.3)
-    img.shade(lambda x, y: ((0, 0, 0), 0.4 * coverage(math.hypot(x - c, y - c - 3) - c + 3)))
-    img.shade(lambda x, y: (lerp(lerp(colour, (255, 255, 255), 0.25), lerp(colour, (0, 0, 0), 0.35), y / s),
-                            coverage(math.hypot(x - c, y - c) - c + 6)))
-    img.shade(lambda x, y: ((230, 215, 160), coverage(abs(math.hypot(x - c, y - c) - c + 8) - 1.5)))
-    ink = (255, 248, 225)
-    if kind == "sound":
-        def speaker(x, y):
-            dx, dy = x - c, y - c
-            box_d = max(abs(dx + 18) - 8, abs(dy) - 11)
-            cone = max(-(dx + 10), dx - 6, abs(dy) - (11 + (dx + 10) * 1.2))
-            d = min(box_d, cone)
-            if on:
-                for r in (18, 30):
-                    arc = abs(math.hypot(dx - 4, dy) - r) - 2.5
-                    d = min(d, max(arc, -(dx - 4) + abs(dy) * 0.2, abs(dy) - r * 0.75))
-            return ink, coverage(d)
-        img.shade(speaker)
-    else:
-        def note(x, y):
-            dx, dy = x - c, y - c
-            head1 = math.hypot((dx + 16) * 0.8, dy - 18) - 9
-            head2 = math.hypot((dx - 14) * 0.8, dy - 12) - 9
-            stem1 = max(abs(dx + 8.5) - 2.2, dy - 18, -dy - 22)
-            stem2 = max(abs(dx - 21.5) - 2.2, dy - 12, -dy - 28)
-            beam = max(abs(dx - 6.5) - 15, abs(dy + 25 + (dx - 6.5) * 0.2) - 4.5)
-            return ink, coverage(min(head1, head2, stem1, stem2, beam))
-        img.shade(note)
-    if not on:
-        img.shade(lambda x, y: ((200, 40, 30), coverage(abs((x - c) + (y - c)) / math.sqrt(2) - 4)
-                                * coverage(math.hypot(x - c, y - c) - 40)))
-    return img
-
-
 def lock(s=96):
     """A brass padlock; drawn on a 96-pixel grid and scaled to `s`."""
     img = Image(s, s)
