@@ -1,6 +1,6 @@
 # Sourced by ./play and ./check: installs the Debian packages the build needs, once.
 hunt_packages=(g++ clang libclang-rt-14-dev cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-               nlohmann-json3-dev)
+               nlohmann-json3-dev libsdl2-dev)
 
 hunt_ensure_deps() {
   local missing=()
