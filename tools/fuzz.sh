@@ -15,7 +15,11 @@ hunt_ensure_deps
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j 4
 
-declare -A seeds=([loaders]="assets" [prefs]="" [script]="assets/scripts")
+# The loaders start from every shipped data file (the build files, scenes and templates, not the
+# pictures and sounds beside them), gathered in one folder.
+rm -rf build-fuzz/seeds && mkdir -p build-fuzz/seeds/loaders
+find assets -name '*.json' | while read -r f; do cp "$f" "build-fuzz/seeds/loaders/${f//\//_}"; done
+declare -A seeds=([loaders]="build-fuzz/seeds/loaders" [prefs]="" [script]="assets/scripts")
 mkdir -p build-fuzz/crashes
 failed=0
 for target in loaders prefs script; do
