@@ -5,6 +5,7 @@ namespace hunt {
 void registerEngineComponents(Registry& registry) {
   registry.add<Label>("Label");
   registry.add<Button>("Button");
+  registry.add<Panel>("Panel");
   registry.add<AudioSource>("AudioSource");
   registry.add<AreaSwitch>("AreaSwitch");
   registerPhysicsComponents(registry);
@@ -14,6 +15,7 @@ void registerEngineComponents(Registry& registry) {
   registerFirstPersonComponents(registry);
   registerCameraComponents(registry);
   registry.add<WidgetSlider>("WidgetSlider");
+  registerRenderComponents(registry);
 }
 
 void installEngineSystems(World& world) {

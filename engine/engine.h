@@ -15,6 +15,7 @@
 #include "engine/navigation.h"
 #include "engine/physics.h"
 #include "engine/prefs.h"
+#include "engine/render.h"
 #include "engine/ui.h"
 #include "engine/widgets.h"
 
