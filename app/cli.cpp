@@ -7,6 +7,7 @@
 #include <optional>
 #include <sstream>
 
+#include "app/game_start.h"
 #include "app/runner.h"
 #include "engine/engine.h"
 #include "game/game.h"
@@ -81,11 +82,6 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
   return true;
 }
 
-std::filesystem::path buildFilePath(const std::string& build) {
-  if (build == "main" || build == "classic") return std::filesystem::path(HUNT_ASSETS_DIR) / (build + ".build.json");
-  return build;
-}
-
 bool readScript(const Options& o, std::istream& in, std::string& text) {
   if (o.script.empty()) return true;
   std::ostringstream buffer;
@@ -100,14 +96,6 @@ bool readScript(const Options& o, std::istream& in, std::string& text) {
   return true;
 }
 
-bool loadFirstScene(World& world, const std::optional<std::string>& scene) {
-  if (!scene) return world.loadSceneNow(0);
-  int index = 0;
-  auto [end, ec] = std::from_chars(scene->data(), scene->data() + scene->size(), index);
-  if (ec == std::errc{} && end == scene->data() + scene->size()) return world.loadSceneNow(index);
-  return world.loadSceneNow(*scene);
-}
-
 }  // namespace
 
 int runCommandLine(const std::vector<std::string>& args, std::istream& in, std::ostream& out) {
@@ -118,31 +106,17 @@ int runCommandLine(const std::vector<std::string>& args, std::istream& in, std::
     writeDiagnosticToStderr(kUsage);
     return kExitBadScript;
   }
-  std::optional<BuildSettings> build = readBuildFile(buildFilePath(options.build), error);
-  if (!build) {
-    writeDiagnosticToStderr(error);
-    return kExitBadData;
-  }
   std::string scriptText;
   if (!readScript(options, in, scriptText)) {
     writeDiagnosticToStderr("script " + options.script + " cannot be read");
     return kExitBadScript;
   }
-
-  Registry registry;
-  registerEngineComponents(registry);
-  game::registerGameComponents(registry);
-
-  // Declared before the world so it outlives it: its destructor is the quit-time save.
-  FilePrefStore prefs(options.prefs ? std::filesystem::path(*options.prefs) : defaultPrefsPath(),
-                      stderrDiagnostics());
-  WorldServices services;
-  services.log = [&out](std::string_view line) { out << line << '\n'; };
-  services.prefs = &prefs;
-  services.seed = options.seed;
-  auto assets = std::make_shared<DirectoryAssets>(buildFilePath(options.build).parent_path());
-  World world(registry, assets, std::move(*build), std::move(services));
-  installEngineSystems(world);
+  std::unique_ptr<StartedGame> game = startGame({options.build, options.prefs, options.seed, &out}, error);
+  if (!game) {
+    writeDiagnosticToStderr(error);
+    return kExitBadData;
+  }
+  World& world = *game->world;
 
   Runner runner(world, out, options.fps);
   addCoreCommands(runner);

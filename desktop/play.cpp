@@ -1,0 +1,277 @@
+#include "desktop/play.h"
+
+#include <SDL.h>
+#include <stb_image_write.h>
+
+#include <charconv>
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+
+#include "app/cli.h"
+#include "app/game_start.h"
+#include "app/runner.h"
+#include "desktop/frame_stats.h"
+#include "desktop/gl.h"
+#include "desktop/input_mapper.h"
+#include "desktop/overlay.h"
+#include "desktop/scene_renderer.h"
+#include "desktop/window.h"
+
+namespace hunt::desktop {
+
+using runner::kExitBadData;
+using runner::kExitBadScript;
+using runner::kExitCommandFailed;
+using runner::kExitOk;
+
+namespace {
+
+// ================================================================================================
+// Command line
+// ================================================================================================
+
+struct PlayOptions {
+  runner::StartOptions start;
+  WindowOptions window;
+  std::string script;
+};
+
+const char* kUsage =
+    "usage: hunt play [--build main|classic|FILE] [--prefs FILE] [--size WxH] [--fullscreen] [--vsync on|off] "
+    "[--seed N] [SCRIPT|-]";
+
+bool parseSize(const std::string& text, int& w, int& h) {
+  size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  auto whole = [](std::string_view s, int& out) {
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc{} && end == s.data() + s.size() && out >= 64 && out <= 16384;
+  };
+  return whole(std::string_view(text).substr(0, x), w) && whole(std::string_view(text).substr(x + 1), h);
+}
+
+bool parseOptions(const std::vector<std::string>& args, PlayOptions& o, std::string& error) {
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--fullscreen") {
+      o.window.fullscreen = true;
+      continue;
+    }
+    if (a == "--build" || a == "--prefs" || a == "--size" || a == "--vsync" || a == "--seed") {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      const std::string& v = args[++i];
+      if (a == "--build") o.start.build = v;
+      if (a == "--prefs") o.start.prefs = v;
+      if (a == "--size" && !parseSize(v, o.window.width, o.window.height)) {
+        error = "--size needs WIDTHxHEIGHT, for example 1280x800";
+        return false;
+      }
+      if (a == "--vsync") {
+        if (v != "on" && v != "off") {
+          error = "--vsync needs on or off";
+          return false;
+        }
+        o.window.vsync = v == "on";
+      }
+      if (a == "--seed") {
+        auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), o.start.seed);
+        if (ec != std::errc{} || end != v.data() + v.size()) {
+          error = "--seed needs a whole number from 0 to 4294967295";
+          return false;
+        }
+      }
+    } else if (a.starts_with("--")) {
+      error = "unknown option " + a;
+      return false;
+    } else if (o.script.empty()) {
+      o.script = a;
+    } else {
+      error = "more than one script given";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool readScript(const std::string& script, std::istream& in, std::string& text) {
+  if (script.empty()) return true;
+  std::ostringstream buffer;
+  if (script == "-") {
+    buffer << in.rdbuf();
+  } else {
+    std::ifstream file(script, std::ios::binary);
+    if (!file) return false;
+    buffer << file.rdbuf();
+  }
+  text = buffer.str();
+  return true;
+}
+
+// ================================================================================================
+// The window session
+// ================================================================================================
+
+class Session {
+ public:
+  Session(World& world, Window& window, std::filesystem::path textures)
+      : world_(world), window_(window), overlay_(window, std::move(textures)) {
+    syncDisplay();
+  }
+
+  // One frame, in the order a player's frame runs. Returns the frame time it used.
+  double runFrame() {
+    double frameTime = tick();
+    syncDisplay();
+    if (!input_.pollEvents(world_, frameTime, {static_cast<float>(window_.width()), static_cast<float>(window_.height())}))
+      world_.quit();  // closing the window quits as the game does: preferences are saved
+    world_.step(frameTime);
+    draw();
+    window_.swap();
+    stats_.add(frameTime);
+    return frameTime;
+  }
+
+  // Draws the current state again (without a step) and writes it as an RGBA PNG.
+  bool screenshot(const std::string& file, std::string& error) {
+    draw();
+    std::vector<unsigned char> pixels = window_.readPixels();
+    const int w = window_.width(), h = window_.height();
+    if (!stbi_write_png(file.c_str(), w, h, 4, pixels.data(), w * 4)) {
+      error = "the screenshot " + file + " cannot be written";
+      return false;
+    }
+    return true;
+  }
+
+  const FrameStats& stats() const { return stats_; }
+
+ private:
+  // The clock's time since the last frame; a stall (a breakpoint, a dragged window) counts as a tenth
+  // of a second, as the physics steps are bounded per frame anyway.
+  double tick() {
+    auto now = std::chrono::steady_clock::now();
+    double dt = started_ ? std::chrono::duration<double>(now - last_).count() : 1.0 / 60.0;
+    started_ = true;
+    last_ = now;
+    return std::clamp(dt, 1e-4, 0.1);
+  }
+
+  void syncDisplay() {
+    Display& d = displayOf(world_);
+    d.width = window_.width();
+    d.height = window_.height();
+  }
+
+  void draw() {
+    bool drawn = scene_.draw(world_, window_.width(), window_.height());
+    overlay_.draw(world_, input_, stats_, drawn);
+  }
+
+  World& world_;
+  Window& window_;
+  SceneRenderer scene_;
+  Overlay overlay_;
+  InputMapper input_;
+  FrameStats stats_;
+  std::chrono::steady_clock::time_point last_;
+  bool started_ = false;
+};
+
+void addWindowCommands(runner::Runner& r, Session& session) {
+  r.addCommand({{"screenshot"}, "screenshot FILE", 1, 1, nullptr, [&session](const runner::Command& c, runner::Runner& run) {
+                  std::string error;
+                  if (!session.screenshot(c.arg(0), error)) run.fail(c, error);
+                }});
+  // A left click at a window point, through the same events as a person's click.
+  r.addCommand({{"click-at"}, "click-at X Y", 2, 2,
+                [](const runner::Command& c, const runner::Runner&) -> std::optional<std::string> {
+                  for (size_t i = 0; i < 2; ++i) {
+                    int v = 0;
+                    auto [end, ec] = std::from_chars(c.arg(i).data(), c.arg(i).data() + c.arg(i).size(), v);
+                    if (ec != std::errc{} || end != c.arg(i).data() + c.arg(i).size() || v < 0)
+                      return "\"" + c.arg(i) + "\" is not a pixel position";
+                  }
+                  return std::nullopt;
+                },
+                [](const runner::Command& c, runner::Runner&) {
+                  for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+                    SDL_Event e{};
+                    e.type = type;
+                    int x = std::stoi(c.arg(0)), y = std::stoi(c.arg(1));
+                    if (type == SDL_MOUSEMOTION) {
+                      e.motion.x = x;
+                      e.motion.y = y;
+                    } else {
+                      e.button.button = SDL_BUTTON_LEFT;
+                      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+                      e.button.clicks = 1;
+                      e.button.x = x;
+                      e.button.y = y;
+                    }
+                    SDL_PushEvent(&e);
+                  }
+                }});
+}
+
+}  // namespace
+
+int playCommandLine(const std::vector<std::string>& args, std::istream& in, std::ostream& out) {
+  PlayOptions options;
+  options.start.log = &out;
+  std::string error;
+  if (!parseOptions(args, options, error)) {
+    writeDiagnosticToStderr(error);
+    writeDiagnosticToStderr(kUsage);
+    return kExitBadScript;
+  }
+  std::string scriptText;
+  if (!readScript(options.script, in, scriptText)) {
+    writeDiagnosticToStderr("script " + options.script + " cannot be read");
+    return kExitBadScript;
+  }
+  std::unique_ptr<runner::StartedGame> game = runner::startGame(options.start, error);
+  if (!game) {
+    writeDiagnosticToStderr(error);
+    return kExitBadData;
+  }
+  World& world = *game->world;
+  options.window.title = world.build().title.empty() ? "Hunt" : world.build().title;
+  std::optional<Window> window = Window::open(options.window, error);
+  if (!window) {
+    writeDiagnosticToStderr(error);
+    return kExitBadData;
+  }
+  std::filesystem::path textures = runner::buildFilePath(options.start.build).parent_path() / "textures";
+  int code = kExitOk;
+  {
+    Session session(world, *window, textures);
+    runner::Runner script(world, out, 60);
+    runner::addCoreCommands(script);
+    runner::addAdCommands(script);
+    runner::addViewCommands(script);
+    addWindowCommands(script, session);
+    script.setFrameRunner([&session] { return session.runFrame(); });
+    if (auto problem = script.prepare(scriptText)) {
+      writeDiagnosticToStderr((options.script.empty() ? std::string("script") : options.script) + ":" +
+                              std::to_string(problem->line) + ": " + problem->message);
+      return kExitBadScript;
+    }
+    if (!runner::loadFirstScene(world, std::nullopt)) return kExitBadData;
+    if (options.script.empty()) {
+      while (!world.quitRequested()) session.runFrame();
+    } else if (!script.run()) {
+      code = kExitCommandFailed;
+    }
+    writeDiagnosticToStderr(session.stats().summary());
+  }
+  out.flush();
+  return code;
+}
+
+}  // namespace hunt::desktop
