@@ -54,7 +54,8 @@ float tint(int i, int seed) {
 const std::map<Primitive, MeshData>& primitiveMeshes() {
   static const std::map<Primitive, MeshData> meshes = [] {
     std::map<Primitive, MeshData> m;
-    for (P p : {P::Box, P::Sphere, P::Capsule, P::Cylinder, P::Cone}) m[p] = buildPrimitive(p);
+    // Scenery comes by the thousand: fewer sides than the animals'.
+    for (P p : {P::Box, P::Sphere, P::Capsule, P::Cylinder, P::Cone}) m[p] = buildPrimitive(p, 7);
     return m;
   }();
   return meshes;

@@ -53,7 +53,6 @@ void main() {
   vec3 base = uColor.rgb * vColor;
   if (uUnlit != 0) { outColor = vec4(base, uColor.a); return; }
   vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
   float sun = max(dot(n, -uSunDirection), 0.0);
   float sky = 0.65 + 0.35 * n.y;
   vec3 lit = base * (uAmbient * sky + uSunColor * sun);
@@ -134,6 +133,7 @@ struct SceneRenderer::View {
   const Environment* environment = nullptr;
   Vec3 sunDirection{0.4f, -0.8f, 0.45f};
   Color sunColor{1, 0.96f, 0.88f, 1};
+  float farthest = 1000;  // nothing beyond is seen: the far clip, or the end of the fog
 };
 
 namespace {
@@ -224,6 +224,7 @@ bool SceneRenderer::draw(World& world, int width, int height) {
   view.viewProjection = viewProjectionOf(*main, aspect);
   view.position = main->transform().position();
   view.environment = Environment::at(world, view.position);
+  view.farthest = view.environment ? std::min(main->farClip, view.environment->fogEnd) : main->farClip;
   if (const Sun* sun = Sun::of(world)) {
     view.sunDirection = sun->direction();
     view.sunColor = {sun->color.r * sun->intensity, sun->color.g * sun->intensity, sun->color.b * sun->intensity, 1};
@@ -285,11 +286,17 @@ void SceneRenderer::drawObject(World& world, const SceneObject& object, const Vi
     if (!c->alive() || !c->enabled()) continue;
     if (auto* r = dynamic_cast<const MeshRenderer*>(c.get())) {
       if (r->overlay == overlay) drawMesh(world, *r, view);
-    } else if (auto* s = dynamic_cast<const PropScatter*>(c.get()); s && !overlay) {
+    } else if (auto* s = dynamic_cast<const PropScatter*>(c.get()); s && !overlay && inRange(*s, view)) {
       drawScatter(*s, view);
     }
   }
   for (const SceneObject* child : object.children()) drawObject(world, *child, view, overlay);
+}
+
+// A scatter wholly beyond the fog (another region, far away) is not drawn.
+bool SceneRenderer::inRange(const PropScatter& s, const View& view) const {
+  Vec3 d = s.transform().position() - view.position;
+  return std::sqrt(d.x * d.x + d.z * d.z) - s.outerRadius < view.farthest;
 }
 
 const GpuMesh& SceneRenderer::meshFor(World& world, const MeshRenderer& r) {

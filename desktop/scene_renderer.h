@@ -29,6 +29,7 @@ class SceneRenderer {
   void drawMesh(World& world, const MeshRenderer& renderer, const View& view);
   void drawScatter(const PropScatter& scatter, const View& view);
   void setEnvironment(const View& view);
+  bool inRange(const PropScatter& scatter, const View& view) const;
   const GpuMesh& meshFor(World& world, const MeshRenderer& renderer);
 
   unsigned program_ = 0, skyProgram_ = 0, skyVao_ = 0;

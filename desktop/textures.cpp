@@ -35,14 +35,14 @@ TextureCache::~TextureCache() {
 // A magenta frame with a cross over a faint fill: plainly missing art, yet what lies behind stays visible.
 Texture TextureCache::placeholder() {
   if (placeholder_.id) return placeholder_;
-  const int n = 64;
+  const int n = 256;
   std::vector<unsigned char> px(n * n * 4);
   for (int y = 0; y < n; ++y)
     for (int x = 0; x < n; ++x) {
-      bool edge = x < 3 || y < 3 || x >= n - 3 || y >= n - 3;
-      bool cross = std::abs(x - y) < 2 || std::abs(x + y - (n - 1)) < 2;
+      bool edge = x < 4 || y < 4 || x >= n - 4 || y >= n - 4;
+      bool cross = std::abs(x - y) < 1 || std::abs(x + y - (n - 1)) < 1;
       unsigned char* p = &px[(y * n + x) * 4];
-      p[0] = 255, p[1] = 0, p[2] = 255, p[3] = edge || cross ? 255 : 40;
+      p[0] = 255, p[1] = 0, p[2] = 255, p[3] = edge || cross ? 255 : 24;
     }
   placeholder_ = {upload(px.data(), n, n), n, n, true};
   return placeholder_;

@@ -1,5 +1,6 @@
 #include "engine/render/mesh.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -8,11 +9,11 @@ namespace hunt {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr int kSegments = 16;  // around a sphere, capsule, cylinder or cone
-constexpr int kRings = 10;     // pole to pole on a sphere
 
 struct Builder {
   MeshData mesh;
+  int segments = 16;  // around a sphere, capsule, cylinder or cone
+  int rings = 10;     // pole to pole on a sphere
 
   std::uint32_t vertex(Vec3 p, Vec3 n, float shade = 1) {
     mesh.positions.push_back(p);
@@ -41,8 +42,10 @@ void boxFace(Builder& b, Vec3 normal, Vec3 u, Vec3 v) {
     b.quad(i0, i3, i2, i1);
 }
 
-MeshData box() {
+MeshData box(int segments) {
   Builder b;
+  b.segments = std::max(3, segments);
+  b.rings = std::max(2, segments * 5 / 8);
   boxFace(b, {1, 0, 0}, {0, 0, 1}, {0, 1, 0});
   boxFace(b, {-1, 0, 0}, {0, 0, 1}, {0, 1, 0});
   boxFace(b, {0, 1, 0}, {1, 0, 0}, {0, 0, 1});
@@ -60,15 +63,16 @@ struct ProfilePoint {
 
 void revolve(Builder& b, const std::vector<ProfilePoint>& profile) {
   std::uint32_t first = static_cast<std::uint32_t>(b.mesh.positions.size());
+  const int kSegments = b.segments;
   for (const ProfilePoint& p : profile)
     for (int s = 0; s <= kSegments; ++s) {
-      float a = 2 * kPi * static_cast<float>(s) / kSegments;
+      float a = 2 * kPi * static_cast<float>(s) / static_cast<float>(kSegments);
       Vec3 out{std::cos(a), 0, std::sin(a)};
       b.vertex({out.x * p.radius, p.y, out.z * p.radius}, {out.x * p.normal.x, p.normal.y, out.z * p.normal.x});
     }
-  const std::uint32_t row = kSegments + 1;
+  const auto row = static_cast<std::uint32_t>(kSegments + 1);
   for (std::uint32_t r = 0; r + 1 < profile.size(); ++r)
-    for (std::uint32_t s = 0; s < kSegments; ++s) {
+    for (std::uint32_t s = 0; s + 1 < row; ++s) {
       std::uint32_t a = first + r * row + s;
       b.quad(a, a + 1, a + 1 + row, a + row);
     }
@@ -78,11 +82,11 @@ void disc(Builder& b, float y, float radius, bool up) {
   Vec3 n{0, up ? 1.0f : -1.0f, 0};
   std::uint32_t centre = b.vertex({0, y, 0}, n);
   std::uint32_t first = static_cast<std::uint32_t>(b.mesh.positions.size());
-  for (int s = 0; s <= kSegments; ++s) {
-    float a = 2 * kPi * static_cast<float>(s) / kSegments;
+  for (int s = 0; s <= b.segments; ++s) {
+    float a = 2 * kPi * static_cast<float>(s) / static_cast<float>(b.segments);
     b.vertex({std::cos(a) * radius, y, std::sin(a) * radius}, n);
   }
-  for (std::uint32_t s = 0; s < kSegments; ++s) {
+  for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(b.segments); ++s) {
     if (up)
       b.triangle(centre, first + s + 1, first + s);
     else
@@ -98,33 +102,41 @@ void sphereRings(std::vector<ProfilePoint>& out, float fromAngle, float toAngle,
   }
 }
 
-MeshData sphere() {
+MeshData sphere(int segments) {
   Builder b;
+  b.segments = std::max(3, segments);
+  b.rings = std::max(2, segments * 5 / 8);
   std::vector<ProfilePoint> p;
-  sphereRings(p, -kPi / 2, kPi / 2, kRings, 0);
+  sphereRings(p, -kPi / 2, kPi / 2, b.rings, 0);
   revolve(b, p);
   return std::move(b.mesh);
 }
 
-MeshData capsule() {
+MeshData capsule(int segments) {
   Builder b;
+  b.segments = std::max(3, segments);
+  b.rings = std::max(2, segments * 5 / 8);
   std::vector<ProfilePoint> p;
-  sphereRings(p, -kPi / 2, 0, kRings / 2, -0.5f);
-  sphereRings(p, 0, kPi / 2, kRings / 2, 0.5f);
+  sphereRings(p, -kPi / 2, 0, b.rings / 2, -0.5f);
+  sphereRings(p, 0, kPi / 2, b.rings / 2, 0.5f);
   revolve(b, p);
   return std::move(b.mesh);
 }
 
-MeshData cylinder() {
+MeshData cylinder(int segments) {
   Builder b;
+  b.segments = std::max(3, segments);
+  b.rings = std::max(2, segments * 5 / 8);
   revolve(b, {{0.5f, -0.5f, {1, 0}}, {0.5f, 0.5f, {1, 0}}});
   disc(b, 0.5f, 0.5f, true);
   disc(b, -0.5f, 0.5f, false);
   return std::move(b.mesh);
 }
 
-MeshData cone() {
+MeshData cone(int segments) {
   Builder b;
+  b.segments = std::max(3, segments);
+  b.rings = std::max(2, segments * 5 / 8);
   // The side's normal leans up by the slope: radius 0.5 over height 1.
   Vec2 n = Vec2{1, 0.5f};
   float len = std::sqrt(n.x * n.x + n.y * n.y);
@@ -134,8 +146,10 @@ MeshData cone() {
   return std::move(b.mesh);
 }
 
-MeshData plane() {
+MeshData plane(int segments) {
   Builder b;
+  b.segments = std::max(3, segments);
+  b.rings = std::max(2, segments * 5 / 8);
   boxFace(b, {0, 1, 0}, {1, 0, 0}, {0, 0, 1});
   for (Vec3& p : b.mesh.positions) p.y = 0;
   return std::move(b.mesh);
@@ -183,17 +197,17 @@ float HeightField::heightAt(float x, float z) const {
   return rise * rise * hills * n;
 }
 
-MeshData buildPrimitive(Primitive primitive) {
+MeshData buildPrimitive(Primitive primitive, int segments) {
   switch (primitive) {
-    case Primitive::Box: return box();
-    case Primitive::Sphere: return sphere();
-    case Primitive::Capsule: return capsule();
-    case Primitive::Cylinder: return cylinder();
-    case Primitive::Cone: return cone();
-    case Primitive::Plane: return plane();
+    case Primitive::Box: return box(segments);
+    case Primitive::Sphere: return sphere(segments);
+    case Primitive::Capsule: return capsule(segments);
+    case Primitive::Cylinder: return cylinder(segments);
+    case Primitive::Cone: return cone(segments);
+    case Primitive::Plane: return plane(segments);
     case Primitive::Ground: return buildHeightField({});
   }
-  return box();
+  return box(segments);
 }
 
 MeshData buildHeightField(const HeightField& field) {

@@ -45,7 +45,8 @@ struct HeightField {
   float heightAt(float x, float z) const;
 };
 
-MeshData buildPrimitive(Primitive primitive);
+// `segments` around round primitives (16 by default; fewer for scenery seen by the thousand).
+MeshData buildPrimitive(Primitive primitive, int segments = 16);
 MeshData buildHeightField(const HeightField& field);
 
 }  // namespace hunt
