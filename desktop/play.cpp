@@ -188,6 +188,13 @@ void addWindowCommands(runner::Runner& r, Session& session) {
                   std::string error;
                   if (!session.screenshot(c.arg(0), error)) run.fail(c, error);
                 }});
+  // The window manager's close button, as a person would press it.
+  r.addCommand({{"close"}, "close", 0, 0, nullptr, [](const runner::Command&, runner::Runner& run) {
+                  SDL_Event e{};
+                  e.type = SDL_QUIT;
+                  SDL_PushEvent(&e);
+                  run.frames(1);
+                }});
   // A left click at a window point, through the same events as a person's click.
   r.addCommand({{"click-at"}, "click-at X Y", 2, 2,
                 [](const runner::Command& c, const runner::Runner&) -> std::optional<std::string> {
