@@ -148,9 +148,10 @@ TEST(Window, PlaysLevelOneFromTheSplashToTheNextPanel) {
   for (auto [x, y] : {std::pair{8, 400}, std::pair{1271, 400}, std::pair{640, 5}, std::pair{640, 794}})
     EXPECT_TRUE(near(scope.at(x, y), rim, 60)) << "the scope picture's rim is missing at (" << x << ", " << y << ")";
   // (While both pictures are missing they are the same placeholder, and this says nothing.)
-  if (!near(cross, rim, 40))
+  if (!near(cross, rim, 40)) {
     EXPECT_EQ(scope.count(590, 350, 100, 100, [&](Rgb p) { return near(p, cross, 40); }), 0)
         << "the crosshair still shows with the scope up";
+  }
 
   Image end = run.shot("level-complete.png");
   EXPECT_LT(end.meanLuminance(460, 380, 20, 120), 60) << "no dark Next panel in the middle at the end";
