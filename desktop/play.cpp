@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "app/cli.h"
-#include "app/game_start.h"
+#include "app/startup.h"
 #include "app/runner.h"
 #include "desktop/frame_stats.h"
 #include "desktop/gl.h"
@@ -34,7 +34,7 @@ namespace {
 // ================================================================================================
 
 struct PlayOptions {
-  runner::StartOptions start;
+  app::StartOptions start;
   WindowOptions window;
   std::string script;
 };
@@ -230,7 +230,6 @@ void addWindowCommands(runner::Runner& r, Session& session) {
 
 int playCommandLine(const std::vector<std::string>& args, std::istream& in, std::ostream& out) {
   PlayOptions options;
-  options.start.log = &out;
   std::string error;
   if (!parseOptions(args, options, error)) {
     writeDiagnosticToStderr(error);
@@ -238,45 +237,59 @@ int playCommandLine(const std::vector<std::string>& args, std::istream& in, std:
     return kExitBadScript;
   }
   std::string scriptText;
-  if (!readScript(options.script, in, scriptText)) {
-    writeDiagnosticToStderr("script " + options.script + " cannot be read");
-    return kExitBadScript;
-  }
-  std::unique_ptr<runner::StartedGame> game = runner::startGame(options.start, error);
-  if (!game) {
-    writeDiagnosticToStderr(error);
+  options.start.afterBuild = [&]() -> std::optional<std::string> {
+    if (readScript(options.script, in, scriptText)) return std::nullopt;
+    return "script " + options.script + " cannot be read";
+  };
+  // Declared in this order so the GL objects go before the context, and the session's before the world.
+  std::optional<Window> window;
+  std::unique_ptr<Session> session;
+  std::optional<runner::Runner> script;
+  bool noWindow = false;
+  options.start.beforeFirstScene = [&](World& world) -> std::optional<std::string> {
+    options.window.title = world.build().title.empty() ? "Hunt" : world.build().title;
+    std::string why;
+    std::optional<Window> opened = Window::open(options.window, why);
+    if (!opened) {
+      noWindow = true;
+      return why;
+    }
+    window.emplace(std::move(*opened));
+    session = std::make_unique<Session>(world, *window,
+                                        app::buildFilePath(options.start.build).parent_path() / "textures");
+    script.emplace(world, out, 60);
+    runner::addCoreCommands(*script);
+    runner::addAdCommands(*script);
+    runner::addViewCommands(*script);
+    runner::addInspectCommands(*script);
+    addWindowCommands(*script, *session);
+    script->setFrameRunner([s = session.get()] { return s->runFrame(); });
+    auto problem = script->prepare(scriptText);
+    if (!problem) return std::nullopt;
+    return (options.script.empty() ? std::string("script") : options.script) + ":" + std::to_string(problem->line) +
+           ": " + problem->message;
+  };
+  options.start.displayWidth = options.window.width;
+  options.start.displayHeight = options.window.height;
+  options.start.log = [&out](std::string_view line) { out << line << '\n'; };
+  app::Started started = app::startGame(options.start);
+  if (!started.session) {
+    script.reset();
+    session.reset();
+    if (!started.message.empty()) writeDiagnosticToStderr(started.message);
+    if (started.failure == app::StartFailure::Refused) return noWindow ? kExitBadData : kExitBadScript;
     return kExitBadData;
   }
-  World& world = *game->world;
-  options.window.title = world.build().title.empty() ? "Hunt" : world.build().title;
-  std::optional<Window> window = Window::open(options.window, error);
-  if (!window) {
-    writeDiagnosticToStderr(error);
-    return kExitBadData;
-  }
-  std::filesystem::path textures = runner::buildFilePath(options.start.build).parent_path() / "textures";
+  World& world = started.session->world();
   int code = kExitOk;
-  {
-    Session session(world, *window, textures);
-    runner::Runner script(world, out, 60);
-    runner::addCoreCommands(script);
-    runner::addAdCommands(script);
-    runner::addViewCommands(script);
-    addWindowCommands(script, session);
-    script.setFrameRunner([&session] { return session.runFrame(); });
-    if (auto problem = script.prepare(scriptText)) {
-      writeDiagnosticToStderr((options.script.empty() ? std::string("script") : options.script) + ":" +
-                              std::to_string(problem->line) + ": " + problem->message);
-      return kExitBadScript;
-    }
-    if (!runner::loadFirstScene(world, std::nullopt)) return kExitBadData;
-    if (options.script.empty()) {
-      while (!world.quitRequested()) session.runFrame();
-    } else if (!script.run()) {
-      code = kExitCommandFailed;
-    }
-    writeDiagnosticToStderr(session.stats().summary());
+  if (options.script.empty()) {
+    while (!world.quitRequested()) session->runFrame();
+  } else if (!script->run()) {
+    code = kExitCommandFailed;
   }
+  writeDiagnosticToStderr(session->stats().summary());
+  script.reset();
+  session.reset();
   out.flush();
   return code;
 }

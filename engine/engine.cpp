@@ -14,7 +14,7 @@ void registerEngineComponents(Registry& registry) {
   registerBulletHitComponents(registry);
   registerFirstPersonComponents(registry);
   registerCameraComponents(registry);
-  registry.add<WidgetSlider>("WidgetSlider");
+  registerWidgetComponents(registry);
   registerRenderComponents(registry);
 }
 
