@@ -70,7 +70,7 @@ void Overlay::draw(World& world, const InputMapper& input, const FrameStats& sta
   if (!sceneDrawn) drawBackdrop(world, list, size);
   drawMinimap(world, list, size);
   if (input.touchControlsShown(world)) input.touchControls().draw(list, size);
-  for (const SceneObject* root : world.roots()) drawUi(*root, world, list);
+  for (const SceneObject* root : world.roots()) drawUi(*root, world, list, 1);
   drawGuiList(world, list);
   if (input.statsOverlay()) drawStats(stats, list);
 
@@ -151,35 +151,77 @@ void Overlay::text(ImDrawList* list, Rect rect, const std::string& s, float size
   list->AddText(font_, size, ImVec2(x, y), im(color), s.c_str());
 }
 
-void Overlay::drawUi(const SceneObject& object, World& world, ImDrawList* list) {
+namespace {
+Color faded(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
+
+template <class T>
+const T* enabledOn(const SceneObject& o) {
+  for (const T* c : o.getComponents<T>())
+    if (c->enabled()) return c;
+  return nullptr;
+}
+
+// Where a widget label's text goes: the rectangle of a label, button or panel on its object or of
+// the button it sits on; else its local position taken from the middle of the design space (y up),
+// as a canvas places an element without one.
+Rect widgetLabelRect(const SceneObject& o) {
+  if (const Label* l = enabledOn<Label>(o); l && l->rect.width > 0) return l->rect;
+  if (const Button* b = enabledOn<Button>(o); b && b->rect.width > 0) return b->rect;
+  if (const Panel* p = enabledOn<Panel>(o); p && p->rect.width > 0) return {p->rect.x, p->rect.y + p->rect.height * 0.3f, p->rect.width, p->rect.height * 0.4f};
+  if (o.parent())
+    if (const Button* b = enabledOn<Button>(*o.parent()); b && b->rect.width > 0) return b->rect;
+  Vec3 p = o.transform().localPosition();
+  return {640 + p.x - 300, 400 - p.y - 30, 600, 60};
+}
+}  // namespace
+
+void Overlay::drawWidgetLabel(const SceneObject& object, const WidgetLabel& label, World& world, ImDrawList* list,
+                              float alpha) {
+  const float scale = static_cast<float>(displayOf(world).height) / 800.0f;
+  const Label* style = enabledOn<Label>(object);
+  float size = (style ? style->fontSize : 30) * scale;
+  Color color = style ? style->color : Color{1, 1, 1, 1};
+  TextAlign align = style ? style->align : TextAlign::Center;
+  text(list, uiToScreen(world, widgetLabelRect(object)), label.text, size, faded(color, alpha), align);
+}
+
+void Overlay::drawUi(const SceneObject& object, World& world, ImDrawList* list, float alpha) {
   if (!object.activeInHierarchy()) return;
+  // A widget's alpha fades it and everything under it.
+  if (const Widget* w = enabledOn<Widget>(object)) alpha *= std::clamp(w->alpha, 0.0f, 1.0f);
+  if (alpha < 0.01f) return;
   const float scale = static_cast<float>(displayOf(world).height) / 800.0f;
   for (const auto& c : object.components()) {
     if (!c->alive() || !c->enabled()) continue;
+    if (auto* wl = dynamic_cast<const WidgetLabel*>(c.get())) {
+      drawWidgetLabel(object, *wl, world, list, alpha);
+      continue;
+    }
     if (auto* panel = dynamic_cast<const Panel*>(c.get()); panel && panel->rect.width > 0) {
       Rect r = uiToScreen(world, panel->rect);
-      list->AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), im(panel->color), 18 * scale);
-      list->AddRect(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), IM_COL32(230, 200, 120, 200), 18 * scale, 0,
-                    3 * scale);
-      text(list, {r.x, r.y + 14 * scale, r.width, 60 * scale}, panel->title, 44 * scale, {0.98f, 0.9f, 0.65f, 1},
+      list->AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), im(faded(panel->color, alpha)), 18 * scale);
+      list->AddRect(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), im(faded({0.9f, 0.78f, 0.47f, 0.8f}, alpha)),
+                    18 * scale, 0, 3 * scale);
+      text(list, {r.x, r.y + 14 * scale, r.width, 60 * scale}, panel->title, 44 * scale, {0.98f, 0.9f, 0.65f, alpha},
            TextAlign::Center);
     } else if (auto* label = dynamic_cast<const Label*>(c.get()); label && label->rect.width > 0) {
-      text(list, uiToScreen(world, label->rect), label->text(), label->fontSize * scale, label->color, label->align);
+      text(list, uiToScreen(world, label->rect), label->text(), label->fontSize * scale, faded(label->color, alpha),
+           label->align);
     } else if (auto* button = dynamic_cast<const Button*>(c.get()); button && button->rect.width > 0) {
       Rect r = uiToScreen(world, button->rect);
-      Color fill = button->color;
+      Color fill = faded(button->color, alpha);
       if (!button->interactable) fill.a *= 0.45f;
       ImVec2 mouse = ImGui::GetIO().MousePos;
       if (button->interactable && r.contains({mouse.x, mouse.y})) fill = {fill.r + 0.12f, fill.g + 0.12f, fill.b + 0.08f, fill.a};
       list->AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), im(fill), 12 * scale);
-      list->AddRect(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), IM_COL32(230, 200, 120, 160), 12 * scale, 0,
-                    2 * scale);
-      Color tc = button->textColor;
+      list->AddRect(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), im(faded({0.9f, 0.78f, 0.47f, 0.63f}, alpha)),
+                    12 * scale, 0, 2 * scale);
+      Color tc = faded(button->textColor, alpha);
       if (!button->interactable) tc.a *= 0.5f;
       text(list, r, button->text, button->fontSize * scale, tc, TextAlign::Center, false);
     }
   }
-  for (const SceneObject* child : object.children()) drawUi(*child, world, list);
+  for (const SceneObject* child : object.children()) drawUi(*child, world, list, alpha);
 }
 
 // ================================================================================================

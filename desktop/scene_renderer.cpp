@@ -151,10 +151,31 @@ Mat4 perspective(float fovYDegrees, float aspect, float nearClip, float farClip)
 }
 
 // The world is left-handed (z forward); OpenGL looks down -z, so the view flips z.
+Mat4 viewProjectionOf(Vec3 position, Quat rotation, float fieldOfView, float nearClip, float farClip, float aspect) {
+  Mat4 view = Mat4::scaling({1, 1, -1}) * Mat4::trs(position, rotation, Vec3::one()).inverse();
+  return perspective(fieldOfView, aspect, std::max(0.01f, nearClip), farClip) * view;
+}
+
 Mat4 viewProjectionOf(const Camera& camera, float aspect) {
   const Transform& t = camera.transform();
-  Mat4 view = Mat4::scaling({1, 1, -1}) * Mat4::trs(t.position(), t.rotation(), Vec3::one()).inverse();
-  return perspective(camera.fieldOfView, aspect, std::max(0.01f, camera.nearClip), camera.farClip) * view;
+  return viewProjectionOf(t.position(), t.rotation(), camera.fieldOfView, camera.nearClip, camera.farClip, aspect);
+}
+
+Camera* anyCamera(const SceneObject& o) {
+  if (!o.activeInHierarchy()) return nullptr;
+  for (Camera* c : o.getComponents<Camera>())
+    if (c->enabled()) return c;
+  for (const SceneObject* child : o.children())
+    if (Camera* c = anyCamera(*child)) return c;
+  return nullptr;
+}
+
+// The main camera, or else (a menu whose camera carries another tag) the first active one.
+Camera* eyeCamera(const World& world) {
+  if (Camera* main = Camera::main(world); main && main->isActiveAndEnabled()) return main;
+  for (const SceneObject* root : world.roots())
+    if (Camera* c = anyCamera(*root)) return c;
+  return nullptr;
 }
 
 // The upper 3x3 of the inverse transpose, for normals under non-uniform scale.
@@ -213,18 +234,25 @@ SceneRenderer::~SceneRenderer() {
 
 bool SceneRenderer::draw(World& world, int width, int height) {
   glViewport(0, 0, width, height);
-  Camera* main = Camera::main(world);
-  if (!main || !main->isActiveAndEnabled()) {
+  Camera* main = eyeCamera(world);
+  const std::string scene = world.sceneName() + "#" + std::to_string(world.sceneIndex());
+  if (main) {
+    const Transform& t = main->transform();
+    lastEye_ = Eye{t.position(), t.rotation(), main->fieldOfView, main->nearClip, main->farClip};
+    lastScene_ = scene;
+  } else if (!lastEye_ || lastScene_ != scene) {
+    lastEye_.reset();
     glClearColor(0.06f, 0.09f, 0.06f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return false;
   }
+  const Eye& eye = *lastEye_;
   const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
   View view;
-  view.viewProjection = viewProjectionOf(*main, aspect);
-  view.position = main->transform().position();
+  view.viewProjection = viewProjectionOf(eye.position, eye.rotation, eye.fieldOfView, eye.nearClip, eye.farClip, aspect);
+  view.position = eye.position;
   view.environment = Environment::at(world, view.position);
-  view.farthest = view.environment ? std::min(main->farClip, view.environment->fogEnd) : main->farClip;
+  view.farthest = view.environment ? std::min(eye.farClip, view.environment->fogEnd) : eye.farClip;
   if (const Sun* sun = Sun::of(world)) {
     view.sunDirection = sun->direction();
     view.sunColor = {sun->color.r * sun->intensity, sun->color.g * sun->intensity, sun->color.b * sun->intensity, 1};
@@ -241,7 +269,7 @@ bool SceneRenderer::draw(World& world, int width, int height) {
   for (const SceneObject* root : world.roots()) drawObject(world, *root, view, false);
 
   // The rifle in the player's hands, over the scene and never inside a tree.
-  if (Camera* gun = gunViewCamera(world, main)) {
+  if (Camera* gun = main ? gunViewCamera(world, main) : nullptr) {
     glClear(GL_DEPTH_BUFFER_BIT);
     View gunView = view;
     gunView.viewProjection = viewProjectionOf(*gun, aspect);

@@ -3,6 +3,7 @@
 // and fog of where the camera stands, then the gun view's meshes (the rifle) over it.
 
 #include <map>
+#include <optional>
 #include <memory>
 #include <set>
 #include <string>
@@ -31,6 +32,16 @@ class SceneRenderer {
   void setEnvironment(const View& view);
   bool inRange(const PropScatter& scatter, const View& view) const;
   const GpuMesh& meshFor(World& world, const MeshRenderer& renderer);
+
+  // Where the scene was last seen from: while a panel hides the player's camera (pause, level done),
+  // the scene stays behind the panel as the player last saw it.
+  struct Eye {
+    Vec3 position;
+    Quat rotation;
+    float fieldOfView, nearClip, farClip;
+  };
+  std::optional<Eye> lastEye_;
+  std::string lastScene_;
 
   unsigned program_ = 0, skyProgram_ = 0, skyVao_ = 0;
   std::map<Primitive, GpuMesh> primitives_;

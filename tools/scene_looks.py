@@ -4,7 +4,7 @@ HUD layout, the rifle in the gun view, bullets, shells and muzzle flashes, and t
 primitives in their species' shapes and colours. Run it again after changing a table below; it
 replaces what it wrote before and leaves everything else in the files as it is.
 
-    tools/scene_looks.py            # writes assets/scenes/main/PlayGame.json and assets/templates/*.json
+    tools/scene_looks.py    # writes assets/scenes/main/{PlayGame,menu,GunStore}.json and assets/templates/*.json
 """
 import json
 import os
@@ -340,6 +340,156 @@ def play_game():
     write(path, scene)
 
 
+# ---------------------------------------------------------------------------------------------------
+# Menu and showroom
+# ---------------------------------------------------------------------------------------------------
+
+def button(rect, text, size=30, **more):
+    f = {"rect": rect, "text": text, "fontSize": size}
+    f.update(more)
+    return ("Button", f)
+
+
+BIG = {"color": [0.36, 0.24, 0.1, 0.95]}
+MENU_LAYOUT = {
+    "Canvas/MainMenu/Play": [button([490, 330, 300, 96], "PLAY", 52, **BIG)],
+    "Canvas/MainMenu/Showroom": [button([490, 446, 300, 64], "Gun showroom")],
+    "Canvas/MainMenu/Settings": [button([490, 526, 300, 64], "Settings")],
+    "Canvas/MainMenu/Rate": [button([40, 716, 150, 56], "Rate us", 24)],
+    "Canvas/MainMenu/More": [button([206, 716, 180, 56], "More games", 24)],
+    "Canvas/MainMenu/Store": [button([402, 716, 170, 56], "Our games", 24)],
+    "Canvas/MainMenu/Exit": [button([1090, 716, 150, 56], "Exit", 24)],
+    "Canvas/MainMenu/Sound": [button([1110, 24, 146, 52], "On / Off", 22)],
+    "Canvas/MainMenu/SoundON": [button([1110, 84, 146, 52], "Music on", 22)],
+    "Canvas/MainMenu/SoundOFF": [button([1110, 84, 146, 52], "Music off", 22)],
+    "Canvas/MainMenu/SoundsLabel": [("Label", {"rect": [940, 24, 160, 52], "fontSize": 24, "align": "right"})],
+    "Canvas/MainMenu/MusicLabel": [("Label", {"rect": [940, 84, 160, 52], "fontSize": 24, "align": "right"})],
+    "Canvas/LevelSelection/Buttons-scene/Hunt": [button([490, 352, 300, 96], "HUNT", 52, **BIG)],
+    "Canvas/LevelSelection/Buttons-scene/Back": [button([40, 716, 160, 56], "Back", 24)],
+    "Canvas/LevelSelection/HuntingStart/Next": [button([1130, 370, 100, 100], ">", 56)],
+    "Canvas/LevelSelection/HuntingStart/Prev": [button([50, 370, 100, 100], "<", 56)],
+    "Canvas/LevelSelection/HuntingStart/Button-Jungle": [button([170, 150, 220, 64], "Jungle")],
+    "Canvas/LevelSelection/HuntingStart/Button-Desert": [button([410, 150, 220, 64], "Desert")],
+    "Canvas/LevelSelection/HuntingStart/Button-Mountain": [button([650, 150, 220, 64], "Mountain")],
+    "Canvas/LevelSelection/HuntingStart/Button-Snow": [button([890, 150, 220, 64], "Snow")],
+    "Canvas/LevelSelection/HuntingStart/Button-Swap": [button([1090, 716, 150, 56], "Turn", 24)],
+    "Canvas/LevelSelection/HuntingStart/Back": [button([40, 716, 160, 56], "Back", 24)],
+    "Canvas/Escape": [("Panel", {"rect": [440, 250, 400, 300], "title": ""})],
+    "Canvas/Escape/Question": [("Label", {"rect": [440, 300, 400, 60], "fontSize": 36, "align": "center"})],
+    "Canvas/Escape/Yes": [button([470, 430, 160, 64], "Yes")],
+    "Canvas/Escape/NO": [button([650, 430, 160, 64], "No")],
+    "Canvas/LoadingPanel": [("Panel", {"rect": [0, 0, 1280, 800], "color": [0.04, 0.06, 0.04, 0.92], "title": ""})],
+    "Canvas/LoadingPanel/Text": [("Label", {"rect": [0, 360, 1280, 80], "fontSize": 48, "align": "center"})],
+    "Canvas/GunChange": [("Panel", {"rect": [0, 0, 1280, 800], "color": [0.04, 0.06, 0.04, 0.92], "title": ""})],
+    "Canvas/GunChange/Text": [("Label", {"rect": [0, 360, 1280, 80], "fontSize": 48, "align": "center"})],
+}
+for region in ["Jungle", "Desert", "Mountain", "Snow"]:
+    for i in range(6):
+        MENU_LAYOUT[f"Canvas/LevelSelection/HuntingStart/{region}-Levels/{region[0]}Level{i + 1}"] = [
+            button([225 + i * 140, 330, 120, 120], "", 30, color=[0.3, 0.22, 0.1, 0.95])]
+        MENU_LAYOUT[f"Canvas/LevelSelection/HuntingStart/{region}-Levels/{region[0]}Level{i + 1}/Number"] = [
+            ("Label", {"rect": [225 + i * 140, 330, 120, 120], "fontSize": 56, "align": "center"})]
+
+STORE_LAYOUT = {
+    "Canvas/Next": [button([1110, 350, 120, 100], ">", 56)],
+    "Canvas/Prev": [button([50, 350, 120, 100], "<", 56)],
+    "Canvas/Back": [button([40, 716, 160, 56], "Back", 24)],
+}
+for name in ["M24Des", "M24_SemiDes", "SniperDes", "AwpDes", "FutusDes"]:
+    STORE_LAYOUT["Canvas/" + name] = [("Label", {"fontSize": 34, "align": "center", "color": [0.98, 0.9, 0.65, 1]})]
+
+# The showroom's rifles: (barrel length, stock colour, metal colour, scope).
+GUNS = {"M24": (0.6, WOOD, METAL, True), "M24_Semi": (0.55, (0.2, 0.2, 0.2), METAL, True),
+        "Sniper": (0.85, (0.3, 0.33, 0.25), METAL, True), "awp": (0.75, (0.25, 0.35, 0.2), (0.12, 0.12, 0.12), True),
+        "futuristic": (0.7, (0.85, 0.85, 0.9), (0.2, 0.45, 0.75), False)}
+
+
+def showroom_gun(length, stock, metal, scope):
+    parts = [part("Stock", "box", stock, (0, -0.05, -0.3), (0.08, 0.14, 0.5)),
+             part("Receiver", "box", metal, (0, 0, 0.05), (0.07, 0.09, 0.35)),
+             part("Barrel", "cylinder", metal, (0, 0.01, 0.22 + length / 2), (0.035, length, 0.035), rotation=[90, 0, 0]),
+             part("Magazine", "box", metal, (0, -0.1, 0.08), (0.05, 0.12, 0.08))]
+    if scope:
+        parts += [part("Scope", "cylinder", METAL, (0, 0.09, 0.05), (0.055, 0.36, 0.055), rotation=[90, 0, 0]),
+                  part("ScopeFront", "cylinder", METAL, (0, 0.09, 0.24), (0.075, 0.06, 0.075), rotation=[90, 0, 0])]
+    # Turned side-on to the camera, so the showroom shows each rifle's profile.
+    m = pivot("Model", (0, 0, 0), parts, rotation=[0, 90, 0])
+    m["scale"] = [1.5, 1.5, 1.5]
+    return m
+
+
+def lay_out(objects, layout):
+    by_path = {}
+
+    def walk(o, path):
+        p = path + "/" + o["name"] if path else o["name"]
+        by_path[p] = o
+        for c in o.get("children", []):
+            walk(c, p)
+    for o in objects:
+        walk(o, "")
+    for path, comps in layout.items():
+        if path not in by_path:
+            print(f"scene_looks: no object {path}; its layout is skipped", file=sys.stderr)
+            continue
+        for type_name, fields in comps:
+            set_fields(by_path[path], type_name, fields)
+    return by_path
+
+
+def menu_land(name, centre, r):
+    look = region_look(name, r)
+    look["position"] = [centre[0], 0, centre[1]]
+    look["components"][0]["fields"].update({"groundSize": 320, "hills": r["hills"] * 0.5, "flatRadius": 40})
+    env = look["components"][1]["fields"]
+    env["min"], env["max"] = [centre[0] - 100, -100, centre[1] - 100], [centre[0] + 100, 600, centre[1] + 100]
+    for child, (_, kind, count, inner, outer, *rest) in zip(look["children"], r["props"]):
+        f = child["components"][0]["fields"]
+        f.update({"count": max(20, count // 3), "innerRadius": 14, "outerRadius": 150})
+    look["name"] = name + "Land"
+    return look
+
+
+def menu():
+    path = os.path.join(ASSETS, "scenes", "main", "menu.json")
+    with open(path) as f:
+        scene = json.load(f)
+    lay_out(scene["objects"], MENU_LAYOUT)
+    objects = {o["name"]: o for o in scene["objects"]}
+    main_menu = next(c for c in objects["Canvas"]["children"] if c["name"] == "MainMenu")
+    replace_child(main_menu, {"name": "Title", "components": [{"type": "Label", "fields": {
+        "text": "HUNT", "rect": [340, 120, 600, 160], "fontSize": 140, "align": "center", "color": [0.98, 0.9, 0.62, 1]}}]})
+    looks = {"name": "Looks", "children": [menu_land(n, c, REGIONS[n]) for n, c in
+                                           [("Jungle", (0, 0)), ("Desert", (200, 0)), ("Mountain", (0, 200)), ("Snow", (200, 200))]]}
+    scene["objects"] = [o for o in scene["objects"] if o["name"] not in ("Looks", "Sun")]
+    scene["objects"].append(looks)
+    scene["objects"].append({"name": "Sun", "rotation": [40, -30, 0], "components": [
+        {"type": "Sun", "fields": {"color": [1, 0.93, 0.8, 1], "intensity": 1.05}}]})
+    write(path, scene)
+
+
+def gun_store():
+    path = os.path.join(ASSETS, "scenes", "main", "GunStore.json")
+    with open(path) as f:
+        scene = json.load(f)
+    by_path = lay_out(scene["objects"], STORE_LAYOUT)
+    for name, gun in GUNS.items():
+        if "Showroom/" + name in by_path:
+            replace_child(by_path["Showroom/" + name], showroom_gun(*gun))
+    room = {"name": "Room", "components": [{"type": "Environment", "fields": {
+        "sky": [0.16, 0.14, 0.12, 1], "horizon": [0.2, 0.17, 0.14, 1], "ambient": [0.5, 0.46, 0.42, 1],
+        "fogStart": 30, "fogEnd": 80}}], "children": [
+        part("Floor", "box", (0.32, 0.22, 0.14), (0, -0.05, 4), (12, 0.1, 12)),
+        part("Wall", "box", (0.26, 0.2, 0.15), (0, 2, 6), (12, 5, 0.2)),
+        part("Plinth", "cylinder", (0.15, 0.13, 0.12), (0, 0.4, 3), (1.2, 0.8, 1.2)),
+        part("Rug", "cylinder", (0.45, 0.12, 0.1), (0, 0.01, 3), (3, 0.02, 3))]}
+    scene["objects"] = [o for o in scene["objects"] if o["name"] not in ("Room", "Sun")]
+    scene["objects"].append(room)
+    scene["objects"].append({"name": "Sun", "rotation": [50, 20, 0], "components": [
+        {"type": "Sun", "fields": {"color": [1, 0.9, 0.75, 1], "intensity": 1.1}}]})
+    write(path, scene)
+
+
 def templates():
     folder = os.path.join(ASSETS, "templates")
     for name, s in SPECIES.items():
@@ -361,5 +511,7 @@ def templates():
 
 if __name__ == "__main__":
     play_game()
+    menu()
+    gun_store()
     templates()
     sys.exit(0)
