@@ -6,6 +6,7 @@
 #include <charconv>
 #include <chrono>
 #include <fstream>
+#include <map>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -150,6 +151,10 @@ class Session {
   }
 
   const FrameStats& stats() const { return stats_; }
+  int width() const { return window_.width(); }
+  int height() const { return window_.height(); }
+  // Where each scripted finger last touched, in 0..1 of the window.
+  std::map<long, Vec2> lastTouch;
 
  private:
   // The clock's time since the last frame; a stall (a breakpoint, a dragged window) counts as a tenth
@@ -195,6 +200,37 @@ void addWindowCommands(runner::Runner& r, Session& session) {
                   SDL_PushEvent(&e);
                   run.frames(1);
                 }});
+  // Touches, as a phone's screen sends them: finger ID down, moving, up, at window pixels.
+  auto touchCheck = [] {
+    return [](const runner::Command& c, const runner::Runner&) -> std::optional<std::string> {
+      for (size_t i = 0; i < c.argCount(); ++i) {
+        int v = 0;
+        auto [end, ec] = std::from_chars(c.arg(i).data(), c.arg(i).data() + c.arg(i).size(), v);
+        if (ec != std::errc{} || end != c.arg(i).data() + c.arg(i).size() || v < 0)
+          return "\"" + c.arg(i) + "\" is not " + (i == 0 ? "a finger number" : "a pixel position");
+      }
+      return std::nullopt;
+    };
+  };
+  auto touch = [&session](Uint32 type) {
+    return [&session, type](const runner::Command& c, runner::Runner&) {
+      SDL_Event e{};
+      e.type = type;
+      e.tfinger.fingerId = std::stoi(c.arg(0));
+      if (c.argCount() == 3) {
+        e.tfinger.x = static_cast<float>(std::stoi(c.arg(1))) / static_cast<float>(session.width());
+        e.tfinger.y = static_cast<float>(std::stoi(c.arg(2))) / static_cast<float>(session.height());
+        session.lastTouch[e.tfinger.fingerId] = {e.tfinger.x, e.tfinger.y};
+      } else {
+        e.tfinger.x = session.lastTouch[e.tfinger.fingerId].x;
+        e.tfinger.y = session.lastTouch[e.tfinger.fingerId].y;
+      }
+      SDL_PushEvent(&e);
+    };
+  };
+  r.addCommand({{"touch", "down"}, "touch down FINGER X Y", 3, 3, touchCheck(), touch(SDL_FINGERDOWN)});
+  r.addCommand({{"touch", "move"}, "touch move FINGER X Y", 3, 3, touchCheck(), touch(SDL_FINGERMOTION)});
+  r.addCommand({{"touch", "up"}, "touch up FINGER", 1, 1, touchCheck(), touch(SDL_FINGERUP)});
   // A left click at a window point, through the same events as a person's click.
   r.addCommand({{"click-at"}, "click-at X Y", 2, 2,
                 [](const runner::Command& c, const runner::Runner&) -> std::optional<std::string> {

@@ -67,7 +67,7 @@ class Button : public Component {
 class Panel : public Component {
  public:
   Rect rect;
-  Color color{0.05f, 0.07f, 0.05f, 0.8f};
+  Color color{0.05f, 0.07f, 0.05f, 0.88f};
   std::string title;
 
   static void reflect(TypeBuilder<Panel>& t);

@@ -47,7 +47,7 @@ def pivot(name, position, children, components=None, rotation=None):
 
 REGIONS = {
     "Jungle": dict(centre=(0, 0), ground=(0.24, 0.42, 0.15), hills=35,
-                   sky=(0.38, 0.6, 0.85), horizon=(0.68, 0.78, 0.7), ambient=(0.38, 0.45, 0.38), fog=(40, 380),
+                   sky=(0.38, 0.6, 0.85), horizon=(0.68, 0.78, 0.7), ambient=(0.38, 0.45, 0.38), fog=(70, 460),
                    props=[("Trees", "tree", 260, 70, 470, (0.14, 0.4, 0.13), (0.35, 0.24, 0.14), 0.9, 1.5),
                           ("Palms", "palm", 90, 60, 420, (0.22, 0.5, 0.18), (0.45, 0.33, 0.2), 0.8, 1.3),
                           ("Bushes", "bush", 160, 15, 300, (0.18, 0.42, 0.14), (0.3, 0.2, 0.1), 0.6, 1.4),
@@ -148,7 +148,8 @@ WOOD, METAL, GLASS = (0.42, 0.26, 0.13), (0.16, 0.17, 0.18), (0.1, 0.14, 0.2)
 
 def rifle_model():
     o = dict(overlay=True)
-    return {"name": "Model", "position": [0, 0, 0], "children": [
+    # A little smaller than life: the gun view's narrow field of view makes it large on screen.
+    return {"name": "Model", "position": [0.02, 0.03, 0], "scale": [0.75, 0.75, 0.75], "children": [
         part("Stock", "box", WOOD, (0, -0.05, -0.18), (0.07, 0.11, 0.42), **o),
         part("Grip", "box", WOOD, (0, -0.1, 0.02), (0.05, 0.12, 0.06), rotation=[20, 0, 0], **o),
         part("Receiver", "box", METAL, (0, 0, 0.1), (0.06, 0.07, 0.26), **o),

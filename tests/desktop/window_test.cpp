@@ -184,6 +184,64 @@ screenshot without.png
   EXPECT_GT(changed, 40) << "the animal under the scope left the picture unchanged";
 }
 
+// The on-screen controls as a phone's touches work them: the stick walks, the look pad turns, the
+// scope button raises the scope, the red button fires.
+TEST(Window, TouchControlsWalkTurnScopeAndFire) {
+  PLAY_OR_SKIP(run, "touch", R"(set static GameMaster.LevelNo 1
+load PlayGame
+wait 0.3
+print position #Player
+print position Player/MainCamera/BulletSpawn
+touch down 1 170 630
+touch move 1 170 530
+wait 1
+touch up 1
+print position #Player
+touch down 2 900 300
+touch move 2 1000 300
+frames 1
+touch move 2 1100 300
+frames 1
+touch up 2
+frames 1
+print position Player/MainCamera/BulletSpawn
+touch down 3 1010 705
+frames 1
+touch up 3
+wait 1.5
+print field Player/MainCamera GunBehaviour.Zooming
+print count Enemy
+aim #Enemy
+touch down 4 1150 620
+frames 1
+aim #Enemy
+wait 0.2
+aim #Enemy
+wait 0.2
+aim #Enemy
+wait 0.2
+aim #Enemy
+wait 0.2
+touch up 4
+wait 0.3
+print count Enemy
+)");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::regex position(R"(position (\S+) = \(([-0-9.e]+), ([-0-9.e]+), ([-0-9.e]+)\))");
+  std::vector<std::array<double, 3>> p;
+  for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), position); it != std::sregex_iterator(); ++it)
+    p.push_back({std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])});
+  ASSERT_EQ(p.size(), 4u) << run.out;
+  EXPECT_GT(p[2][2] - p[0][2], 2.0) << "the stick pushed forward for a second did not walk the player forward";
+  EXPECT_LT(std::abs(p[2][0] - p[0][0]), 0.5) << "the stick pushed straight ahead walked sideways";
+  // The muzzle's spot 0.3 m ahead of the eye swings right when the view turns right.
+  EXPECT_GT(p[3][0] - (p[1][0] + (p[2][0] - p[0][0])), 0.02) << "dragging on the look pad did not turn the view";
+  EXPECT_NE(run.out.find("GunBehaviour.Zooming = True"), std::string::npos) << "the scope button did not raise the scope";
+  EXPECT_NE(run.out.find("count Enemy = 3"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("count Enemy = 3", run.out.find("count Enemy = 3") + 1), std::string::npos)
+      << "holding the fire button on an animal under the scope killed nothing:\n" << run.out;
+}
+
 TEST(Window, ClosingTheWindowSavesThePreferences) {
   PLAY_OR_SKIP(run, "close", "set pref WindowTest closed\nclose\nframes 3\nprint scene\n");
   EXPECT_EQ(run.exitCode, 0) << run.err;
