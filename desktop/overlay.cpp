@@ -32,7 +32,8 @@ ImTextureID textureId(unsigned id) { return reinterpret_cast<ImTextureID>(static
 // Set-up
 // ================================================================================================
 
-Overlay::Overlay(const Window& window, std::filesystem::path textureFolder) : textures_(std::move(textureFolder)) {
+Overlay::Overlay(const Window& window, std::filesystem::path textureFolder, bool sayMissingTextures)
+    : textures_(std::move(textureFolder), sayMissingTextures) {
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
@@ -251,7 +252,7 @@ void Overlay::drawGuiList(World& world, ImDrawList* list) {
       case gui::DrawCommand::Kind::TextArea:
         list->AddRectFilled(a, b, IM_COL32(10, 14, 10, 170), 8 * scale);
         list->PushClipRect(a, b, true);
-        list->AddText(font_, 26 * scale, ImVec2(a.x + 10 * scale, a.y + 8 * scale), IM_COL32(240, 240, 230, 255),
+        list->AddText(font_, 20 * scale, ImVec2(a.x + 10 * scale, a.y + 8 * scale), IM_COL32(240, 240, 230, 255),
                       d.content.c_str(), nullptr, d.rect.width - 20 * scale);
         list->PopClipRect();
         break;

@@ -120,8 +120,8 @@ bool readScript(const std::string& script, std::istream& in, std::string& text) 
 
 class Session {
  public:
-  Session(World& world, Window& window, std::filesystem::path textures)
-      : world_(world), window_(window), overlay_(window, std::move(textures)) {
+  Session(WorldHost& world, Window& window, std::filesystem::path textures)
+      : world_(world), window_(window), overlay_(window, std::move(textures), !world.system<TextureLibrary>()) {
     syncDisplay();
   }
 
@@ -178,7 +178,7 @@ class Session {
     overlay_.draw(world_, input_, stats_, drawn);
   }
 
-  World& world_;
+  WorldHost& world_;
   Window& window_;
   SceneRenderer scene_;
   Overlay overlay_;
@@ -282,7 +282,7 @@ int playCommandLine(const std::vector<std::string>& args, std::istream& in, std:
   std::unique_ptr<Session> session;
   std::optional<runner::Runner> script;
   bool noWindow = false;
-  options.start.beforeFirstScene = [&](World& world) -> std::optional<std::string> {
+  options.start.beforeFirstScene = [&](WorldHost& world) -> std::optional<std::string> {
     options.window.title = world.build().title.empty() ? "Hunt" : world.build().title;
     std::string why;
     std::optional<Window> opened = Window::open(options.window, why);
@@ -316,7 +316,7 @@ int playCommandLine(const std::vector<std::string>& args, std::istream& in, std:
     if (started.failure == app::StartFailure::Refused) return noWindow ? kExitBadData : kExitBadScript;
     return kExitBadData;
   }
-  World& world = started.session->world();
+  WorldHost& world = started.session->world();
   int code = kExitOk;
   if (options.script.empty()) {
     while (!world.quitRequested()) session->runFrame();

@@ -58,8 +58,10 @@ const Texture& TextureCache::get(const std::string& name) {
     t = {upload(rgba, w, h), w, h, false};
     stbi_image_free(rgba);
   } else {
-    writeDiagnosticToStderr("texture \"" + name + "\" (" + file.string() + "): " +
-                            (std::filesystem::exists(file) ? std::string("not a readable PNG: ") + stbi_failure_reason()
+    const bool exists = !name.empty() && std::filesystem::exists(file);
+    if (exists || sayMissing_)
+      writeDiagnosticToStderr("texture \"" + name + "\" (" + file.string() + "): " +
+                            (exists ? std::string("not a readable PNG: ") + stbi_failure_reason()
                                                            : std::string("no such file")) +
                             "; drawn as a placeholder");
     t = placeholder();

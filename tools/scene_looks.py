@@ -4,7 +4,8 @@ HUD layout, the rifle in the gun view, bullets, shells and muzzle flashes, and t
 primitives in their species' shapes and colours. Run it again after changing a table below; it
 replaces what it wrote before and leaves everything else in the files as it is.
 
-    tools/scene_looks.py    # writes assets/scenes/main/{PlayGame,menu,GunStore}.json and assets/templates/*.json
+    tools/scene_looks.py    # writes assets/scenes/main/{PlayGame,menu,GunStore}.json,
+                            # assets/scenes/classic/WolfLevel*.json and assets/templates/*.json
 """
 import json
 import os
@@ -491,6 +492,34 @@ def gun_store():
     write(path, scene)
 
 
+# The classic build's wolf hunts: a pine forest in the hills at dusk-grey light.
+WOLF_LAND = dict(centre=(0, 0), ground=(0.36, 0.4, 0.27), hills=40,
+                 sky=(0.5, 0.6, 0.72), horizon=(0.72, 0.74, 0.74), ambient=(0.42, 0.43, 0.45), fog=(50, 420),
+                 props=[("Pines", "pine", 240, 45, 450, (0.15, 0.3, 0.2), (0.3, 0.22, 0.15), 0.9, 1.7),
+                        ("Rocks", "rock", 120, 8, 300, (0.48, 0.47, 0.45), (0.4, 0.4, 0.4), 0.5, 1.6),
+                        ("Grass", "grass", 700, 0, 120, (0.4, 0.48, 0.26), (0.3, 0.4, 0.2), 0.7, 1.4)])
+
+
+def wolf_levels():
+    folder = os.path.join(ASSETS, "scenes", "classic")
+    for i in range(1, 6):
+        path = os.path.join(folder, f"WolfLevel{i}.json")
+        if not os.path.exists(path):
+            continue
+        with open(path) as f:
+            scene = json.load(f)
+        look = region_look("Jungle", WOLF_LAND)
+        look["name"] = "Looks"
+        look["components"][0]["fields"]["flatRadius"] = 90
+        for child in look["children"]:
+            child["components"][0]["fields"]["seed"] += 100 * i
+        scene["objects"] = [o for o in scene["objects"] if o["name"] not in ("Looks", "Sun")]
+        scene["objects"].append(look)
+        scene["objects"].append({"name": "Sun", "rotation": [35, 60, 0], "components": [
+            {"type": "Sun", "fields": {"color": [1, 0.9, 0.78, 1], "intensity": 0.95}}]})
+        write(path, scene)
+
+
 def templates():
     folder = os.path.join(ASSETS, "templates")
     for name, s in SPECIES.items():
@@ -514,5 +543,6 @@ if __name__ == "__main__":
     play_game()
     menu()
     gun_store()
+    wolf_levels()
     templates()
     sys.exit(0)
