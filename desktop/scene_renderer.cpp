@@ -263,7 +263,9 @@ bool SceneRenderer::draw(World& world, int width, int height) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDisable(GL_CULL_FACE);
-  glDisable(GL_BLEND);
+  // A material colour's alpha shows through (flashes, glows); opaque ones are unchanged by it.
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(program_);
   setEnvironment(view);
   for (const SceneObject* root : world.roots()) drawObject(world, *root, view, false);

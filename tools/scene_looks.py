@@ -164,7 +164,8 @@ def rifle_model():
 
 
 def bullet_model():
-    return part("Model", "capsule", (1.0, 0.9, 0.55), (0, 0, 0), (0.025, 0.12, 0.025), rotation=[90, 0, 0], unlit=True)
+    # A tracer's streak: long enough to be seen for the frame or two it is on screen.
+    return part("Model", "capsule", (1.0, 0.9, 0.55), (0, 0, -0.6), (0.035, 0.6, 0.035), rotation=[90, 0, 0], unlit=True)
 
 
 def shell_model():
@@ -173,9 +174,9 @@ def shell_model():
 
 def muzzle_model():
     return {"name": "Model", "position": [0, 0, 0], "children": [
-        part("Flash", "sphere", (1.0, 0.8, 0.35), (0, 0, 0.05), (0.22, 0.22, 0.3), unlit=True),
-        part("Core", "sphere", (1.0, 0.97, 0.8), (0, 0, 0.02), (0.1, 0.1, 0.12), unlit=True),
-        part("Spike", "cone", (1.0, 0.6, 0.2), (0, 0, 0.25), (0.1, 0.4, 0.1), rotation=[90, 0, 0], unlit=True),
+        part("Core", "sphere", (1.0, 0.97, 0.8, 0.95), (0, 0, 0.04), (0.14, 0.14, 0.18), unlit=True),
+        part("Flash", "sphere", (1.0, 0.75, 0.3, 0.55), (0, 0, 0.08), (0.32, 0.32, 0.42), unlit=True),
+        part("Spike", "cone", (1.0, 0.6, 0.2, 0.6), (0, 0, 0.4), (0.12, 0.55, 0.12), rotation=[90, 0, 0], unlit=True),
     ]}
 
 
