@@ -231,6 +231,58 @@ void addWindowCommands(runner::Runner& r, Session& session) {
   r.addCommand({{"touch", "down"}, "touch down FINGER X Y", 3, 3, touchCheck(), touch(SDL_FINGERDOWN)});
   r.addCommand({{"touch", "move"}, "touch move FINGER X Y", 3, 3, touchCheck(), touch(SDL_FINGERMOTION)});
   r.addCommand({{"touch", "up"}, "touch up FINGER", 1, 1, touchCheck(), touch(SDL_FINGERUP)});
+  // A person's keyboard and mouse, through SDL's own events: key down/up by SDL's key name ("W",
+  // "Left Shift", "Escape", "F3"), a mouse button down/up, and mouse travel in pixels.
+  auto keyCheck = [](const runner::Command& c, const runner::Runner&) -> std::optional<std::string> {
+    if (SDL_GetKeyFromName(c.arg(0).c_str()) == SDLK_UNKNOWN) return "no key named \"" + c.arg(0) + "\"";
+    return std::nullopt;
+  };
+  auto key = [](Uint32 type) {
+    return [type](const runner::Command& c, runner::Runner&) {
+      SDL_Event e{};
+      e.type = type;
+      e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.key.keysym.sym = SDL_GetKeyFromName(c.arg(0).c_str());
+      e.key.keysym.scancode = SDL_GetScancodeFromKey(e.key.keysym.sym);
+      SDL_PushEvent(&e);
+    };
+  };
+  r.addCommand({{"key", "down"}, "key down NAME", 1, 1, keyCheck, key(SDL_KEYDOWN)});
+  r.addCommand({{"key", "up"}, "key up NAME", 1, 1, keyCheck, key(SDL_KEYUP)});
+  auto buttonCheck = [](const runner::Command& c, const runner::Runner&) -> std::optional<std::string> {
+    if (c.arg(0) != "left" && c.arg(0) != "right") return "\"" + c.arg(0) + "\" is not left or right";
+    return std::nullopt;
+  };
+  auto mouseButton = [](Uint32 type) {
+    return [type](const runner::Command& c, runner::Runner&) {
+      SDL_Event e{};
+      e.type = type;
+      e.button.button = c.arg(0) == "left" ? SDL_BUTTON_LEFT : SDL_BUTTON_RIGHT;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      SDL_GetMouseState(&e.button.x, &e.button.y);
+      SDL_PushEvent(&e);
+    };
+  };
+  r.addCommand({{"mouse", "down"}, "mouse down left|right", 1, 1, buttonCheck, mouseButton(SDL_MOUSEBUTTONDOWN)});
+  r.addCommand({{"mouse", "up"}, "mouse up left|right", 1, 1, buttonCheck, mouseButton(SDL_MOUSEBUTTONUP)});
+  r.addCommand({{"mouse", "move"}, "mouse move DX DY", 2, 2,
+                [](const runner::Command& c, const runner::Runner&) -> std::optional<std::string> {
+                  for (size_t i = 0; i < 2; ++i) {
+                    int v = 0;
+                    auto [end, ec] = std::from_chars(c.arg(i).data(), c.arg(i).data() + c.arg(i).size(), v);
+                    if (ec != std::errc{} || end != c.arg(i).data() + c.arg(i).size())
+                      return "\"" + c.arg(i) + "\" is not a whole number of pixels";
+                  }
+                  return std::nullopt;
+                },
+                [](const runner::Command& c, runner::Runner&) {
+                  SDL_Event e{};
+                  e.type = SDL_MOUSEMOTION;
+                  e.motion.xrel = std::stoi(c.arg(0));
+                  e.motion.yrel = std::stoi(c.arg(1));
+                  SDL_GetMouseState(&e.motion.x, &e.motion.y);
+                  SDL_PushEvent(&e);
+                }});
   // A left click at a window point, through the same events as a person's click.
   r.addCommand({{"click-at"}, "click-at X Y", 2, 2,
                 [](const runner::Command& c, const runner::Runner&) -> std::optional<std::string> {

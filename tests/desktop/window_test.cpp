@@ -242,6 +242,69 @@ print count Enemy
       << "holding the fire button on an animal under the scope killed nothing:\n" << run.out;
 }
 
+// The keyboard and mouse as the controls table in the README has them.
+TEST(Window, KeysAndMouseWalkLookScopeFireAndOpenTheLeavePanel) {
+  PLAY_OR_SKIP(run, "keys", R"(set static GameMaster.LevelNo 1
+load PlayGame
+wait 0.3
+print position #Player
+print position Player/MainCamera/BulletSpawn
+key down W
+wait 1
+key up W
+frames 2
+print position #Player
+mouse move 150 0
+frames 2
+print position Player/MainCamera/BulletSpawn
+mouse down right
+frames 1
+mouse up right
+wait 1.5
+print field Player/MainCamera GunBehaviour.Zooming
+print count Enemy
+aim #Enemy
+mouse down left
+frames 1
+aim #Enemy
+wait 0.2
+aim #Enemy
+wait 0.2
+aim #Enemy
+wait 0.2
+mouse up left
+wait 0.3
+print count Enemy
+key down F3
+frames 1
+key up F3
+frames 2
+screenshot stats.png
+key down Escape
+frames 1
+key up Escape
+frames 2
+print active HUD/Escape
+)");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::regex position(R"(position (\S+) = \(([-0-9.e]+), ([-0-9.e]+), ([-0-9.e]+)\))");
+  std::vector<std::array<double, 3>> p;
+  for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), position); it != std::sregex_iterator(); ++it)
+    p.push_back({std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])});
+  ASSERT_EQ(p.size(), 4u) << run.out;
+  EXPECT_GT(p[2][2] - p[0][2], 2.0) << "W held for a second did not walk the player forward";
+  EXPECT_GT(p[3][0] - (p[1][0] + (p[2][0] - p[0][0])), 0.02) << "moving the mouse right did not turn the view right";
+  EXPECT_NE(run.out.find("GunBehaviour.Zooming = True"), std::string::npos) << "the right button did not raise the scope";
+  size_t first = run.out.find("count Enemy = 3");
+  EXPECT_NE(first, std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("count Enemy = 3", first + 1), std::string::npos)
+      << "the left button held on an animal under the scope killed nothing:\n" << run.out;
+  EXPECT_NE(run.out.find("active HUD/Escape = True"), std::string::npos) << "Escape did not open the leave panel";
+  Image stats = run.shot("stats.png");
+  EXPECT_GT(stats.count(8, 8, 552, 36, [](Rgb c) { return c.g > 200 && c.r < 200 && c.b < 200; }), 50)
+      << "F3 showed no frame-time overlay";
+}
+
 TEST(Window, ClosingTheWindowSavesThePreferences) {
   PLAY_OR_SKIP(run, "close", "set pref WindowTest closed\nclose\nframes 3\nprint scene\n");
   EXPECT_EQ(run.exitCode, 0) << run.err;
