@@ -16,6 +16,14 @@ std::optional<Window> Window::open(const WindowOptions& options, std::string& er
     error = std::string("no display for a window: ") + SDL_GetError();
     return std::nullopt;
   }
+  // With no display SDL falls back to drawing nowhere; a window nobody can see is no window, unless
+  // that driver was asked for by name (SDL_VIDEODRIVER).
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    error = "no display for a window (set DISPLAY, or run under xvfb-run)";
+    return std::nullopt;
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
