@@ -55,7 +55,22 @@ bool Runner::run() {
 }
 
 void Runner::frames(long count) {
-  for (long i = 0; i < count && !world_.quitRequested(); ++i) world_.step(1.0 / fps_);
+  for (long i = 0; i < count && !world_.quitRequested(); ++i) {
+    if (runFrame_)
+      runFrame_();
+    else
+      world_.step(1.0 / fps_);
+  }
+  if (world_.quitRequested()) stopped_ = true;
+}
+
+void Runner::wait(double seconds) {
+  if (!runFrame_) {
+    // Enough frames of 1/fps to cover the time; the tolerance keeps 1.0 s at 60 fps at 60 frames.
+    frames(static_cast<long>(std::ceil(seconds * fps_ - 1e-6)));
+    return;
+  }
+  for (double passed = 0; passed < seconds && !world_.quitRequested();) passed += runFrame_();
   if (world_.quitRequested()) stopped_ = true;
 }
 
@@ -214,16 +229,15 @@ void addCoreCommands(Runner& runner) {
       },
       [](const Command& c, Runner& r) { r.frames(*wholeNumber(c.arg(0))); });
 
-  // Enough frames of 1/fps to cover the time; the tolerance keeps 1.0 s at 60 fps at 60 frames.
-  auto waitFrames = [](const Command& c, const Runner& r) { return std::ceil(*number(c.arg(0)) * r.fps() - 1e-6); };
+  // The frames a wait covers at the runner's rate are bounded like `frames N`; 1e300 seconds would overflow.
   add({"wait"}, "wait SECONDS", 1,
-      [waitFrames](const Command& c, const Runner& r) -> std::optional<std::string> {
+      [](const Command& c, const Runner& r) -> std::optional<std::string> {
         if (auto why = needNumber(c.arg(0), 0)) return why;
-        if (waitFrames(c, r) > static_cast<double>(kMaxFrames))
+        if (std::ceil(*number(c.arg(0)) * r.fps() - 1e-6) > static_cast<double>(kMaxFrames))
           return "\"" + c.arg(0) + "\" seconds are more than " + std::to_string(kMaxFrames) + " frames";
         return std::nullopt;
       },
-      [waitFrames](const Command& c, Runner& r) { r.frames(static_cast<long>(waitFrames(c, r))); });
+      [](const Command& c, Runner& r) { r.wait(*number(c.arg(0))); });
 
   add({"press"}, "press NAME", 1, nullptr,
       [](const Command& c, Runner& r) { r.world().input().driver().press(c.arg(0)); });
