@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <unordered_map>
 #include <unordered_set>
@@ -227,14 +228,6 @@ MaybeContact contact(const Shape& a, const Shape& b, float slop) {
 
 // --- Bounding boxes (the broad phase) -----------------------------------------------------------
 
-struct Bounds {
-  Vec3 min, max;
-  bool overlaps(const Bounds& o, float slop) const {
-    return min.x <= o.max.x + slop && o.min.x <= max.x + slop && min.y <= o.max.y + slop &&
-           o.min.y <= max.y + slop && min.z <= o.max.z + slop && o.min.z <= max.z + slop;
-  }
-};
-
 // Grounds are unbounded and never enter the broad phase.
 std::optional<Bounds> boundsOf(const Shape& shape) {
   struct Visit {
@@ -289,15 +282,12 @@ std::optional<Span> merged(std::optional<Span> a, std::optional<Span> b) {
   return Span{std::min(a->low, b->low), std::max(a->high, b->high)};
 }
 
-// Vertical span of the colliders a body moves (the entries at `indices`), as they were (`now` false)
-// or as they are now.
-template <class Entries>
-std::optional<Span> bodySpan(const std::vector<size_t>& indices, const Entries& entries, bool now) {
+// Vertical span of the colliders a body moves (the entries at `indices`), each shape as `shapeOf`
+// gives it.
+template <class Entries, class ShapeOf>
+std::optional<Span> bodySpan(std::span<const size_t> indices, const Entries& entries, ShapeOf&& shapeOf) {
   std::optional<Span> span;
-  for (size_t i : indices) {
-    const auto& e = entries[i];
-    span = merged(span, verticalSpan(now ? e.collider->worldShape() : e.shape));
-  }
+  for (size_t i : indices) span = merged(span, verticalSpan(shapeOf(entries[i])));
   return span;
 }
 
@@ -317,10 +307,45 @@ CapsuleShape capsuleAlong(Vec3 center, Vec3 axis, float radius, float height) {
 // Colliders
 // ================================================================================================
 
-Rigidbody* Collider::attachedRigidbody() const {
+Rigidbody* Collider::findRigidbody() const {
   for (SceneObject* o = &object(); o; o = o->parent())
     if (Rigidbody* body = o->getComponent<Rigidbody>()) return body;
   return nullptr;
+}
+
+void Collider::forgetBodyLinks(SceneObject& object) {
+  for (const auto& c : object.components())
+    if (auto* collider = dynamic_cast<Collider*>(c.get())) collider->bodyLink_.valid = false;
+  for (SceneObject* child : object.children()) forgetBodyLinks(*child);
+}
+
+// The link is kept only for colliders on active objects: there every body at or above has been
+// created, so its joining and leaving the physics world is what changes the answer. On an inactive
+// object a body may be added without being created; the walk is cheap enough there.
+Rigidbody* Collider::attachedRigidbody() const {
+  if (!object().activeInHierarchy()) return findRigidbody();
+  BodyLink& link = bodyLink_;
+  const std::uint64_t hierarchy = transform().hierarchyVersion();
+  if (!link.valid || link.hierarchyVersion != hierarchy || (link.body.wasSet() && !link.body)) {
+    link.body = findRigidbody();
+    link.hierarchyVersion = hierarchy;
+    link.valid = true;
+  }
+  return link.body.get();
+}
+
+const Shape& Collider::cachedShape() const {
+  ShapeCache& cache = shapeCache_;
+  const std::uint64_t pose = transform().poseVersion();
+  const ShapeInputs inputs = shapeInputs();
+  // Bitwise, so a field holding NaN or -0 is not taken for another value.
+  if (!cache.valid || cache.poseVersion != pose || std::memcmp(&cache.inputs, &inputs, sizeof inputs) != 0) {
+    cache.shape = worldShape();
+    cache.inputs = inputs;
+    cache.poseVersion = pose;
+    cache.valid = true;
+  }
+  return cache.shape;
 }
 
 void Collider::onCreate() {
@@ -392,11 +417,14 @@ void GroundCollider::reflect(TypeBuilder<GroundCollider>& t) { t.field("isTrigge
 // Rigid bodies
 // ================================================================================================
 
+// The colliders it moves are those at and below its object, so only they look again.
 void Rigidbody::onCreate() {
+  Collider::forgetBodyLinks(object());
   if (PhysicsWorld* physics = world().system<PhysicsWorld>()) physics->add(*this);
 }
 
 void Rigidbody::onDestroy() {
+  Collider::forgetBodyLinks(object());
   if (PhysicsWorld* physics = world().system<PhysicsWorld>()) physics->remove(*this);
 }
 
@@ -504,23 +532,19 @@ void CharacterController::reflect(TypeBuilder<CharacterController>& t) {
 // Physics world: membership and queries
 // ================================================================================================
 
-struct PhysicsWorld::Entry {
-  Collider* collider;
-  Rigidbody* body;  // the active body that moves it, or nullptr
-  Shape shape;
-};
-
 void PhysicsWorld::add(Collider& collider) {
   for (const auto& c : colliders_)
     if (c.get() == &collider) return;
+  if (collider.serial_ == 0) collider.serial_ = ++nextSerial_;
   colliders_.emplace_back(&collider);
   if (dynamic_cast<GroundCollider*>(&collider)) grounds_.emplace_back(&collider);
 }
 
+// Contacts are kept by serial, which no later collider reuses, so a gone collider's pairs are
+// simply never seen again.
 void PhysicsWorld::remove(Collider& collider) {
   std::erase_if(colliders_, [&](const Ref<Collider>& c) { return c.get() == &collider || !c; });
   std::erase_if(grounds_, [&](const Ref<Collider>& c) { return c.get() == &collider || !c; });
-  std::erase_if(touching_, [&](const Pair& p) { return p.a.get() == &collider || p.b.get() == &collider; });
 }
 
 void PhysicsWorld::add(Rigidbody& body) {
@@ -555,13 +579,41 @@ void PhysicsWorld::forEachQueryable(LayerMask mask, TriggerQuery triggers, F&& v
   }
 }
 
+namespace {
+
+// Whether a ray may enter `shape` no farther than `limit`, from a sphere around it that is generous
+// enough to cover rayHit's own rounding and grazing tolerance: a false here is always a miss there.
+// Capsules and grounds are always tried.
+bool mayHitWithin(const Shape& shape, Vec3 o, Vec3 d, float limit) {
+  Vec3 center;
+  float radius = 0;
+  if (const auto* s = std::get_if<SphereShape>(&shape)) {
+    center = s->center;
+    radius = s->radius;
+  } else if (const auto* b = std::get_if<BoxShape>(&shape)) {
+    center = b->center;
+    radius = b->halfSize.length();
+  } else {
+    return true;
+  }
+  if (!isFinite(center) || !std::isfinite(radius)) return true;
+  const Vec3 oc = center - o;
+  const float along = dot(oc, d);
+  const float reach = radius * 1.01f + 1e-3f;
+  const float slack = 1e-5f * (oc.lengthSquared() + radius * radius);
+  if (along - reach > limit + 1e-3f * (1 + std::fabs(limit))) return false;
+  return (oc - d * along).lengthSquared() <= reach * reach + slack;
+}
+
+}  // namespace
+
 std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
                                                  TriggerQuery triggers) const {
   std::vector<RaycastHit> hits;
   Vec3 d = direction.normalized();
   if (!isFinite(origin) || d == Vec3{}) return hits;
   forEachQueryable(mask, triggers, [&](Collider& c) {
-    MaybeRayHit hit = rayHit(c.worldShape(), origin, d);
+    MaybeRayHit hit = rayHit(c.cachedShape(), origin, d);
     if (hit && hit->t <= maxDistance)
       hits.push_back({origin + d * hit->t, hit->normal, hit->t, &c, &c.object(), c.attachedRigidbody()});
   });
@@ -569,11 +621,26 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, fl
   return hits;
 }
 
+// The first of the nearest, in creation order, as raycastAll would list it; only the winner's body
+// is looked up.
 std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
                                                 TriggerQuery triggers) const {
-  std::vector<RaycastHit> hits = raycastAll(origin, direction, maxDistance, mask, triggers);
-  if (hits.empty()) return std::nullopt;
-  return hits.front();
+  Vec3 d = direction.normalized();
+  if (!isFinite(origin) || d == Vec3{}) return std::nullopt;
+  Collider* best = nullptr;
+  RayHit bestHit{};
+  forEachQueryable(mask, triggers, [&](Collider& c) {
+    const Shape& shape = c.cachedShape();
+    const float limit = best ? bestHit.t : maxDistance;
+    if (!mayHitWithin(shape, origin, d, limit)) return;
+    MaybeRayHit hit = rayHit(shape, origin, d);
+    if (hit && hit->t <= maxDistance && (!best || hit->t < bestHit.t)) {
+      best = &c;
+      bestHit = *hit;
+    }
+  });
+  if (!best) return std::nullopt;
+  return RaycastHit{origin + d * bestHit.t, bestHit.normal, bestHit.t, best, &best->object(), best->attachedRigidbody()};
 }
 
 std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 center, float radius, LayerMask mask,
@@ -582,7 +649,7 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 center, float radius, La
   if (!isFinite(center) || !(radius >= 0)) return found;
   const Shape query = SphereShape{center, radius};
   forEachQueryable(mask, triggers, [&](Collider& c) {
-    if (contact(c.worldShape(), query, 0)) found.push_back(&c);
+    if (contact(c.cachedShape(), query, 0)) found.push_back(&c);
   });
   return found;
 }
@@ -592,8 +659,7 @@ std::optional<float> PhysicsWorld::groundHeightBelow(Vec3 point) const {
   for (const auto& ref : grounds_) {
     Collider* c = ref.get();
     if (!c || c->isTrigger || !c->isActiveAndEnabled()) continue;
-    const Shape shape = c->worldShape();
-    const auto* ground = std::get_if<GroundShape>(&shape);
+    const auto* ground = std::get_if<GroundShape>(&c->cachedShape());
     if (ground && ground->height <= point.y + kContactSlop && (!best || ground->height > *best)) best = ground->height;
   }
   return best;
@@ -603,48 +669,64 @@ std::optional<float> PhysicsWorld::groundHeightBelow(Vec3 point) const {
 // The physics step
 // ================================================================================================
 
+// One picture of the solid colliders serves the whole step: gathered once, each body's own entries
+// and the grounds indexed once, and only the shapes refreshed (from the colliders' caches) before the
+// collisions are raised.
 void PhysicsWorld::physicsStep(World&) {
   std::erase_if(colliders_, [](const Ref<Collider>& c) { return !c; });
   std::erase_if(bodies_, [](const Ref<Rigidbody>& b) { return !b; });
   std::erase_if(grounds_, [](const Ref<Collider>& c) { return !c; });
   const float dt = static_cast<float>(Time::kFixedStep);
-  const std::vector<Entry> before = solidEntries();
-  // Each body's own entries and the grounds, found once, so the step stays linear in the colliders.
-  std::unordered_map<const Rigidbody*, std::vector<size_t>> byBody;
-  std::vector<size_t> grounds;
-  for (size_t i = 0; i < before.size(); ++i) {
-    if (before[i].body) byBody[before[i].body].push_back(i);
-    if (std::holds_alternative<GroundShape>(before[i].shape)) grounds.push_back(i);
-  }
-  static const std::vector<size_t> kNone;
-  for (const auto& ref : bodies_) {
-    Rigidbody* body = ref.get();
+  gatherSolidEntries();
+  indexEntries();
+  for (size_t k = 0; k < bodies_.size(); ++k) {
+    Rigidbody* body = bodies_[k].get();
     if (!body || !body->isActiveAndEnabled()) continue;
     if (body->isKinematic) {
       body->pendingAcceleration_ = body->pendingAngularAcceleration_ = body->contactVelocity_ = Vec3{};
       continue;
     }
-    auto own = byBody.find(body);
-    const std::vector<size_t>& indices = own == byBody.end() ? kNone : own->second;
+    const std::span<const size_t> own(ownEntries_.data() + ownStart_[k], ownStart_[k + 1] - ownStart_[k]);
     // Where the body stood before it moved decides which ground it is above.
-    std::optional<Span> span = bodySpan(indices, before, false);
+    std::optional<Span> span = bodySpan(own, entries_, [](const Entry& e) -> const Shape& { return e.shape; });
     float midBefore = span ? span->middle() : body->transform().position().y;
     integrate(*body, dt);
-    restOnGround(*body, before, grounds, indices, midBefore);
+    restOnGround(*body, own, midBefore);
   }
+  for (Entry& e : entries_) e.shape = e.collider->cachedShape();
   raiseCollisions();
 }
 
-std::vector<PhysicsWorld::Entry> PhysicsWorld::solidEntries() const {
-  std::vector<Entry> entries;
+void PhysicsWorld::gatherSolidEntries() {
+  entries_.clear();
   for (const auto& ref : colliders_) {
     Collider* c = ref.get();
     if (!c || c->isTrigger || !c->isActiveAndEnabled()) continue;
     Rigidbody* body = c->attachedRigidbody();
     if (body && !body->isActiveAndEnabled()) body = nullptr;
-    entries.push_back({c, body, c->worldShape()});
+    entries_.push_back({c, body, c->cachedShape()});
   }
-  return entries;
+}
+
+// Each body's entries in entry order, by the body's place in bodies_, and the ground entries.
+void PhysicsWorld::indexEntries() {
+  for (size_t k = 0; k < bodies_.size(); ++k)
+    if (Rigidbody* body = bodies_[k].get()) body->stepSlot_ = k;
+  auto slotOf = [&](const Rigidbody* body) -> size_t {
+    if (!body || body->stepSlot_ >= bodies_.size() || bodies_[body->stepSlot_].get() != body) return bodies_.size();
+    return body->stepSlot_;
+  };
+  ownStart_.assign(bodies_.size() + 2, 0);
+  groundEntries_.clear();
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    ++ownStart_[slotOf(entries_[i].body) + 1];
+    if (std::holds_alternative<GroundShape>(entries_[i].shape)) groundEntries_.push_back(i);
+  }
+  for (size_t k = 1; k < ownStart_.size(); ++k) ownStart_[k] += ownStart_[k - 1];
+  ownEntries_.resize(entries_.size());
+  std::vector<size_t>& next = scratchIndices_;
+  next.assign(ownStart_.begin(), ownStart_.end() - 1);
+  for (size_t i = 0; i < entries_.size(); ++i) ownEntries_[next[slotOf(entries_[i].body)]++] = i;
 }
 
 void PhysicsWorld::integrate(Rigidbody& body, float dt) const {
@@ -666,18 +748,19 @@ void PhysicsWorld::integrate(Rigidbody& body, float dt) const {
   if (spin > 0) t.setRotation(Quat::angleAxis(spin * dt, body.angularVelocity / spin) * t.rotation());
 }
 
-// Lifts the body back onto the highest ground below where it stood, and stops its fall.
-void PhysicsWorld::restOnGround(Rigidbody& body, const std::vector<Entry>& entries, const std::vector<size_t>& grounds,
-                                const std::vector<size_t>& own, float midBefore) const {
+// Lifts the body back onto the highest ground below where it stood, and stops its fall. The grounds
+// are taken as the step found them.
+void PhysicsWorld::restOnGround(Rigidbody& body, std::span<const size_t> own, float midBefore) const {
   std::optional<float> ground;
-  for (size_t i : grounds) {
-    const Entry& e = entries[i];
+  for (size_t i : groundEntries_) {
+    const Entry& e = entries_[i];
     const auto* g = std::get_if<GroundShape>(&e.shape);
     if (g && e.body != &body && g->height <= midBefore && (!ground || g->height > *ground)) ground = g->height;
   }
   if (!ground) return;
   Transform& t = body.transform();
-  std::optional<Span> span = bodySpan(own, entries, true);
+  std::optional<Span> span =
+      bodySpan(own, entries_, [](const Entry& e) -> const Shape& { return e.collider->cachedShape(); });
   float low = span ? span->low : t.position().y;
   if (low >= *ground) return;
   t.setPosition(t.position() + Vec3{0, *ground - low, 0});
@@ -685,32 +768,26 @@ void PhysicsWorld::restOnGround(Rigidbody& body, const std::vector<Entry>& entri
 }
 
 void PhysicsWorld::raiseCollisions() {
-  const std::vector<Entry> entries = solidEntries();
+  const std::vector<Entry>& entries = entries_;
   struct Began {
     Ref<Collider> a, b;
     Ref<Rigidbody> bodyA, bodyB;
     Contact contact;
     Vec3 relativeVelocity;  // a's minus b's
   };
-  auto key = [](const Collider* a, const Collider* b) {
-    return std::pair{std::min(a, b, std::less<>{}), std::max(a, b, std::less<>{})};
+  auto key = [&](size_t i, size_t j) {
+    const std::uint64_t a = entries[i].collider->serial_, b = entries[j].collider->serial_;
+    return ContactKey{std::min(a, b), std::max(a, b)};
   };
-  struct PairHash {
-    size_t operator()(const std::pair<const Collider*, const Collider*>& p) const {
-      return std::hash<const void*>{}(p.first) * 31 + std::hash<const void*>{}(p.second);
-    }
-  };
-  std::unordered_set<std::pair<const Collider*, const Collider*>, PairHash> before;
-  for (const Pair& p : touching_)
-    if (p.a && p.b) before.insert(key(p.a.get(), p.b.get()));
-  auto wasTouching = [&](const Collider* a, const Collider* b) { return before.contains(key(a, b)); };
+  auto wasTouching = [&](const ContactKey& k) { return std::binary_search(touching_.begin(), touching_.end(), k); };
   auto contactVelocity = [](const Rigidbody* body) {
     return body && !body->isKinematic ? body->contactVelocity_ : Vec3{};
   };
 
   // Candidate pairs (a, b): a moves with a body; for two bodies a is the one listed first. Bounded
   // shapes are swept along x; the unbounded grounds pair with every bounded shape.
-  std::vector<std::pair<size_t, size_t>> candidates;
+  std::vector<std::pair<size_t, size_t>>& candidates = candidates_;
+  candidates.clear();
   auto consider = [&](size_t i, size_t j) {
     const Entry& x = entries[i];
     const Entry& y = entries[j];
@@ -720,8 +797,10 @@ void PhysicsWorld::raiseCollisions() {
     else
       candidates.emplace_back(j, i);
   };
-  std::vector<std::pair<Bounds, size_t>> bounded;
-  std::vector<size_t> unbounded;
+  std::vector<std::pair<Bounds, size_t>>& bounded = bounded_;
+  std::vector<size_t>& unbounded = unbounded_;
+  bounded.clear();
+  unbounded.clear();
   for (size_t i = 0; i < entries.size(); ++i) {
     if (auto b = boundsOf(entries[i].shape))
       bounded.emplace_back(*b, i);
@@ -736,19 +815,22 @@ void PhysicsWorld::raiseCollisions() {
     for (size_t i = 0; i < entries.size(); ++i)
       if (i != g && (i > g || !std::holds_alternative<GroundShape>(entries[i].shape))) consider(g, i);
   // The order of the full scan, body by body, so callbacks come in a stable order.
-  std::sort(candidates.begin(), candidates.end());
+  sortPairs(candidates, entries.size());
 
-  std::vector<Pair> now;
+  std::vector<ContactKey> now;
+  now.reserve(touching_.size() + 8);
   std::vector<Began> began;
   for (auto [i, j] : candidates) {
     const Entry& a = entries[i];
     const Entry& b = entries[j];
     MaybeContact c = contact(a.shape, b.shape, kContactSlop);
     if (!c) continue;
-    now.push_back({a.collider, b.collider});
-    if (!wasTouching(a.collider, b.collider))
+    const ContactKey k = key(i, j);
+    now.push_back(k);
+    if (!wasTouching(k))
       began.push_back({a.collider, b.collider, a.body, b.body, *c, contactVelocity(a.body) - contactVelocity(b.body)});
   }
+  std::sort(now.begin(), now.end());
   touching_ = std::move(now);
 
   // Callbacks may destroy or disable anything, so every pointer is checked again before each call.
@@ -760,6 +842,23 @@ void PhysicsWorld::raiseCollisions() {
       deliver(b->object(), {e.a.get(), &e.a.get()->object(), e.bodyA.get(), e.contact.point, -e.contact.normal,
                             -e.relativeVelocity});
   }
+}
+
+// Sorts pairs by first then second index: bucketed by the first (below `count`), then each bucket's
+// few seconds in order.
+void PhysicsWorld::sortPairs(std::vector<std::pair<size_t, size_t>>& pairs, size_t count) {
+  std::vector<size_t>& start = pairStart_;
+  start.assign(count + 1, 0);
+  for (const auto& p : pairs) ++start[p.first + 1];
+  for (size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
+  std::vector<std::pair<size_t, size_t>>& sorted = sortedPairs_;
+  sorted.resize(pairs.size());
+  std::vector<size_t>& next = scratchIndices_;
+  next.assign(start.begin(), start.end() - 1);
+  for (const auto& p : pairs) sorted[next[p.first]++] = p;
+  for (size_t k = 0; k < count; ++k)
+    if (start[k + 1] - start[k] > 1) std::sort(sorted.begin() + start[k], sorted.begin() + start[k + 1]);
+  pairs.swap(sorted);
 }
 
 // Every active, enabled component of the object hears it; one that throws is reported once and the

@@ -18,9 +18,11 @@
 // a hit zone passes out of it); a ray starting on a surface reports it at distance 0 only when it
 // heads into the shape. Grazing (tangent) rays hit at the tangent point.
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -67,14 +69,28 @@ struct GroundShape {
 };
 using Shape = std::variant<SphereShape, BoxShape, CapsuleShape, GroundShape>;
 
+// An axis-aligned box around a bounded shape (the broad phase of the step).
+struct Bounds {
+  Vec3 min, max;
+  bool overlaps(const Bounds& o, float slop) const {
+    return min.x <= o.max.x + slop && o.min.x <= max.x + slop && min.y <= o.max.y + slop &&
+           o.min.y <= max.y + slop && min.z <= o.max.z + slop && o.min.z <= max.z + slop;
+  }
+};
+
 // --- Colliders -----------------------------------------------------------------------------------
 
 // A shape in its object's world pose. Joins the physics world when created, leaves it when destroyed.
+//
+// The physics world keeps each collider's shape and body from one query to the next: the shape is
+// worked out again only when the object (or an ancestor) moved or a sizing field changed, the body
+// only when the hierarchy changed or a body joined or left the physics world at or above it.
 class Collider : public Component {
  public:
   // Reported by queries (unless asked not to) but never touches anything.
   bool isTrigger = false;
 
+  // Worked out from the transform and the fields on every call.
   virtual Shape worldShape() const = 0;
   // The rigid body on this object or its nearest ancestor that has one; nullptr for a static collider.
   Rigidbody* attachedRigidbody() const;
@@ -83,10 +99,38 @@ class Collider : public Component {
   void onDestroy() override;
 
  protected:
+  // The numbers besides the transform that worldShape reads, so a changed field is seen at once.
+  using ShapeInputs = std::array<float, 7>;
+  virtual ShapeInputs shapeInputs() const { return {}; }
   // What is wrong with the field values, or empty; said once when the collider is created.
   virtual std::string fieldProblem() const { return {}; }
   // The largest absolute axis of the object's scale, which sizes radii.
   float radiusScale() const;
+
+ private:
+  friend class PhysicsWorld;
+  friend class Rigidbody;
+
+  // Makes the colliders on `object` and below look their body up again.
+  static void forgetBodyLinks(SceneObject& object);
+  // worldShape(), reused while the pose version and the shape inputs are those it was made from.
+  const Shape& cachedShape() const;
+  Rigidbody* findRigidbody() const;
+
+  struct ShapeCache {
+    Shape shape;
+    ShapeInputs inputs{};
+    std::uint64_t poseVersion = 0;
+    bool valid = false;
+  };
+  struct BodyLink {
+    Ref<Rigidbody> body;
+    std::uint64_t hierarchyVersion = 0;
+    bool valid = false;
+  };
+  mutable ShapeCache shapeCache_;
+  mutable BodyLink bodyLink_;
+  std::uint64_t serial_ = 0;  // given by the physics world on joining; never reused
 };
 
 class SphereCollider : public Collider {
@@ -98,6 +142,7 @@ class SphereCollider : public Collider {
   static void reflect(TypeBuilder<SphereCollider>& t);
 
  protected:
+  ShapeInputs shapeInputs() const override { return {center.x, center.y, center.z, radius}; }
   std::string fieldProblem() const override;
 };
 
@@ -110,6 +155,7 @@ class BoxCollider : public Collider {
   static void reflect(TypeBuilder<BoxCollider>& t);
 
  protected:
+  ShapeInputs shapeInputs() const override { return {center.x, center.y, center.z, size.x, size.y, size.z}; }
   std::string fieldProblem() const override;
 };
 
@@ -124,6 +170,7 @@ class CapsuleCollider : public Collider {
   static void reflect(TypeBuilder<CapsuleCollider>& t);
 
  protected:
+  ShapeInputs shapeInputs() const override { return {center.x, center.y, center.z, radius, height}; }
   std::string fieldProblem() const override;
 };
 
@@ -168,6 +215,7 @@ class Rigidbody : public Component {
   float usableMass();
   bool refuseNonFinite(Vec3 v, const char* what);
 
+  size_t stepSlot_ = 0;              // its place in the physics world's body list, set each step
   Vec3 pendingAcceleration_;         // spent by the next step
   Vec3 pendingAngularAcceleration_;  // spent by the next step
   Vec3 contactVelocity_;  // after this step's integration, before the ground stopped it
@@ -194,6 +242,7 @@ class CharacterController : public Collider {
   static void reflect(TypeBuilder<CharacterController>& t);
 
  protected:
+  ShapeInputs shapeInputs() const override { return {center.x, center.y, center.z, radius, height}; }
   std::string fieldProblem() const override;
 
  private:
@@ -262,19 +311,24 @@ class PhysicsWorld : public EngineSystem {
   void remove(Rigidbody& body);
 
  private:
-  struct Entry;  // a live collider's shape and body for one step
-  struct Pair {
-    Ref<Collider> a, b;
+  // A live solid collider's shape and body for one step.
+  struct Entry {
+    Collider* collider;
+    Rigidbody* body;  // the active body that moves it, or nullptr
+    Shape shape;
   };
+  // Two colliders' serials, the smaller first.
+  using ContactKey = std::pair<std::uint64_t, std::uint64_t>;
 
   bool inMask(const Collider& collider, LayerMask mask) const;
   template <class F>
   void forEachQueryable(LayerMask mask, TriggerQuery triggers, F&& visit) const;
-  std::vector<Entry> solidEntries() const;
+  void gatherSolidEntries();
+  void indexEntries();
   void integrate(Rigidbody& body, float dt) const;
-  void restOnGround(Rigidbody& body, const std::vector<Entry>& entries, const std::vector<size_t>& grounds,
-                    const std::vector<size_t>& own, float midBefore) const;
+  void restOnGround(Rigidbody& body, std::span<const size_t> own, float midBefore) const;
   void raiseCollisions();
+  void sortPairs(std::vector<std::pair<size_t, size_t>>& pairs, size_t count);
   void deliver(SceneObject& object, const Collision& collision) const;
 
   World* world_;
@@ -282,7 +336,17 @@ class PhysicsWorld : public EngineSystem {
   std::vector<Ref<Collider>> colliders_;  // creation order
   std::vector<Ref<Collider>> grounds_;    // the ground colliders among them
   std::vector<Ref<Rigidbody>> bodies_;
-  std::vector<Pair> touching_;  // pairs in contact at the end of the last step
+  std::vector<ContactKey> touching_;  // pairs in contact at the end of the last step, sorted
+  std::uint64_t nextSerial_ = 0;
+
+  // The step's picture, kept between steps only so its memory is reused.
+  std::vector<Entry> entries_;
+  std::vector<size_t> groundEntries_;
+  std::vector<size_t> ownStart_;    // body slot k owns ownEntries_[ownStart_[k] .. ownStart_[k + 1])
+  std::vector<size_t> ownEntries_;
+  std::vector<std::pair<size_t, size_t>> candidates_, sortedPairs_;
+  std::vector<size_t> pairStart_, scratchIndices_, unbounded_;
+  std::vector<std::pair<Bounds, size_t>> bounded_;
 };
 
 // --- Registration --------------------------------------------------------------------------------

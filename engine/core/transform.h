@@ -1,6 +1,9 @@
 #pragma once
 // Position, rotation and scale of a scene object, local to its parent, with world-space views.
-// World values are derived from the parent chain on every read, so nothing can go stale.
+// World values are derived from the parent chain on every read, so nothing can go stale. Caches of
+// world-space data kept elsewhere (collider shapes) compare poseVersion() instead of recomputing.
+
+#include <cstdint>
 
 #include "engine/math.h"
 
@@ -15,13 +18,25 @@ class Transform {
   Transform& operator=(const Transform&) = delete;
 
   Vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vec3 p) { localPosition_ = p; }
+  void setLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    poseChanged();
+  }
   Quat localRotation() const { return localRotation_; }
-  void setLocalRotation(Quat r) { localRotation_ = r.normalized(); }
+  void setLocalRotation(Quat r) {
+    localRotation_ = r.normalized();
+    poseChanged();
+  }
   Vec3 localScale() const { return localScale_; }
-  void setLocalScale(Vec3 s) { localScale_ = s; }
+  void setLocalScale(Vec3 s) {
+    localScale_ = s;
+    poseChanged();
+  }
   Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void setLocalEulerAngles(Vec3 deg) { localRotation_ = Quat::euler(deg); }
+  void setLocalEulerAngles(Vec3 deg) {
+    localRotation_ = Quat::euler(deg);
+    poseChanged();
+  }
 
   Vec3 position() const;
   void setPosition(Vec3 p);
@@ -54,8 +69,23 @@ class Transform {
   SceneObject& object() const { return *owner_; }
   Transform* parent() const;
 
+  // Rises whenever the world pose may have changed: a write to this transform or to an ancestor, or a
+  // new parent for this object or an ancestor. Only ever compared with an earlier value of itself.
+  std::uint64_t poseVersion() const { return poseVersion_; }
+  // Rises whenever this object or an ancestor gets a new parent.
+  std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+
  private:
+  friend class SceneObject;
+
+  // Every write ends here: this transform and all below it have a new world pose.
+  void poseChanged();
+  // Called by SceneObject::setParent for the re-parented object.
+  void hierarchyChanged();
+
   SceneObject* owner_;
+  std::uint64_t poseVersion_ = 0;
+  std::uint64_t hierarchyVersion_ = 0;
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_ = Vec3::one();
