@@ -770,22 +770,16 @@ void PhysicsWorld::restOnGround(Rigidbody& body, std::span<const size_t> own, fl
 void PhysicsWorld::raiseCollisions() {
   const std::vector<Entry>& entries = entries_;
   struct Began {
-    Ref<Collider> a, b;
-    Ref<Rigidbody> bodyA, bodyB;
+    size_t i, j;  // the pair's entries, in the order of the full scan
     Contact contact;
-    Vec3 relativeVelocity;  // a's minus b's
   };
-  auto key = [&](size_t i, size_t j) {
-    const std::uint64_t a = entries[i].collider->serial_, b = entries[j].collider->serial_;
-    return ContactKey{std::min(a, b), std::max(a, b)};
-  };
-  auto wasTouching = [&](const ContactKey& k) { return std::binary_search(touching_.begin(), touching_.end(), k); };
   auto contactVelocity = [](const Rigidbody* body) {
     return body && !body->isKinematic ? body->contactVelocity_ : Vec3{};
   };
 
   // Candidate pairs (a, b): a moves with a body; for two bodies a is the one listed first. Bounded
-  // shapes are swept along x; the unbounded grounds pair with every bounded shape.
+  // shapes pair when their boxes overlap; the unbounded grounds pair with every bounded shape low
+  // enough to reach them.
   std::vector<std::pair<size_t, size_t>>& candidates = candidates_;
   candidates.clear();
   auto consider = [&](size_t i, size_t j) {
@@ -799,42 +793,67 @@ void PhysicsWorld::raiseCollisions() {
   };
   std::vector<std::pair<Bounds, size_t>>& bounded = bounded_;
   std::vector<size_t>& unbounded = unbounded_;
+  std::vector<float>& lowest = lowest_;  // per entry: the bottom of its bounds, -inf when unbounded
   bounded.clear();
   unbounded.clear();
+  lowest.assign(entries.size(), -std::numeric_limits<float>::infinity());
   for (size_t i = 0; i < entries.size(); ++i) {
-    if (auto b = boundsOf(entries[i].shape))
+    if (auto b = boundsOf(entries[i].shape)) {
       bounded.emplace_back(*b, i);
-    else
+      lowest[i] = b->min.y;
+    } else {
       unbounded.push_back(i);
+    }
   }
-  std::sort(bounded.begin(), bounded.end(), [](const auto& p, const auto& q) { return p.first.min.x < q.first.min.x; });
-  for (size_t m = 0; m < bounded.size(); ++m)
-    for (size_t n = m + 1; n < bounded.size() && bounded[n].first.min.x <= bounded[m].first.max.x + kContactSlop; ++n)
-      if (bounded[m].first.overlaps(bounded[n].first, kContactSlop)) consider(bounded[m].second, bounded[n].second);
-  for (size_t g : unbounded)
+  forEachOverlappingPair(bounded, consider);
+  for (size_t g : unbounded) {
+    const auto* ground = std::get_if<GroundShape>(&entries[g].shape);
+    // Well above the plane a shape cannot touch it; the margin leaves the exact test every close call.
+    const float reach = ground ? ground->height + kContactSlop + 1e-3f * (1 + std::fabs(ground->height))
+                               : std::numeric_limits<float>::infinity();
     for (size_t i = 0; i < entries.size(); ++i)
-      if (i != g && (i > g || !std::holds_alternative<GroundShape>(entries[i].shape))) consider(g, i);
-  // The order of the full scan, body by body, so callbacks come in a stable order.
-  sortPairs(candidates, entries.size());
+      if (i != g && (i > g || !std::holds_alternative<GroundShape>(entries[i].shape)) && !(lowest[i] > reach))
+        consider(g, i);
+  }
 
+  // In the order of the pairs' entries, which is the colliders' serial order, so this step's
+  // contacts come out sorted and last step's are walked alongside.
+  sortPairsByEntries(candidates, entries.size());
   std::vector<ContactKey> now;
   now.reserve(touching_.size() + 8);
   std::vector<Began> began;
+  auto before = touching_.begin();
   for (auto [i, j] : candidates) {
-    const Entry& a = entries[i];
-    const Entry& b = entries[j];
-    MaybeContact c = contact(a.shape, b.shape, kContactSlop);
+    MaybeContact c = contact(entries[i].shape, entries[j].shape, kContactSlop);
     if (!c) continue;
-    const ContactKey k = key(i, j);
-    now.push_back(k);
-    if (!wasTouching(k))
-      began.push_back({a.collider, b.collider, a.body, b.body, *c, contactVelocity(a.body) - contactVelocity(b.body)});
+    const std::uint64_t si = entries[i].collider->serial_, sj = entries[j].collider->serial_;
+    const ContactKey key{std::min(si, sj), std::max(si, sj)};
+    now.push_back(key);
+    while (before != touching_.end() && *before < key) ++before;
+    if (before == touching_.end() || *before != key) began.push_back({i, j, *c});
   }
-  std::sort(now.begin(), now.end());
   touching_ = std::move(now);
+  // Callbacks come in the order of the full scan, body by body.
+  std::sort(began.begin(), began.end(), [](const Began& x, const Began& y) {
+    return std::pair{x.i, x.j} < std::pair{y.i, y.j};
+  });
 
-  // Callbacks may destroy or disable anything, so every pointer is checked again before each call.
+  struct Delivery {
+    Ref<Collider> a, b;
+    Ref<Rigidbody> bodyA, bodyB;
+    Contact contact;
+    Vec3 relativeVelocity;  // a's minus b's
+  };
+  std::vector<Delivery> deliveries;
+  deliveries.reserve(began.size());
   for (const Began& e : began) {
+    const Entry& a = entries[e.i];
+    const Entry& b = entries[e.j];
+    deliveries.push_back(
+        {a.collider, b.collider, a.body, b.body, e.contact, contactVelocity(a.body) - contactVelocity(b.body)});
+  }
+  // Callbacks may destroy or disable anything, so every pointer is checked again before each call.
+  for (const Delivery& e : deliveries) {
     if (Collider* a = e.a.get(); a && e.b.get())
       deliver(a->object(), {e.b.get(), &e.b.get()->object(), e.bodyB.get(), e.contact.point, e.contact.normal,
                             e.relativeVelocity});
@@ -844,20 +863,88 @@ void PhysicsWorld::raiseCollisions() {
   }
 }
 
-// Sorts pairs by first then second index: bucketed by the first (below `count`), then each bucket's
-// few seconds in order.
-void PhysicsWorld::sortPairs(std::vector<std::pair<size_t, size_t>>& pairs, size_t count) {
+// Every pair of boxes that overlap (within kContactSlop), each once, in no particular order. The
+// boxes are dropped into square cells on the ground plane, so only neighbours are compared however the
+// objects line up; a box that spans more than a few cells is compared with all.
+template <class Visit>
+void PhysicsWorld::forEachOverlappingPair(const std::vector<std::pair<Bounds, size_t>>& boxes, Visit&& visit) {
+  if (boxes.size() < 2) return;
+  // Cells twice the mean width of a box: most boxes then sit in one to four cells.
+  double width = 0;
+  for (const auto& [b, i] : boxes) width += std::max(b.max.x - b.min.x, b.max.z - b.min.z);
+  width /= static_cast<double>(boxes.size());
+  const double cell = std::isfinite(width) ? std::clamp(2 * width, 0.25, 1e6) : 1.0;
+  constexpr double kReach = 1e9;  // cell indices stay well inside 32 bits
+  using Cells = BoxCells;
+  auto cellsOf = [&](const Bounds& b, Cells& out) {
+    const double lo[2] = {(b.min.x - 2 * kContactSlop) / cell, (b.min.z - 2 * kContactSlop) / cell};
+    const double hi[2] = {(b.max.x + 2 * kContactSlop) / cell, (b.max.z + 2 * kContactSlop) / cell};
+    for (double v : {lo[0], lo[1], hi[0], hi[1]})
+      if (!(std::fabs(v) < kReach)) return false;
+    out = {static_cast<std::int64_t>(std::floor(lo[0])), static_cast<std::int64_t>(std::floor(lo[1])),
+           static_cast<std::int64_t>(std::floor(hi[0])), static_cast<std::int64_t>(std::floor(hi[1]))};
+    return (out.x1 - out.x0 + 1) * (out.z1 - out.z0 + 1) <= 4;
+  };
+  std::vector<Cells>& cells = boxCells_;
+  std::vector<size_t>& large = largeBoxes_;
+  std::vector<std::pair<std::uint64_t, size_t>>& slots = cellSlots_;  // (cell, box)
+  cells.resize(boxes.size());
+  large.clear();
+  slots.clear();
+  auto keyOf = [](std::int64_t x, std::int64_t z) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(z);
+  };
+  for (size_t n = 0; n < boxes.size(); ++n) {
+    if (!cellsOf(boxes[n].first, cells[n])) {
+      large.push_back(n);
+      continue;
+    }
+    for (std::int64_t x = cells[n].x0; x <= cells[n].x1; ++x)
+      for (std::int64_t z = cells[n].z0; z <= cells[n].z1; ++z) slots.emplace_back(keyOf(x, z), n);
+  }
+  std::sort(slots.begin(), slots.end());
+  auto test = [&](size_t m, size_t n) {
+    if (boxes[m].first.overlaps(boxes[n].first, kContactSlop)) visit(boxes[m].second, boxes[n].second);
+  };
+  for (size_t begin = 0; begin < slots.size();) {
+    size_t end = begin + 1;
+    while (end < slots.size() && slots[end].first == slots[begin].first) ++end;
+    for (size_t p = begin; p < end; ++p)
+      for (size_t q = p + 1; q < end; ++q) {
+        const Cells& a = cells[slots[p].second];
+        const Cells& b = cells[slots[q].second];
+        // A pair sharing several cells is tested in the first of them only.
+        if (keyOf(std::max(a.x0, b.x0), std::max(a.z0, b.z0)) == slots[begin].first)
+          test(slots[p].second, slots[q].second);
+      }
+    begin = end;
+  }
+  std::vector<bool>& isLarge = largeFlags_;
+  isLarge.assign(boxes.size(), false);
+  for (size_t n : large) isLarge[n] = true;
+  for (size_t n : large)
+    for (size_t m = 0; m < boxes.size(); ++m)
+      if (m != n && (!isLarge[m] || m < n)) test(m, n);
+}
+
+// Sorts pairs by their lower then higher entry index: bucketed by the lower (below `count`), then
+// each bucket's few others in order.
+void PhysicsWorld::sortPairsByEntries(std::vector<std::pair<size_t, size_t>>& pairs, size_t count) {
+  auto low = [](const std::pair<size_t, size_t>& p) { return std::min(p.first, p.second); };
+  auto high = [](const std::pair<size_t, size_t>& p) { return std::max(p.first, p.second); };
   std::vector<size_t>& start = pairStart_;
   start.assign(count + 1, 0);
-  for (const auto& p : pairs) ++start[p.first + 1];
+  for (const auto& p : pairs) ++start[low(p) + 1];
   for (size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
   std::vector<std::pair<size_t, size_t>>& sorted = sortedPairs_;
   sorted.resize(pairs.size());
   std::vector<size_t>& next = scratchIndices_;
   next.assign(start.begin(), start.end() - 1);
-  for (const auto& p : pairs) sorted[next[p.first]++] = p;
+  for (const auto& p : pairs) sorted[next[low(p)]++] = p;
   for (size_t k = 0; k < count; ++k)
-    if (start[k + 1] - start[k] > 1) std::sort(sorted.begin() + start[k], sorted.begin() + start[k + 1]);
+    if (start[k + 1] - start[k] > 1)
+      std::sort(sorted.begin() + start[k], sorted.begin() + start[k + 1],
+                [&](const auto& x, const auto& y) { return high(x) < high(y); });
   pairs.swap(sorted);
 }
 

@@ -328,7 +328,9 @@ class PhysicsWorld : public EngineSystem {
   void integrate(Rigidbody& body, float dt) const;
   void restOnGround(Rigidbody& body, std::span<const size_t> own, float midBefore) const;
   void raiseCollisions();
-  void sortPairs(std::vector<std::pair<size_t, size_t>>& pairs, size_t count);
+  void sortPairsByEntries(std::vector<std::pair<size_t, size_t>>& pairs, size_t count);
+  template <class Visit>
+  void forEachOverlappingPair(const std::vector<std::pair<Bounds, size_t>>& boxes, Visit&& visit);
   void deliver(SceneObject& object, const Collision& collision) const;
 
   World* world_;
@@ -347,6 +349,15 @@ class PhysicsWorld : public EngineSystem {
   std::vector<std::pair<size_t, size_t>> candidates_, sortedPairs_;
   std::vector<size_t> pairStart_, scratchIndices_, unbounded_;
   std::vector<std::pair<Bounds, size_t>> bounded_;
+  std::vector<float> lowest_;
+  // The broad phase: the cells each box spans, the boxes too large for cells, (cell, box) slots.
+  struct BoxCells {
+    std::int64_t x0, z0, x1, z1;
+  };
+  std::vector<BoxCells> boxCells_;
+  std::vector<size_t> largeBoxes_;
+  std::vector<bool> largeFlags_;
+  std::vector<std::pair<std::uint64_t, size_t>> cellSlots_;
 };
 
 // --- Registration --------------------------------------------------------------------------------
