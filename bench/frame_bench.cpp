@@ -1,4 +1,5 @@
-// What a frame of the world costs next to calling the same hooks by hand, and what a tag count costs.
+// What a frame of the world costs next to calling the same hooks by hand, and what the scene lookups
+// (a tag count, find by name, by path, a component by type) cost.
 //
 // The frame figures are per cycle of six 60 fps frames: at 0.02 s physics steps such a cycle holds
 // exactly five steps, so the hand-written loop can do the very same calls without an accumulator.
@@ -206,5 +207,65 @@ BENCHMARK(BM_CountWithTag)
     ->Args({10'000, 10})
     ->Args({10'000, 1'000})
     ->Args({1'000, 10});
+
+// The one component of its type, on the object created last, among objects that each carry another
+// component, so a lookup that scans the scene pays for all of it.
+class Beacon : public Component {};
+class Filler : public Component {};
+
+// `count` objects under ten roots ("Group 0/Object 17"), the last one carrying the Beacon.
+struct LookupWorld {
+  explicit LookupWorld(int count) : bench(0) {
+    bench.registry.add<Beacon>("Beacon");
+    bench.registry.add<Filler>("Filler");
+    std::vector<hunt::SceneObject*> groups;
+    for (int g = 0; g < 10; ++g) groups.push_back(&bench.world->createObject("Group " + std::to_string(g)));
+    for (int i = 0; i < count; ++i) {
+      last = &bench.world->createObject("Object " + std::to_string(i), groups[static_cast<size_t>(i % 10)]);
+      last->addComponent<Filler>();
+    }
+    last->addComponent<Beacon>();
+    lastName = last->name();
+    lastPath = last->path();
+    bench.world->step(kFrameTime);
+  }
+  BenchWorld bench;
+  hunt::SceneObject* last = nullptr;
+  std::string lastName, lastPath;
+};
+
+void BM_FindByName(benchmark::State& state) {
+  LookupWorld scene(static_cast<int>(state.range(0)));
+  hunt::SceneObject* found = nullptr;
+  for (auto _ : state) {
+    found = scene.bench.world->findByName(scene.lastName);
+    benchmark::DoNotOptimize(found);
+  }
+  if (found != scene.last) state.SkipWithError("find by name missed the object");
+}
+
+void BM_FindByPath(benchmark::State& state) {
+  LookupWorld scene(static_cast<int>(state.range(0)));
+  hunt::SceneObject* found = nullptr;
+  for (auto _ : state) {
+    found = scene.bench.world->findByPath(scene.lastPath);
+    benchmark::DoNotOptimize(found);
+  }
+  if (found != scene.last) state.SkipWithError("find by path missed the object");
+}
+
+void BM_FindComponentByType(benchmark::State& state) {
+  LookupWorld scene(static_cast<int>(state.range(0)));
+  Beacon* found = nullptr;
+  for (auto _ : state) {
+    found = scene.bench.world->findComponent<Beacon>();
+    benchmark::DoNotOptimize(found);
+  }
+  if (!found || &found->object() != scene.last) state.SkipWithError("find component by type missed the beacon");
+}
+
+BENCHMARK(BM_FindByName)->ArgName("objects")->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindByPath)->ArgName("objects")->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindComponentByType)->ArgName("objects")->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

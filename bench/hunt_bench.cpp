@@ -1,5 +1,7 @@
 // What the hunt costs: one frame and one physics step of the hunt scene with its ten animals, and a
-// stress scene of many animals, to show the cost per animal staying flat as their number grows.
+// stress scene of 10 to 10,000 animals, to show the cost per animal staying flat as their number grows.
+//
+// Run with repetitions and read the medians (bench/run-benchmarks does, and writes bench/RESULTS.md).
 
 #include <benchmark/benchmark.h>
 
@@ -77,7 +79,7 @@ void BM_AnimalStressFrame(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(animals), benchmark::Counter::kIsIterationInvariantRate |
                                                            benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_AnimalStressFrame)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnimalStressFrame)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void BM_AnimalStressPhysicsStep(benchmark::State& state) {
   const int animals = static_cast<int>(state.range(0));
@@ -90,6 +92,6 @@ void BM_AnimalStressPhysicsStep(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(animals), benchmark::Counter::kIsIterationInvariantRate |
                                                            benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_AnimalStressPhysicsStep)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnimalStressPhysicsStep)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -532,30 +532,33 @@ void CharacterController::reflect(TypeBuilder<CharacterController>& t) {
 // Physics world: membership and queries
 // ================================================================================================
 
+// A collider joins once, when created, and is never given a second serial.
 void PhysicsWorld::add(Collider& collider) {
-  for (const auto& c : colliders_)
-    if (c.get() == &collider) return;
-  if (collider.serial_ == 0) collider.serial_ = ++nextSerial_;
+  if (collider.serial_ != 0) return;
+  collider.serial_ = ++nextSerial_;
+  collider.joined_ = true;
   colliders_.emplace_back(&collider);
   if (dynamic_cast<GroundCollider*>(&collider)) grounds_.emplace_back(&collider);
 }
 
-// Contacts are kept by serial, which no later collider reuses, so a gone collider's pairs are
-// simply never seen again.
-void PhysicsWorld::remove(Collider& collider) {
-  std::erase_if(colliders_, [&](const Ref<Collider>& c) { return c.get() == &collider || !c; });
-  std::erase_if(grounds_, [&](const Ref<Collider>& c) { return c.get() == &collider || !c; });
+// A leaving collider is only marked: every walk skips it, and the next step drops it from the lists,
+// so a scene of many colliders is torn down in linear time. Contacts are kept by serial, which no
+// later collider reuses, so its pairs are simply never seen again.
+void PhysicsWorld::remove(Collider& collider) { collider.joined_ = false; }
+
+bool PhysicsWorld::member(const Ref<Collider>& ref) {
+  const Collider* c = ref.get();
+  return c && c->joined_;
 }
 
 void PhysicsWorld::add(Rigidbody& body) {
-  for (const auto& b : bodies_)
-    if (b.get() == &body) return;
+  if (body.joined_) return;
+  body.joined_ = true;
   bodies_.emplace_back(&body);
 }
 
-void PhysicsWorld::remove(Rigidbody& body) {
-  std::erase_if(bodies_, [&](const Ref<Rigidbody>& b) { return b.get() == &body || !b; });
-}
+// Marked only, as a leaving collider is.
+void PhysicsWorld::remove(Rigidbody& body) { body.joined_ = false; }
 
 bool PhysicsWorld::inMask(const Collider& collider, LayerMask mask) const {
   int layer = collider.object().layer();
@@ -573,7 +576,7 @@ template <class F>
 void PhysicsWorld::forEachQueryable(LayerMask mask, TriggerQuery triggers, F&& visit) const {
   for (const auto& ref : colliders_) {
     Collider* c = ref.get();
-    if (!c || !c->isActiveAndEnabled()) continue;
+    if (!c || !c->joined_ || !c->isActiveAndEnabled()) continue;
     if (c->isTrigger && triggers == TriggerQuery::Ignore) continue;
     if (inMask(*c, mask)) visit(*c);
   }
@@ -658,7 +661,7 @@ std::optional<float> PhysicsWorld::groundHeightBelow(Vec3 point) const {
   std::optional<float> best;
   for (const auto& ref : grounds_) {
     Collider* c = ref.get();
-    if (!c || c->isTrigger || !c->isActiveAndEnabled()) continue;
+    if (!c || !c->joined_ || c->isTrigger || !c->isActiveAndEnabled()) continue;
     const auto* ground = std::get_if<GroundShape>(&c->cachedShape());
     if (ground && ground->height <= point.y + kContactSlop && (!best || ground->height > *best)) best = ground->height;
   }
@@ -673,9 +676,9 @@ std::optional<float> PhysicsWorld::groundHeightBelow(Vec3 point) const {
 // and the grounds indexed once, and only the shapes refreshed (from the colliders' caches) before the
 // collisions are raised.
 void PhysicsWorld::physicsStep(World&) {
-  std::erase_if(colliders_, [](const Ref<Collider>& c) { return !c; });
-  std::erase_if(bodies_, [](const Ref<Rigidbody>& b) { return !b; });
-  std::erase_if(grounds_, [](const Ref<Collider>& c) { return !c; });
+  std::erase_if(colliders_, [](const Ref<Collider>& c) { return !member(c); });
+  std::erase_if(bodies_, [](const Ref<Rigidbody>& b) { return !b || !b->joined_; });
+  std::erase_if(grounds_, [](const Ref<Collider>& c) { return !member(c); });
   const float dt = static_cast<float>(Time::kFixedStep);
   gatherSolidEntries();
   indexEntries();
@@ -701,7 +704,7 @@ void PhysicsWorld::gatherSolidEntries() {
   entries_.clear();
   for (const auto& ref : colliders_) {
     Collider* c = ref.get();
-    if (!c || c->isTrigger || !c->isActiveAndEnabled()) continue;
+    if (!c || !c->joined_ || c->isTrigger || !c->isActiveAndEnabled()) continue;
     Rigidbody* body = c->attachedRigidbody();
     if (body && !body->isActiveAndEnabled()) body = nullptr;
     entries_.push_back({c, body, c->cachedShape()});

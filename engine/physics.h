@@ -131,6 +131,7 @@ class Collider : public Component {
   mutable ShapeCache shapeCache_;
   mutable BodyLink bodyLink_;
   std::uint64_t serial_ = 0;  // given by the physics world on joining; never reused
+  bool joined_ = false;       // in the physics world's lists and not yet left
 };
 
 class SphereCollider : public Collider {
@@ -216,6 +217,7 @@ class Rigidbody : public Component {
   bool refuseNonFinite(Vec3 v, const char* what);
 
   size_t stepSlot_ = 0;              // its place in the physics world's body list, set each step
+  bool joined_ = false;              // in the physics world's body list
   Vec3 pendingAcceleration_;         // spent by the next step
   Vec3 pendingAngularAcceleration_;  // spent by the next step
   Vec3 contactVelocity_;  // after this step's integration, before the ground stopped it
@@ -320,6 +322,7 @@ class PhysicsWorld : public EngineSystem {
   // Two colliders' serials, the smaller first.
   using ContactKey = std::pair<std::uint64_t, std::uint64_t>;
 
+  static bool member(const Ref<Collider>& ref);
   bool inMask(const Collider& collider, LayerMask mask) const;
   template <class F>
   void forEachQueryable(LayerMask mask, TriggerQuery triggers, F&& visit) const;
