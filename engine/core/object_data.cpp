@@ -200,6 +200,21 @@ bool parseTemplateData(const AssetText& file, const Registry& registry, ObjectDa
   return parseObject(ctx, j, "", root);
 }
 
+const SceneDataCache::Scene* SceneDataCache::load(const Assets& assets, const SceneEntry& entry,
+                                                  const Registry& registry, std::string& error) {
+  auto key = std::pair{entry.name, entry.file};
+  if (auto it = scenes_.find(key); it != scenes_.end()) return &it->second;
+  auto text = assets.sceneText(entry);
+  if (!text) {
+    error = "scene \"" + entry.name + "\": file " + entry.file + " cannot be read";
+    return nullptr;
+  }
+  Scene scene;
+  if (!parseSceneData(*text, registry, scene.roots, error)) return nullptr;
+  scene.origin = std::move(text->origin);
+  return &scenes_.emplace(std::move(key), std::move(scene)).first->second;
+}
+
 bool buildObjects(const std::vector<ObjectData>& roots, const std::string& origin, const Registry& registry,
                   BuiltObjects& out, std::string& error, std::pmr::memory_resource* componentMemory) {
   BuiltObjects built;

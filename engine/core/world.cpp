@@ -238,13 +238,11 @@ bool World::replaceScene(int buildIndex) {
     lastLoadError_ = std::move(message);
     return false;
   };
-  auto text = assets_->sceneText(entry);
-  if (!text) return fail("scene \"" + entry.name + "\": file " + entry.file + " cannot be read");
-  std::vector<ObjectData> roots;
   std::string error;
-  if (!parseSceneData(*text, registry_, roots, error)) return fail(error);
+  const SceneDataCache::Scene* scene = sceneData_.load(*assets_, entry, registry_, error);
+  if (!scene) return fail(error);
   BuiltObjects built;
-  if (!buildObjects(roots, text->origin, registry_, built, error, &componentMemory_)) return fail(error);
+  if (!buildObjects(scene->roots, scene->origin, registry_, built, error, &componentMemory_)) return fail(error);
 
   for (SceneObject* root : this->roots())
     if (!root->keptAlive_) destroyNow(*root);

@@ -236,6 +236,7 @@ class World {
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   std::vector<std::unique_ptr<ScheduleEntry>> schedules_;
 
+  SceneDataCache sceneData_;
   std::map<std::string, std::unique_ptr<ObjectData>, std::less<>> templates_;
   std::set<std::string, std::less<>> brokenTemplates_;
 
