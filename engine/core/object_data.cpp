@@ -200,21 +200,6 @@ bool parseTemplateData(const AssetText& file, const Registry& registry, ObjectDa
   return parseObject(ctx, j, "", root);
 }
 
-const SceneDataCache::Scene* SceneDataCache::load(const Assets& assets, const SceneEntry& entry,
-                                                  const Registry& registry, std::string& error) {
-  auto key = std::pair{entry.name, entry.file};
-  if (auto it = scenes_.find(key); it != scenes_.end()) return &it->second;
-  auto text = assets.sceneText(entry);
-  if (!text) {
-    error = "scene \"" + entry.name + "\": file " + entry.file + " cannot be read";
-    return nullptr;
-  }
-  Scene scene;
-  if (!parseSceneData(*text, registry, scene.roots, error)) return nullptr;
-  scene.origin = std::move(text->origin);
-  return &scenes_.emplace(std::move(key), std::move(scene)).first->second;
-}
-
 bool buildObjects(const std::vector<ObjectData>& roots, const std::string& origin, const Registry& registry,
                   BuiltObjects& out, std::string& error, std::pmr::memory_resource* componentMemory) {
   BuiltObjects built;
@@ -239,6 +224,26 @@ bool buildObjects(const std::vector<ObjectData>& roots, const std::string& origi
   }
   out = std::move(built);
   return true;
+}
+
+bool SceneDataCache::build(const Assets& assets, const SceneEntry& entry, const Registry& registry,
+                           BuiltObjects& out, std::string& error, std::pmr::memory_resource* componentMemory) {
+  auto key = std::pair{entry.name, entry.file};
+  auto it = scenes_.find(key);
+  if (it == scenes_.end()) {
+    auto text = assets.sceneText(entry);
+    if (!text) {
+      error = "scene \"" + entry.name + "\": file " + entry.file + " cannot be read";
+      return false;
+    }
+    Scene scene;
+    if (!parseSceneData(*text, registry, scene.roots, error)) return false;
+    scene.origin = std::move(text->origin);
+    it = scenes_.emplace(std::move(key), std::move(scene)).first;
+  }
+  if (buildObjects(it->second.roots, it->second.origin, registry, out, error, componentMemory)) return true;
+  scenes_.erase(it);
+  return false;
 }
 
 }  // namespace hunt

@@ -62,25 +62,26 @@ bool parseSceneData(const AssetText& file, const Registry& registry, std::vector
 // Parses a template file (one object).
 bool parseTemplateData(const AssetText& file, const Registry& registry, ObjectData& root, std::string& error);
 
-// Scene files parsed once per run: the first load of a scene reads and parses its file, every later
-// load of it builds from the parsed data. A file that cannot be read or is broken is not kept, so the
-// next load reads it again and says what is wrong again.
-class SceneDataCache {
- public:
-  struct Scene {
-    std::vector<ObjectData> roots;
-    std::string origin;  // the file it came from, for messages
-  };
-  // The scene's parsed objects, or nullptr with `error` set.
-  const Scene* load(const Assets& assets, const SceneEntry& entry, const Registry& registry, std::string& error);
-
- private:
-  std::map<std::pair<std::string, std::string>, Scene, std::less<>> scenes_;  // by scene name and file
-};
-
 // Builds the objects with their components and applies every field value. References resolve among
 // these objects by their paths.
 bool buildObjects(const std::vector<ObjectData>& roots, const std::string& origin, const Registry& registry,
                   BuiltObjects& out, std::string& error, std::pmr::memory_resource* componentMemory = nullptr);
+
+// Scene files parsed once per run: the first load of a scene reads and parses its file, every later
+// load of it builds from the parsed data. A file that cannot be read or does not build is not kept,
+// so the next load reads it again and says again what is wrong.
+class SceneDataCache {
+ public:
+  // Builds the scene's objects as buildObjects does; false with `error` set.
+  bool build(const Assets& assets, const SceneEntry& entry, const Registry& registry, BuiltObjects& out,
+             std::string& error, std::pmr::memory_resource* componentMemory = nullptr);
+
+ private:
+  struct Scene {
+    std::vector<ObjectData> roots;
+    std::string origin;  // the file it came from, for messages
+  };
+  std::map<std::pair<std::string, std::string>, Scene, std::less<>> scenes_;  // by scene name and file
+};
 
 }  // namespace hunt

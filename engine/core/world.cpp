@@ -239,10 +239,8 @@ bool World::replaceScene(int buildIndex) {
     return false;
   };
   std::string error;
-  const SceneDataCache::Scene* scene = sceneData_.load(*assets_, entry, registry_, error);
-  if (!scene) return fail(error);
   BuiltObjects built;
-  if (!buildObjects(scene->roots, scene->origin, registry_, built, error, &componentMemory_)) return fail(error);
+  if (!sceneData_.build(*assets_, entry, registry_, built, error, &componentMemory_)) return fail(error);
 
   for (SceneObject* root : this->roots())
     if (!root->keptAlive_) destroyNow(*root);
