@@ -1,8 +1,11 @@
 #pragma once
-// The `hunt` command line: `hunt run [--build main|classic|FILE] [--scene NAME|INDEX] [--prefs FILE]
-// [--fps N] [--seed N] [SCRIPT|-]`.
+// The `hunt` command line: `hunt SUBCOMMAND ...`, one entry per subcommand in the table of cli.cpp.
+//
+//   hunt run [--build main|classic|FILE] [--scene NAME|INDEX] [--prefs FILE] [--fps N] [--seed N] [SCRIPT|-]
+//   hunt play          (the desktop window; not part of this build yet)
 
 #include <iosfwd>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,18 @@ enum ExitCode : int {
   kExitBadScript = 2,      // the script (or the command line) is bad; nothing ran
   kExitBadData = 3,        // the build or a scene file is broken
 };
+
+// One subcommand: its name, its usage line (nullptr for none) and what runs it with the words after
+// its name.
+struct Subcommand {
+  const char* name;
+  const char* usage;
+  int (*run)(std::span<const std::string> args, std::istream& in, std::ostream& out);
+};
+
+std::span<const Subcommand> subcommands();
+// The usage line of every subcommand that has one, on the diagnostic channel.
+void printUsage();
 
 int runCommandLine(const std::vector<std::string>& args, std::istream& in, std::ostream& out);
 

@@ -276,7 +276,7 @@ void addCoreCommands(Runner& runner) {
       [](const Command& c, Runner& r) {
         auto tm = splitTypeMember(c.arg(0));
         std::string error;
-        if (!r.world().registry().findStatic(tm->typeName, tm->member)->assign(parseScriptValue(c.arg(1)), error))
+        if (!r.world().registry().findStatic(tm->typeName, tm->member)->assign(r.world().runState(), parseScriptValue(c.arg(1)), error))
           r.fail(c, c.arg(0) + ": " + error);
       });
 
@@ -308,7 +308,7 @@ void addCoreCommands(Runner& runner) {
       [](const Command& c, const Runner& r) { return checkStatic(r, c.arg(0)); },
       [](const Command& c, Runner& r) {
         auto tm = splitTypeMember(c.arg(0));
-        r.print(c, r.world().registry().findStatic(tm->typeName, tm->member)->text());
+        r.print(c, r.world().registry().findStatic(tm->typeName, tm->member)->text(r.world().runState()));
       });
 
   add({"print", "pref"}, "print pref KEY", 1, nullptr,

@@ -86,5 +86,7 @@ void addCoreCommands(Runner& runner);
 void addAdCommands(Runner& runner);
 // `aim PATH` and `print draw`, for the player's view.
 void addViewCommands(Runner& runner);
+// `print enabled PATH TYPE`, `print rotation PATH` and `print clip PATH`.
+void addInspectCommands(Runner& runner);
 
 }  // namespace hunt::runner

@@ -31,7 +31,7 @@ struct HuntWorld {
     world = std::make_unique<hunt::World>(registry, std::make_shared<hunt::DirectoryAssets>(HUNT_ASSETS_DIR),
                                           std::move(*build), std::move(services));
     hunt::installEngineSystems(*world);
-    game::GameMaster::LevelNo = level;
+    game::GameMaster::statics(*world).LevelNo = level;
     if (!world->loadSceneNow("PlayGame")) throw std::runtime_error("PlayGame did not load");
   }
 

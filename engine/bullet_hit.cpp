@@ -16,7 +16,14 @@ bool FieldCodec<std::uint32_t>::decode(const DataValue& v, std::uint32_t& out, c
   return true;
 }
 
-bool soundOn(World& world) { return world.prefs().getString("SoundOn") == "True"; }
+void setBulletSoundGate(World& world, std::function<bool(World&)> allowed) {
+  world.runState().get<BulletHitSound>().allowed = std::move(allowed);
+}
+
+bool bulletSoundsAllowed(World& world) {
+  const BulletHitSound* sound = world.runState().find<BulletHitSound>();
+  return !sound || !sound->allowed || sound->allowed(world);
+}
 
 // ================================================================================================
 // Bullet
@@ -31,7 +38,7 @@ void Bullet::onPhysicsStep() {
 }
 
 void Bullet::gateSound() {
-  if (AudioSource* source = getComponent<AudioSource>()) source->setEnabled(soundOn(world()));
+  if (AudioSource* source = getComponent<AudioSource>()) source->setEnabled(bulletSoundsAllowed(world()));
 }
 
 bool Bullet::fly(double dt) {
@@ -95,7 +102,7 @@ void HitReceiver::playHitSound(Vec3 point) {
 // ================================================================================================
 
 void HitAudio::onStart() {
-  if (impactClips.empty() || !soundOn(world())) return;
+  if (impactClips.empty() || !bulletSoundsAllowed(world())) return;
   AudioSource* source = getComponent<AudioSource>();
   if (!source) {
     reportMissing("AudioSource on the same object");

@@ -8,6 +8,7 @@
 // bullet that hits nothing is destroyed after flying for lifeTime seconds.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,7 +74,7 @@ class HitReceiver : public Component {
 };
 
 // Plays one impact clip drawn at random on its object's AudioSource when it starts, only while the
-// preference "SoundOn" is exactly "True".
+// package's sounds are allowed.
 class HitAudio : public Component {
  public:
   std::vector<AudioClip> impactClips;
@@ -82,8 +83,14 @@ class HitAudio : public Component {
   static void reflect(TypeBuilder<HitAudio>& t);
 };
 
-// The preference switch that gates the package's sounds.
-bool soundOn(World& world);
+// Whether the package's sounds may play: a bullet's own audio source is switched by it in every
+// step, and impact audio asks it when it starts. The game decides (by its sound switch) and hands the
+// decision to each world; a world that was handed none plays them.
+struct BulletHitSound {
+  std::function<bool(World&)> allowed;
+};
+void setBulletSoundGate(World& world, std::function<bool(World&)> allowed);
+bool bulletSoundsAllowed(World& world);
 
 void registerBulletHitComponents(Registry& registry);
 // The package keeps no system of its own; bullets use the physics world.

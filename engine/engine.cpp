@@ -13,7 +13,7 @@ void registerEngineComponents(Registry& registry) {
   registerBulletHitComponents(registry);
   registerFirstPersonComponents(registry);
   registerCameraComponents(registry);
-  registry.add<WidgetSlider>("WidgetSlider");
+  registerWidgetComponents(registry);
 }
 
 void installEngineSystems(World& world) {

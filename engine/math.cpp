@@ -116,6 +116,13 @@ Quat slerp(Quat a, Quat b, float t) {
       .normalized();
 }
 
+Quat lerp(Quat a, Quat b, float t) {
+  t = clamp01(t);
+  if (dot(a, b) < 0) b = {-b.x, -b.y, -b.z, -b.w};
+  return Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
+      .normalized();
+}
+
 Quat rotateTowards(Quat from, Quat to, float maxDegrees) {
   float total = angle(from, to);
   if (total <= maxDegrees) return to;

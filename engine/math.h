@@ -114,6 +114,9 @@ inline float dot(Quat a, Quat b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.
 // Angle in degrees between two rotations.
 float angle(Quat a, Quat b);
 Quat slerp(Quat a, Quat b, float t);
+// Component-wise interpolation along the shorter way, normalised: cheaper than slerp and not at a
+// constant angular rate.
+Quat lerp(Quat a, Quat b, float t);
 Quat rotateTowards(Quat from, Quat to, float maxDegrees);
 inline bool nearlyEqual(Quat a, Quat b, float epsDeg = 0.01f) { return angle(a, b) <= epsDeg; }
 

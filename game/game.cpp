@@ -1,5 +1,6 @@
 #include "game/game.h"
 
+#include "engine/bullet_hit.h"
 #include "game/ads/ad_controller.h"
 #include "game/ads/interstitial_ad_scene.h"
 #include "game/ads/load_ads.h"
@@ -15,6 +16,7 @@
 #include "game/menu/menu_manager.h"
 #include "game/menu/sound_player_script.h"
 #include "game/progress/game_master.h"
+#include "game/progress/pref_keys.h"
 #include "game/rifle/bulletdestry.h"
 #include "game/rifle/camera_follow.h"
 #include "game/rifle/camera_movements.h"
@@ -23,6 +25,12 @@
 #include "game/rifle/gun_behaviour.h"
 #include "game/rifle/movement.h"
 #include "game/rifle/slider.h"
+#include "game/menu/cam_rotate.h"
+#include "game/menu/gun_store_manager.h"
+#include "game/menu/loading.h"
+#include "game/menu/scene_link.h"
+#include "game/menu/ui_manager.h"
+#include "game/menu/widget_menu.h"
 
 namespace game {
 
@@ -53,6 +61,19 @@ void registerGameComponents(hunt::Registry& registry) {
   registry.add<DrawGizmozz>("DrawGizmozz");
   registry.add<DrawGizmozz1>("DrawGizmozz1");
   registry.add<Enemy>("Enemy");
+  registry.add<CamRotate>("CamRotate");
+  registry.add<UIManager>("UIManager");
+  registry.add<LevelSelection>("LevelSelection");
+  registry.add<GunStoreManager>("GunStoreManager");
+  registry.add<GunRotate>("GunRotate");
+  registry.add<WidgetMenu>("WidgetMenu");
+  registry.add<Loading>("Loading");
+  registry.add<LoadMenu>("LoadMenu");
+  registry.add<SceneLink>("SceneLink");
+  // Every world of the game: the bullet-and-hit package's sounds follow the game's sound switch.
+  registry.addWorldSetup([](hunt::World& world) {
+    hunt::setBulletSoundGate(world, [](hunt::World& w) { return prefkeys::soundOn(w.prefs()); });
+  });
 }
 
 }  // namespace game

@@ -36,7 +36,8 @@ class Component : public EngineObject {
   virtual void onAfterFrame() {}
   // Every immediate-mode GUI pass.
   virtual void onGui() {}
-  // When the component or its object is destroyed (only if onCreate ran).
+  // When the component or its object is destroyed: if onCreate ran, or its active object dies before
+  // the world came to its onCreate.
   virtual void onDestroy() {}
   // When its collider starts touching another.
   virtual void onCollision(const Collision&) {}

@@ -1,18 +1,18 @@
 #pragma once
 // The registry of component types: their names, editor-settable fields, commands (operations without
-// arguments) and the messages they receive, plus the static fields of the game. Scene loads, the
-// runner's set/print/call, button bindings, scheduled operations and messages by name all resolve
-// names here; an unknown name resolves to nothing.
+// arguments) and the messages they receive, plus the game's static fields, which live in each world's
+// run state. Scene loads, the runner's set/print/call, button bindings, scheduled operations and
+// messages by name all resolve names here; an unknown name resolves to nothing.
 //
 // One registration block per type, next to the type:
 //
-//   static void reflect(TypeBuilder<MasterChild>& t) {
-//     t.field("Levelstime", &MasterChild::Levelstime)
-//      .command("PauSe", &MasterChild::PauSe)
-//      .staticField("LevelNo", &GameMaster::LevelNo);
+//   static void reflect(TypeBuilder<GameMaster>& t) {
+//     t.field("LoadingPanel", &GameMaster::LoadingPanel)
+//      .command("JLevel1", &GameMaster::launch, 1)          // a command with a bound argument
+//      .staticField("LevelNo", &GameMaster::Statics::LevelNo);  // GameMaster.LevelNo, per world
 //   }
 //   ...
-//   registry.add<MasterChild>("MasterChild");
+//   registry.add<GameMaster>("GameMaster");
 
 #include <any>
 #include <functional>
@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/core/field_codec.h"
+#include "engine/core/run_state.h"
 
 namespace hunt {
 
@@ -45,12 +46,14 @@ struct MessageInfo {
   std::function<bool(Component&, const std::any&)> deliver;
 };
 
+// A static of the game (TYPE.FIELD in scripts): a field of an entry of the world's run state, so each
+// world keeps its own value.
 struct StaticFieldInfo {
   std::string typeName;
   std::string name;
   std::string kind;
-  std::function<bool(const DataValue&, std::string& error)> assign;
-  std::function<std::string()> text;
+  std::function<bool(RunState&, const DataValue&, std::string& error)> assign;
+  std::function<std::string(RunState&)> text;
 };
 
 struct TypeInfo {
@@ -67,6 +70,7 @@ struct TypeInfo {
 };
 
 class Registry;
+class World;
 
 template <class T>
 class TypeBuilder {
@@ -93,6 +97,17 @@ class TypeBuilder {
     return *this;
   }
 
+  // A command that calls an operation with an argument fixed at registration: one operation serves a
+  // family of commands that differ only in a value (a launch per level).
+  template <class C, class A, class V>
+    requires std::derived_from<T, C> && std::convertible_to<V, std::remove_cvref_t<A>>
+  TypeBuilder& command(std::string name, void (C::*fn)(A), V bound) {
+    info_.commands.push_back({std::move(name), [fn, arg = std::remove_cvref_t<A>(std::move(bound))](Component& c) {
+                                (static_cast<T&>(c).*fn)(arg);
+                              }});
+    return *this;
+  }
+
   template <class C>
     requires std::derived_from<T, C>
   TypeBuilder& message(std::string name, void (C::*fn)()) {
@@ -116,9 +131,9 @@ class TypeBuilder {
     return *this;
   }
 
-  // A static of this type's name (TYPE.FIELD in scripts).
-  template <class F>
-  TypeBuilder& staticField(std::string name, F* address);
+  // A static of this type's name (TYPE.FIELD in scripts): the field `member` of the run-state entry S.
+  template <class F, class S>
+  TypeBuilder& staticField(std::string name, F S::*member);
 
  private:
   TypeInfo& info_;
@@ -147,16 +162,21 @@ class Registry {
     return ref;
   }
 
-  template <class F>
-  void addStatic(std::string typeName, std::string name, F* address) {
+  template <class F, class S>
+  void addStatic(std::string typeName, std::string name, F S::*member) {
     using Codec = FieldCodec<F>;
     statics_.push_back(StaticFieldInfo{
         std::move(typeName), std::move(name), Codec::kind(),
-        [address](const DataValue& v, std::string& error) {
-          return Codec::decode(v, *address, NoRefs{}, error);
+        [member](RunState& run, const DataValue& v, std::string& error) {
+          return Codec::decode(v, run.get<S>().*member, NoRefs{}, error);
         },
-        [address] { return Codec::encode(*address); }});
+        [member](RunState& run) { return Codec::encode(run.get<S>().*member); }});
   }
+
+  // Runs for every world made with this registry, when it is made (before any scene and before the
+  // host adds its systems): a package sets up its part of the world's run state here.
+  void addWorldSetup(std::function<void(World&)> setup) { worldSetups_.push_back(std::move(setup)); }
+  const std::vector<std::function<void(World&)>>& worldSetups() const { return worldSetups_; }
 
   const TypeInfo* find(std::string_view name) const;
   const TypeInfo* of(std::type_index type) const;
@@ -176,12 +196,13 @@ class Registry {
   std::map<std::string, const TypeInfo*, std::less<>> byName_;
   std::map<std::type_index, const TypeInfo*> byType_;
   std::vector<StaticFieldInfo> statics_;
+  std::vector<std::function<void(World&)>> worldSetups_;
 };
 
 template <class T>
-template <class F>
-TypeBuilder<T>& TypeBuilder<T>::staticField(std::string name, F* address) {
-  registry_.addStatic(info_.name, std::move(name), address);
+template <class F, class S>
+TypeBuilder<T>& TypeBuilder<T>::staticField(std::string name, F S::*member) {
+  registry_.addStatic(info_.name, std::move(name), member);
   return *this;
 }
 

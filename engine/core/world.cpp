@@ -35,6 +35,7 @@ World::World(const Registry& registry, std::shared_ptr<const Assets> assets, Bui
     ownPrefs_ = std::make_unique<MemoryPrefStore>();
     prefs_ = ownPrefs_.get();
   }
+  for (const auto& setup : registry_.worldSetups()) setup(*this);
 }
 
 World::~World() {
@@ -437,7 +438,10 @@ void World::destroyTree(SceneObject& object) {
       SceneObject* o = tree[t];
       for (size_t i = 0; i < o->components_.size(); ++i) {
         Component* c = o->components_[i].get();
-        if (!c->alive() || !c->created_ || !told.insert(c).second) continue;
+        // A component still waiting for its onCreate (its object dies while the scene that holds it
+        // is being built) is told as well: only components of objects never active are not.
+        bool due = c->created_ || o->activeInHierarchy_;
+        if (!c->alive() || !due || !told.insert(c).second) continue;
         grew = true;
         callHook(*c, kDestroy, "onDestroy", [c] { c->onDestroy(); });
       }

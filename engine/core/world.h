@@ -23,6 +23,7 @@
 #include "engine/core/object_data.h"
 #include "engine/core/random.h"
 #include "engine/core/reflection.h"
+#include "engine/core/run_state.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/diagnostics.h"
@@ -138,6 +139,9 @@ class World {
   Input& input() { return input_; }
   PrefStore& prefs() { return *prefs_; }
   Random& random() { return random_; }
+  // What this world's run keeps across scene loads (the level chosen, the menu's flags, ...).
+  RunState& runState() { return runState_; }
+  const RunState& runState() const { return runState_; }
   void log(std::string_view line) const;
   void diagnose(std::string_view message) const;
   // Says it only the first time this key is seen.
@@ -221,6 +225,8 @@ class World {
   Random random_;
   Time time_;
   double physicsAccumulator_ = 0;
+  // Declared before the objects: a component's onDestroy may still read the run.
+  RunState runState_;
 
   // Declared before the objects so it outlives their components.
   std::pmr::unsynchronized_pool_resource componentMemory_;

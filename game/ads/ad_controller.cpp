@@ -18,6 +18,7 @@ void ADController::reflect(hunt::TypeBuilder<ADController>& t) {
 }
 
 ADController* ADController::instance(hunt::World& world) {
+  hunt::Ref<ADController>& _instance = world.runState().get<Statics>()._instance;
   if (!_instance) {
     if (ADController* found = world.findComponent<ADController>()) {
       _instance = found;
@@ -30,6 +31,7 @@ ADController* ADController::instance(hunt::World& world) {
 // The first controller of the run wins; one that arrives with a later scene removes its own object
 // before it can start anything.
 void ADController::onCreate() {
+  hunt::Ref<ADController>& _instance = registered();
   if (!_instance) {
     _instance = this;
     world().keepAlive(object());
@@ -39,7 +41,7 @@ void ADController::onCreate() {
 }
 
 void ADController::onStart() {
-  if (_instance.get() != this) return;
+  if (registered().get() != this) return;
   AdNetworks* ads = networks();
   if (!ads) return;
   ads->initializeVideo(videoAdID, /*testMode=*/false);

@@ -43,7 +43,11 @@ class ADController : public hunt::Component {
   void AdCallbackhandler(hunt::ShowResult result);
   hunt::AdNetworks* networks();
 
-  static inline hunt::Ref<ADController> _instance;
+  // The registered controller of a run lives in the run state of its world: each world has its own.
+  struct Statics {
+    hunt::Ref<ADController> _instance;
+  };
+  hunt::Ref<ADController>& registered() const { return world().runState().get<Statics>()._instance; }
 };
 
 }  // namespace game

@@ -15,15 +15,6 @@ namespace game {
 using hunt::Ref;
 using hunt::SceneObject;
 
-namespace {
-// The objects looked up at start are named in diagnostics as the lookup names them, so a missing one
-// is reported once, not again by every step that would show or hide it.
-constexpr const char* kEscapeRef = "object named \"Escape\"";
-constexpr const char* kPlayModeRef = "object named \"PlayMode\"";
-constexpr const char* kQzPPRef = "object named \"Qz-FPP\"";
-constexpr const char* kRadarRef = "object named \"TolvMapSystem\"";
-constexpr const char* kPlayerRef = "object tagged \"Player\"";
-}  // namespace
 
 void MasterChild::reflect(hunt::TypeBuilder<MasterChild>& t) {
   t.field("pauseButton", &MasterChild::pauseButton)
@@ -70,14 +61,30 @@ void MasterChild::reflect(hunt::TypeBuilder<MasterChild>& t) {
 // ------------------------------------------------------------------------------------------------
 
 std::optional<float> MasterChild::timeLimitFor(int levelNo) {
-  // Rows: level within the region; columns: Jungle, Desert, Mountain, Snow (Snow repeats Desert).
-  static constexpr float kLimits[6][4] = {
-      {80, 80, 70, 80},       {100, 100, 90, 100},    {110, 120, 110, 120},
-      {130, 140, 130, 140},   {150, 160, 150, 160},   {160, 170, 160, 170},
-  };
-  auto rl = regionLevelOf(levelNo);
-  if (!rl) return std::nullopt;
-  return kLimits[rl->level - 1][static_cast<int>(rl->region)];
+  const LevelInfo* level = levelInfo(levelNo);
+  if (!level) return std::nullopt;
+  return level->timeLimit;
+}
+
+// Which panels each state shows and hides, in the order they switch.
+namespace {
+using Panels = const MasterChild::PanelSwitch[];
+using M = MasterChild;
+constexpr Panels kPlayingPanels = {
+    {&M::Player, true}, {&M::playmode, true}, {&M::QzPP, true}, {&M::NextLevel, false}, {&M::pauseButton, true}};
+constexpr Panels kPausedPanels = {{&M::Player, false}, {&M::playmode, false}, {&M::QzPP, false}, {&M::Radar, false}};
+constexpr Panels kGameOverPanels = {{&M::pauseButton, false}, {&M::Player, false}, {&M::playmode, false},
+                                    {&M::QzPP, false},        {&M::Radar, false},  {&M::Gameoverpanel, true}};
+constexpr Panels kCompletedPanels = {{&M::pauseButton, false}, {&M::Player, false}, {&M::NextLevel, true},
+                                     {&M::QzPP, false},        {&M::Radar, false},  {&M::playmode, false}};
+constexpr Panels kEscapedPanels = {
+    {&M::Player, false}, {&M::QzPP, false}, {&M::Radar, false}, {&M::playmode, false}, {&M::Escape, true}};
+constexpr Panels kPausePanelOpen = {{&M::Pause, true}, {&M::QzPP, false}, {&M::Radar, false}};
+constexpr Panels kPausePanelClosed = {{&M::QzPP, true}, {&M::Radar, true}, {&M::Pause, false}};
+}  // namespace
+
+void MasterChild::switchPanels(std::span<const PanelSwitch> panels) {
+  for (const PanelSwitch& p : panels) setActive(*this, this->*p.panel, p.shown);
 }
 
 std::string MasterChild::formatTime(float seconds) {
@@ -96,10 +103,10 @@ void MasterChild::onStart() {
   music_ = getComponent<hunt::AudioSource>();
   showAdMob();
   togle = 1;
-  if (auto limit = timeLimitFor(GameMaster::LevelNo)) Levelstime = *limit;
+  if (auto limit = timeLimitFor(GameMaster::statics(world()).LevelNo)) Levelstime = *limit;
   lookUpSceneObjects();
   isPaused = isGameOver = isCompleted = isEscaped = false;
-  setActive(*this, Radar, true, kRadarRef);
+  setActive(*this, Radar, true);
   movePlayerToRegionStart();
 }
 
@@ -110,18 +117,16 @@ void MasterChild::lookUpSceneObjects() {
   playmode = findNamed(*this, "PlayMode");
   QzPP = findNamed(*this, "Qz-FPP");
   Radar = findNamed(*this, "TolvMapSystem");
-  Player = world().findWithTag("Player");
-  if (!Player) reportMissing(kPlayerRef);
+  Player = findTagged(*this, "Player");
 }
 
 void MasterChild::movePlayerToRegionStart() {
-  auto rl = regionLevelOf(GameMaster::LevelNo);
-  if (!rl) return;
-  const Ref<SceneObject>* starts[] = {&JunglePos, &DesertPos, &MountainPos, &SnowPos};
-  static constexpr const char* kNames[] = {"JunglePos", "DesertPos", "MountainPos", "SnowPos"};
-  int region = static_cast<int>(rl->region);
-  SceneObject* start = starts[region]->get();
-  if (!start) return reportMissing(kNames[region]);
+  const LevelInfo* level = levelInfo(GameMaster::statics(world()).LevelNo);
+  if (!level) return;
+  static constexpr ObjectRef MasterChild::*kStarts[kRegionCount] = {&M::JunglePos, &M::DesertPos, &M::MountainPos,
+                                                                     &M::SnowPos};
+  SceneObject* start = resolve(*this, this->*kStarts[static_cast<int>(level->region)]);
+  if (!start) return;
   if (SceneObject* player = Player.get()) player->transform().setPosition(start->transform().position());
 }
 
@@ -136,20 +141,13 @@ void MasterChild::onPhysicsStep() {
 void MasterChild::onFrame() {
   if (isPaused) {
     applySilenceRule();
-    setActive(*this, Player, false, kPlayerRef);
-    setActive(*this, playmode, false, kPlayModeRef);
-    setActive(*this, QzPP, false, kQzPPRef);
-    setActive(*this, Radar, false, kRadarRef);
+    switchPanels(kPausedPanels);
     return;
   }
   if (isGameOver || isCompleted || isEscaped) return;
   applyPlayRule();
   Levelstime -= static_cast<float>(world().time().deltaTime);
-  setActive(*this, Player, true, kPlayerRef);
-  setActive(*this, playmode, true, kPlayModeRef);
-  setActive(*this, QzPP, true, kQzPPRef);
-  setActive(*this, NextLevel, false, "NextLevel");
-  setActive(*this, pauseButton, true, "pauseButton");
+  switchPanels(kPlayingPanels);
 }
 
 void MasterChild::onAfterFrame() {
@@ -165,44 +163,24 @@ void MasterChild::onAfterFrame() {
 void MasterChild::presentEndStates() {
   if (isGameOver) {
     applySilenceRule();
-    setActive(*this, pauseButton, false, "pauseButton");
-    setActive(*this, Player, false, kPlayerRef);
-    setActive(*this, playmode, false, kPlayModeRef);
-    setActive(*this, QzPP, false, kQzPPRef);
-    setActive(*this, Radar, false, kRadarRef);
-    setActive(*this, Gameoverpanel, true, "Gameoverpanel");
+    switchPanels(kGameOverPanels);
   }
   if (isCompleted) {
     log("Complete");
     if (togle == 1) togle = 2;
     applySilenceRule();
-    setActive(*this, pauseButton, false, "pauseButton");
-    setActive(*this, Player, false, kPlayerRef);
-    setActive(*this, NextLevel, true, "NextLevel");
-    setActive(*this, QzPP, false, kQzPPRef);
-    setActive(*this, Radar, false, kRadarRef);
-    setActive(*this, playmode, false, kPlayModeRef);
+    switchPanels(kCompletedPanels);
   }
   if (isEscaped) {
     if (togle == 1) togle = 2;
     applySilenceRule();
-    setActive(*this, Player, false, kPlayerRef);
-    setActive(*this, QzPP, false, kQzPPRef);
-    setActive(*this, Radar, false, kRadarRef);
-    setActive(*this, playmode, false, kPlayModeRef);
-    setActive(*this, Escape, true, kEscapeRef);
+    switchPanels(kEscapedPanels);
   }
 }
 
 void MasterChild::updateLabels() {
-  if (hunt::Label* label = timeLabel.get())
-    label->setText(formatTime(Levelstime));
-  else
-    reportMissing("timeLabel");
-  if (hunt::Label* label = StagesLabel.get())
-    label->setText(std::to_string(RemianedStages));
-  else
-    reportMissing("StagesLabel");
+  if (hunt::Label* label = resolve(*this, timeLabel)) label->setText(formatTime(Levelstime));
+  if (hunt::Label* label = resolve(*this, StagesLabel)) label->setText(std::to_string(RemianedStages));
 }
 
 // Repeats every pass once decided: the countdown stands still, so the same outcome is found again.
@@ -211,8 +189,9 @@ void MasterChild::decideEnd() {
     isGameOver = true;
   } else if (Levelstime > 0 && RemianedStages <= 0) {
     isCompleted = true;
-    int level = GameMaster::LevelNo;
-    if (level >= 1 && level <= 23) {
+    int level = GameMaster::statics(world()).LevelNo;
+    // The last level of the catalogue has no next level to unlock.
+    if (levelInfo(level) && levelInfo(level + 1)) {
       world().prefs().setString(prefkeys::levelKey(level + 1), prefkeys::kUnlocked);
       if (level == 7) log("pak");
     }
@@ -243,11 +222,11 @@ void MasterChild::applySilenceRule() {
 
 void MasterChild::PauSe() {
   isPaused = true;
-  setActive(*this, pauseButton, false, "pauseButton");
+  setActive(*this, pauseButton, false);
 }
 
 void MasterChild::Resume() {
-  setActive(*this, Pause, false, "Pause");
+  setActive(*this, Pause, false);
   isPaused = false;
   togle = 1;
 }
@@ -256,18 +235,14 @@ void MasterChild::Resume() {
 // from the pause panel (Restart, Next, menu) must not inherit a frozen clock.
 void MasterChild::PPause() {
   showVideoAd();
-  setActive(*this, Pause, true, "Pause");
-  setActive(*this, QzPP, false, kQzPPRef);
-  setActive(*this, Radar, false, kRadarRef);
+  switchPanels(kPausePanelOpen);
   world().setTimeScale(1);
   isPaused = true;
 }
 
 void MasterChild::RResume() {
-  setActive(*this, QzPP, true, kQzPPRef);
-  setActive(*this, Radar, true, kRadarRef);
+  switchPanels(kPausePanelClosed);
   world().setTimeScale(1);
-  setActive(*this, Pause, false, "Pause");
 }
 
 void MasterChild::Restart() {
@@ -276,15 +251,15 @@ void MasterChild::Restart() {
 }
 
 void MasterChild::nextLevel() {
-  MenuManager::IsNextbtn = true;
+  MenuManager::statics(world()).IsNextbtn = true;
   showAdMob();
-  MenuManager::SceneSelection = 1;
+  MenuManager::statics(world()).SceneSelection = 1;
   world().loadScene(1);
 }
 
 void MasterChild::menu() {
   showVideoAd();
-  MenuManager::SceneSelection = 0;
+  MenuManager::statics(world()).SceneSelection = 0;
   world().loadScene(0);
 }
 

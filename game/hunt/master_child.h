@@ -7,23 +7,28 @@
 // is completed and the next level unlocked.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "engine/audio.h"
 #include "engine/core.h"
 #include "engine/ui.h"
+#include "game/common/scene_refs.h"
 
 namespace game {
 
 class MasterChild : public hunt::Component {
  public:
+  using ObjectRef = SceneRef<hunt::SceneObject>;
+
   // Set in the scene.
-  hunt::Ref<hunt::SceneObject> pauseButton, Gameoverpanel, NextLevel, Pause;
-  hunt::Ref<hunt::SceneObject> JunglePos, DesertPos, MountainPos, SnowPos;
-  hunt::Ref<hunt::Label> timeLabel, StagesLabel;
-  // Looked up when the hunt starts.
-  hunt::Ref<hunt::SceneObject> Escape, playmode, QzPP, Radar, Player, pause, Gameover;
+  ObjectRef pauseButton{"pauseButton"}, Gameoverpanel{"Gameoverpanel"}, NextLevel{"NextLevel"}, Pause{"Pause"};
+  ObjectRef JunglePos{"JunglePos"}, DesertPos{"DesertPos"}, MountainPos{"MountainPos"}, SnowPos{"SnowPos"};
+  SceneRef<hunt::Label> timeLabel{"timeLabel"}, StagesLabel{"StagesLabel"};
+  // Looked up when the hunt starts; each then carries the words of its lookup.
+  ObjectRef Escape{"Escape"}, playmode{"playmode"}, QzPP{"QzPP"}, Radar{"Radar"}, Player{"Player"},
+      pause{"pause"}, Gameover{"Gameover"};
 
   float Levelstime = 0;
   std::vector<hunt::Ref<hunt::SceneObject>> stages;
@@ -32,10 +37,16 @@ class MasterChild : public hunt::Component {
   bool isGameOver = false;
   bool isCompleted = false;
 
-  // The level's time limit in seconds; none outside 1–24.
+  // The level's time limit in seconds, from the level catalogue; none for a number it does not hold.
   static std::optional<float> timeLimitFor(int levelNo);
   // "2:05" for 125.3 s; a remainder just below zero reads "-1:59".
   static std::string formatTime(float seconds);
+
+  // One step of a state's panel table: show or hide one panel.
+  struct PanelSwitch {
+    ObjectRef MasterChild::*panel;
+    bool shown;
+  };
 
   // Pause and navigation commands.
   void PauSe();
@@ -61,6 +72,8 @@ class MasterChild : public hunt::Component {
   void lookUpSceneObjects();
   void movePlayerToRegionStart();
   void presentEndStates();
+  // Shows and hides panels in the order listed.
+  void switchPanels(std::span<const PanelSwitch> panels);
   void updateLabels();
   void decideEnd();
   // "True" unmutes, "False" mutes, anything else leaves the music alone.

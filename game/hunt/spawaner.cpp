@@ -20,21 +20,14 @@ void Spawaner::reflect(hunt::TypeBuilder<Spawaner>& t) {
       .field("SL", &Spawaner::SL);
 }
 
-Spawaner::Spawn Spawaner::spawnFor(Region region, int levelInRegion) {
-  // Rows: level within the region; columns: Jungle, Desert, Mountain, Snow.
-  static constexpr Spawn kTable[6][4] = {
-      {{"Gazelle", 3}, {"Lion", 2}, {"cheetah", 2}, {"Tiger", 2}},
-      {{"Tiger", 4}, {"Gazelle", 4}, {"Zebra", 4}, {"Rhino", 4}},
-      {{"Elephant", 5}, {"Zebra", 5}, {"Rhino", 6}, {"Lion", 6}},
-      {{"Zebra", 6}, {"Tiger", 7}, {"Lion", 8}, {"cheetah", 7}},
-      {{"cheetah", 8}, {"Rhino", 8}, {"Gazelle", 9}, {"Gazelle", 9}},
-      {{"Rhino", 10}, {"Elephant", 10}, {"Elephant", 10}, {"Elephant", 10}},
-  };
-  return kTable[levelInRegion - 1][static_cast<int>(region)];
+std::optional<Spawaner::Spawn> Spawaner::spawnFor(Region region, int levelInRegion) {
+  const LevelInfo* level = levelInfo(region, levelInRegion);
+  if (!level) return std::nullopt;
+  return Spawn{level->animal, level->count};
 }
 
 void Spawaner::onStart() {
-  if (auto rl = regionLevelOf(GameMaster::LevelNo)) {
+  if (auto rl = regionLevelOf(GameMaster::statics(world()).LevelNo)) {
     int* levels[] = {&JL, &DL, &ML, &SL};
     *levels[static_cast<int>(rl->region)] = rl->level;
   }
@@ -60,8 +53,9 @@ void Spawaner::onFrame() {
 // already named once: the template by the engine's load, a point by the lookup at start.
 void Spawaner::spawnRegion(Region region, int& level, hunt::TemplateHandle& stage,
                            const std::vector<hunt::Ref<hunt::SceneObject>>& points) {
-  if (level < 1 || level > 6) return;
-  Spawn spawn = spawnFor(region, level);
+  std::optional<Spawn> found = spawnFor(region, level);
+  if (!found) return;
+  const Spawn spawn = *found;
   stage = {spawn.templateName, world().loadTemplate(spawn.templateName)};
   level = 100;
   if (!stage) return;

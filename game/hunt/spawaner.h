@@ -2,6 +2,7 @@
 // Creates the level's animals once, in the first frame of the hunt, at the first spawn points of the
 // level's region.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,9 @@ class Spawaner : public hunt::Component {
     const char* templateName;
     int count;
   };
-  // What level L (1–6) of a region spawns.
-  static Spawn spawnFor(Region region, int levelInRegion);
+  // What the `levelInRegion`th level of a region spawns, from the level catalogue; nothing for a level
+  // the region does not have.
+  static std::optional<Spawn> spawnFor(Region region, int levelInRegion);
 
   void onStart() override;
   void onFrame() override;

@@ -11,7 +11,6 @@ using hunt::Vec3;
 
 namespace {
 
-constexpr const char* kPlayerRef = "object tagged \"Player\"";
 constexpr const char* kTargetRef = "targetPosition (the current target)";
 constexpr const char* kKillFlagRef = "DeathStag on its own object";
 constexpr const char* kAgentRef = "NavMeshAgent on its own object";
@@ -35,9 +34,9 @@ class StagStep {
     if (readKillFlag()) return setSpeed(0);  // dead: nothing else, ever
     if (f_.timethink <= 0) return chooseTarget();
     --f_.timethink;
-    SceneObject* player = f_.Player.get();
+    SceneObject* player = resolve(f_, f_.Player);
     SceneObject* target = f_.targetPosition.get();
-    if (!player) return f_.reportMissing(kPlayerRef);
+    if (!player) return;
     if (!target) return f_.reportMissing(kTargetRef);
     const Vec3 own = f_.transform().position();
     const Vec3 playerAt = player->transform().position();
@@ -142,8 +141,7 @@ class StagStep {
 };
 
 void StagBehaviour::onStart() {
-  Player = world().findWithTag("Player");
-  if (!Player) reportMissing(kPlayerRef);
+  Player = findTagged(*this, "Player");
   Targets.clear();
   for (int i = 1; i <= table().targetCount; ++i) Targets.push_back(findNamed(*this, table().targetPrefix + std::to_string(i)));
   Death = false;

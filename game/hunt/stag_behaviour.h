@@ -14,6 +14,7 @@
 
 #include "engine/core.h"
 #include "engine/animation.h"
+#include "game/common/scene_refs.h"
 #include "engine/navigation.h"
 #include "game/hunt/death_stag.h"
 
@@ -41,7 +42,7 @@ inline constexpr float kFirstReaction = 15;
 class StagBehaviour : public hunt::Component {
  public:
   bool Death = false;
-  hunt::Ref<hunt::SceneObject> Player;
+  SceneRef<hunt::SceneObject> Player{"Player"};  // the object tagged "Player", found at start
   std::vector<hunt::Ref<hunt::SceneObject>> Targets;
   hunt::Ref<hunt::SceneObject> targetPosition;
   int timethink = 0;

@@ -2,33 +2,25 @@
 
 #include "game/common/scene_refs.h"
 #include "game/menu/sound_player_script.h"
+#include "game/progress/levels.h"
 
 namespace game {
 
 void GameMaster::reflect(hunt::TypeBuilder<GameMaster>& t) {
-  t.staticField("LevelNo", &LevelNo).field("LoadingPanel", &GameMaster::LoadingPanel);
-  using Launch = void (GameMaster::*)();
-  static constexpr std::pair<const char*, Launch> kLaunches[] = {
-      {"JLevel1", &GameMaster::JLevel1}, {"JLevel2", &GameMaster::JLevel2}, {"JLevel3", &GameMaster::JLevel3},
-      {"JLevel4", &GameMaster::JLevel4}, {"JLevel5", &GameMaster::JLevel5}, {"JLevel6", &GameMaster::JLevel6},
-      {"DLevel1", &GameMaster::DLevel1}, {"DLevel2", &GameMaster::DLevel2}, {"DLevel3", &GameMaster::DLevel3},
-      {"DLevel4", &GameMaster::DLevel4}, {"DLevel5", &GameMaster::DLevel5}, {"DLevel6", &GameMaster::DLevel6},
-      {"MLevel1", &GameMaster::MLevel1}, {"MLevel2", &GameMaster::MLevel2}, {"MLevel3", &GameMaster::MLevel3},
-      {"MLevel4", &GameMaster::MLevel4}, {"MLevel5", &GameMaster::MLevel5}, {"MLevel6", &GameMaster::MLevel6},
-      {"SLevel1", &GameMaster::SLevel1}, {"SLevel2", &GameMaster::SLevel2}, {"SLevel3", &GameMaster::SLevel3},
-      {"SLevel4", &GameMaster::SLevel4}, {"SLevel5", &GameMaster::SLevel5}, {"SLevel6", &GameMaster::SLevel6},
-  };
-  for (auto [name, launch] : kLaunches) t.command(name, launch);
+  t.staticField("LevelNo", &Statics::LevelNo).field("LoadingPanel", &GameMaster::LoadingPanel);
+  for (const LevelInfo& level : levelCatalogue())
+    t.command(launchCommandName(level), &GameMaster::launch, levelNumber(level));
 }
 
-// In the menu the launcher also starts a once-a-second "ShowAd" tick. Nothing answers that name, so
-// the tick changes nothing; the scheduler says so once.
+// In the menu the launcher also keeps a once-a-second "ShowAd" tick. The launcher has no command of
+// that name, so every tick would find nothing to call: the tick is only scheduled when the command
+// exists, and a menu start says nothing a player could not act on.
 void GameMaster::onStart() {
   obj = getComponent<SoundPlayerScript>();
   setActive(*this, LoadingPanel, false, "LoadingPanel");
   if (world().sceneName() != "menu") return;
   log("Menu Scene is running");
-  invokeRepeating("ShowAd", 1, 1);
+  if (type() && type()->command("ShowAd")) invokeRepeating("ShowAd", 1, 1);
 }
 
 void GameMaster::launch(int level) {
@@ -36,7 +28,7 @@ void GameMaster::launch(int level) {
     click->PlayButtonClickSound();
   else
     reportMissing("SoundPlayerScript on its own object");
-  LevelNo = level;
+  statics(world()).LevelNo = level;
   startRoutine(LoadLevel());
   world().loadScene("PlayGame");
 }

@@ -6,6 +6,8 @@ std::string levelKey(int level) { return "level" + std::to_string(level); }
 
 std::string guiLevelKey(int level) { return "L" + std::to_string(level); }
 
+bool soundOn(hunt::PrefStore& prefs) { return prefs.getString(kSoundOn) == kTrue; }
+
 void normaliseSwitches(hunt::PrefStore& prefs) {
   for (const char* key : {kSoundOn, kMusicOn}) {
     prefs.setString(key, prefs.getString(key) == kFalse ? kFalse : kTrue);

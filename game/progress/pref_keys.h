@@ -22,6 +22,9 @@ std::string levelKey(int level);
 // "L3" for 3: a level of the older front end.
 std::string guiLevelKey(int level);
 
+// Whether sounds play: the sound switch holds exactly "True".
+bool soundOn(hunt::PrefStore& prefs);
+
 // "False" stays "False"; anything else becomes "True". Sound first, then music, saving after each.
 void normaliseSwitches(hunt::PrefStore& prefs);
 

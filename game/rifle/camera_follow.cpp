@@ -29,11 +29,7 @@ void CameraFollow::onStart() {
 
 void CameraFollow::onAfterFrame() {
   if (world().input().getButtonDown("Fire3")) aim = !aim;
-  const hunt::Ref<hunt::SceneObject>& target = aim ? LookAtPos : StandartPos;
-  if (const hunt::SceneObject* placement = target.get())
-    glideTo(*placement);
-  else
-    reportMissing(aim ? "LookAtPos (an object named \"Look\")" : "object named \"Cam\"");
+  if (const hunt::SceneObject* placement = resolve(*this, aim ? LookAtPos : StandartPos)) glideTo(*placement);
 }
 
 void CameraFollow::glideTo(const hunt::SceneObject& target) {

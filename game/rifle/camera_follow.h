@@ -4,6 +4,7 @@
 // update, so it follows where the viewpoints stand at the end of the frame.
 
 #include "engine/core.h"
+#include "game/common/scene_refs.h"
 
 namespace game {
 
@@ -11,8 +12,9 @@ class CameraFollow : public hunt::Component {
  public:
   float Smooth = 10;  // glide rate: a frame time x Smooth of 1 or more lands at once
   bool aim = false;   // the aiming viewpoint is selected
-  hunt::Ref<hunt::SceneObject> StandartPos;  // the object named "Cam", found at start
-  hunt::Ref<hunt::SceneObject> LookAtPos;    // the object named "Look" if there is one, else the scene's value
+  SceneRef<hunt::SceneObject> StandartPos{"StandartPos"};  // the object named "Cam", found at start
+  // The object named "Look" if there is one, else the scene's value.
+  SceneRef<hunt::SceneObject> LookAtPos{"LookAtPos (an object named \"Look\")"};
 
   void onStart() override;
   void onAfterFrame() override;

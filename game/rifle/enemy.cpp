@@ -57,7 +57,7 @@ void Enemy::turnAndRun() {
   // Standing on the destination gives no direction: the creature keeps its facing.
   const Vec3 towards = (targetPosition - own).normalized();
   if (towards.lengthSquared() > 0)
-    t.setRotation(hunt::slerp(t.rotation(), hunt::Quat::lookRotation(towards), dt * kTurnRate));
+    t.setRotation(hunt::lerp(t.rotation(), hunt::Quat::lookRotation(towards), dt * kTurnRate));
   t.setPosition(hunt::moveTowards(own, targetPosition, dt * Speed));
 }
 

@@ -14,8 +14,6 @@ using hunt::SceneObject;
 
 namespace {
 // Named in diagnostics as the start step's lookups name them, so a missing one is reported once.
-constexpr const char* kMapRef = "object named \"TolvMapSystem\"";
-constexpr const char* kMuzzleSpawnRef = "object named \"MuzzleSpawn\"";
 constexpr const char* kGunViewRef = "camera on the object named \"GunView\"";
 constexpr const char* kPlayerRef = "Movement on the object tagged \"Player\"";
 constexpr float kAimRange = 1000;
@@ -58,7 +56,7 @@ void GunBehaviour::reflect(hunt::TypeBuilder<GunBehaviour>& t) {
 
 void GunBehaviour::onStart() {
   map = findNamed(*this, "TolvMapSystem");
-  setActive(*this, map, true, kMapRef);
+  setActive(*this, map, true);
   Projectile = {"GoodBullet", world().loadTemplate("GoodBullet")};
   Muzzle = {"Muzzle", world().loadTemplate("Muzzle")};
   shell = {"Shell", world().loadTemplate("Shell")};
@@ -80,7 +78,7 @@ void GunBehaviour::onFrame() {
   const hunt::Input& input = world().input();
   if (input.getButtonUp("Fire1")) setPose("shoot", false);
   if (input.getButtonDown("Fire3")) Zooming = !Zooming;
-  setActive(*this, map, !Zooming, kMapRef);
+  setActive(*this, map, !Zooming);
   if (hunt::Camera* camera = normalCamera(); camera && camera->enabled()) zoomView();
   mirrorMovement();
 }
@@ -153,7 +151,7 @@ void GunBehaviour::ShootFalse() { setPose("shoot", false); }
 
 void GunBehaviour::Shoot() {
   ShellOut();
-  if (world().prefs().getString(prefkeys::kSoundOn) == prefkeys::kTrue) {
+  if (prefkeys::soundOn(world().prefs())) {
     if (hunt::AudioSource* source = audio.get())
       source->play();
     else
@@ -161,8 +159,8 @@ void GunBehaviour::Shoot() {
   }
   launch(Projectile, BulletSpawn, "BulletSpawn", kBulletPush);
   if (!Muzzle) return;
-  SceneObject* spawn = MuzzleSpawn.get();
-  if (!spawn) return reportMissing(kMuzzleSpawnRef);
+  SceneObject* spawn = resolve(*this, MuzzleSpawn);
+  if (!spawn) return;
   world().instantiate(*Muzzle.data, spawn->transform().position(), spawn->transform().rotation());
 }
 

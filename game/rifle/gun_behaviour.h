@@ -16,6 +16,7 @@
 #include "engine/audio.h"
 #include "engine/core.h"
 #include "engine/physics.h"
+#include "game/common/scene_refs.h"
 
 namespace hunt {
 class Camera;
@@ -34,7 +35,7 @@ struct AimHit {
 class GunBehaviour : public hunt::Component {
  public:
   hunt::Ref<hunt::Animator> anim;
-  hunt::Ref<hunt::SceneObject> map;
+  SceneRef<hunt::SceneObject> map{"map"};  // the minimap, looked up by name at start
 
  private:
   float native_width = 1280;
@@ -56,7 +57,7 @@ class GunBehaviour : public hunt::Component {
   float fireDelay = 0;
   hunt::TemplateHandle Muzzle;
   hunt::Ref<hunt::SceneObject> BulletSpawn;
-  hunt::Ref<hunt::SceneObject> MuzzleSpawn;
+  SceneRef<hunt::SceneObject> MuzzleSpawn{"MuzzleSpawn"};  // looked up by name at start
   hunt::TemplateHandle shell;
   hunt::Ref<hunt::SceneObject> ShellSpawn;
   hunt::Ref<hunt::AudioSource> audio;

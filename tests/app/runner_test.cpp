@@ -194,3 +194,36 @@ TEST_F(RunnerTest, BadCommandLinesAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RunnerTest, PrintsEnabledFlagsRotationsAndClips) {
+  RunResult r = run(
+      "print enabled Sign Label\n"
+      "print enabled Sign Button\n"
+      "print rotation Sign/Arrow\n"
+      "print clip Stone\n"
+      "frames 1\n"
+      "print clip Boar\n"
+      "print enabled Stone Label\n",
+      {}, (kData / "inspect.build.json").string());
+  EXPECT_EQ(r.exitCode, 1) << "the Stone has no Label: a failure at run time";
+  EXPECT_EQ(r.out,
+            "enabled Sign Label = False\n"
+            "enabled Sign Button = True\n"
+            "rotation Sign/Arrow = (30, 90, 0)\n"
+            "clip Stone = (none)\n"
+            "clip Boar = Run\n");
+  EXPECT_NE(r.err.find("Stone has no Label"), std::string::npos) << r.err;
+}
+
+TEST_F(RunnerTest, InspectQueriesAreCheckedBeforeTheFirstFrame) {
+  for (const char* line : {"print enabled Sign Lable", "print enabled Sign", "print rotation", "print clip @Nothing"}) {
+    RunResult r = run(std::string("frames 1\n") + line + "\n", {}, (kData / "inspect.build.json").string());
+    EXPECT_EQ(r.exitCode, 2) << line;
+    EXPECT_EQ(r.out, "") << line;
+    EXPECT_NE(r.err.find(":2:"), std::string::npos) << "the line number, for " << line << ": " << r.err;
+  }
+}
+
+}  // namespace

@@ -1,9 +1,10 @@
-// Bullets: flight by ray casts, hits on receivers, masks, lifetime, the sound switch; the hit-receiver
+// Bullets: flight by ray casts, hits on receivers, masks, lifetime, the sound gate; the hit-receiver
 // base (root object, hit sound) and the impact audio.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -160,17 +161,18 @@ TEST_F(BulletTest, TheMaskDecidesWhichLayersAreHit) {
   }
 }
 
-TEST_F(BulletTest, AudioSourceIsOnExactlyWhileSoundOnIsTrue) {
+TEST_F(BulletTest, AudioSourceIsOnExactlyWhileTheGateAllowsSound) {
   struct Case {
-    const char* value;  // nullptr: the key was never written
+    const char* gate;  // what the world was handed
+    std::optional<bool> allows;  // nullopt: no gate at all
     bool enabled;
   };
-  const Case cases[] = {{"True", true}, {"False", false}, {nullptr, false}, {"true", false}, {"", false}};
+  const Case cases[] = {{"allowing", true, true}, {"refusing", false, false}, {"none", std::nullopt, true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.value ? std::string("SoundOn = \"") + c.value + "\"" : "SoundOn missing");
+    SCOPED_TRACE(std::string("gate: ") + c.gate);
     TestWorld w;
-    if (c.value) w.prefs.setString("SoundOn", c.value);
     ASSERT_TRUE(w.start());
+    if (c.allows) setBulletSoundGate(*w.world, [allows = *c.allows](World&) { return allows; });
     SceneObject& b = w.world->createObject("Bullet");
     AudioSource& source = b.addComponent<AudioSource>();
     source.setEnabled(!c.enabled);
@@ -180,18 +182,28 @@ TEST_F(BulletTest, AudioSourceIsOnExactlyWhileSoundOnIsTrue) {
   }
 }
 
-TEST_F(BulletTest, SoundSwitchIsFollowedInEveryStep) {
-  t.prefs.setString("SoundOn", "True");
+TEST_F(BulletTest, TheSoundGateIsAskedInEveryStep) {
+  bool allowed = true;
+  setBulletSoundGate(*t.world, [&allowed](World&) { return allowed; });
   Bullet& bullet = fire();
   AudioSource& source = bullet.object().addComponent<AudioSource>();
   steps(1);
   EXPECT_TRUE(source.enabled());
-  t.prefs.setString("SoundOn", "False");
+  allowed = false;
   steps(1);
   EXPECT_FALSE(source.enabled()) << "switching the sound off mid-flight should silence the bullet";
-  t.prefs.setString("SoundOn", "True");
+  allowed = true;
   steps(1);
   EXPECT_TRUE(source.enabled());
+}
+
+TEST(BulletSoundGate, EachWorldKeepsItsOwnGate) {
+  TestWorld quiet, loud;
+  ASSERT_TRUE(quiet.start());
+  ASSERT_TRUE(loud.start());
+  setBulletSoundGate(*quiet.world, [](World&) { return false; });
+  EXPECT_FALSE(bulletSoundsAllowed(*quiet.world));
+  EXPECT_TRUE(bulletSoundsAllowed(*loud.world)) << "one world's gate silenced another's bullets";
 }
 
 TEST_F(BulletTest, BulletFieldsLoadFromDataAndABadMaskIsNamed) {
@@ -277,23 +289,18 @@ TEST_F(HitReceiverTest, NoHitSoundWithoutClips) {
 
 // --- Impact audio --------------------------------------------------------------------------------
 
-TEST(HitAudioTest, PlaysOneImpactClipOnlyWhenSoundOnIsTrue) {
-  struct Case {
-    const char* value;
-    size_t played;
-  };
-  const Case cases[] = {{"True", 1}, {"False", 0}, {nullptr, 0}, {"true", 0}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.value ? std::string("SoundOn = \"") + c.value + "\"" : "SoundOn missing");
+TEST(HitAudioTest, PlaysOneImpactClipOnlyWhenSoundIsAllowed) {
+  for (bool allowed : {true, false}) {
+    SCOPED_TRACE(allowed ? "sound allowed" : "sound refused");
     TestWorld w;
-    if (c.value) w.prefs.setString("SoundOn", c.value);
     w.addScene("Main", R"({"objects": [{"name": "Impact", "components": [
         {"type": "AudioSource", "fields": {"playOnAwake": false}},
         {"type": "HitAudio", "fields": {"impactClips": [{"name": "dirt"}, {"name": "wood"}]}}]}]})");
     ASSERT_TRUE(w.start());
+    setBulletSoundGate(*w.world, [allowed](World&) { return allowed; });
     w.frames(3);
     const std::vector<AudioClip>& played = w.component<AudioSource>("Impact").oneShots();
-    ASSERT_EQ(played.size(), c.played);
+    ASSERT_EQ(played.size(), allowed ? 1u : 0u);
     if (!played.empty()) {
       EXPECT_TRUE(played[0].name == "dirt" || played[0].name == "wood") << played[0].name;
     }
@@ -302,7 +309,6 @@ TEST(HitAudioTest, PlaysOneImpactClipOnlyWhenSoundOnIsTrue) {
 
 TEST(HitAudioTest, MissingAudioSourceIsNamedOnce) {
   TestWorld w;
-  w.prefs.setString("SoundOn", "True");
   w.addScene("Main", R"({"objects": [{"name": "Impact", "components": [
       {"type": "HitAudio", "fields": {"impactClips": [{"name": "dirt"}]}}]}]})");
   ASSERT_TRUE(w.start());

@@ -199,15 +199,17 @@ class Duplicate : public Component {
   void onStart() override { log("duplicate started"); }
 };
 
-TEST_F(CoreLifetimeTest, AnObjectThatDestroysItselfWhileCreatedNeverStarts) {
+TEST_F(CoreLifetimeTest, AnObjectThatDestroysItselfWhileCreatedNeverStartsButTellsEveryComponentBelow) {
   t.registry.add<Duplicate>("Duplicate");
   t.addScene("Main", R"({"objects": [
     {"name": "Controller", "components": [{"type": "Duplicate"}, {"type": "Tracker"}],
-     "children": [{"name": "Child", "components": [{"type": "Tracker"}]}]},
+     "children": [{"name": "Child", "components": [{"type": "Tracker"}]},
+                  {"name": "Hidden", "active": false, "components": [{"type": "Tracker"}]}]},
     {"name": "Other", "components": [{"type": "Tracker"}]}]})");
   ASSERT_TRUE(t.start());
-  EXPECT_EQ(t.logLines, (Lines{"duplicate leaves", "Other onCreate"}))
-      << "the rest of its object is never created, so never destroyed either";
+  EXPECT_EQ(t.logLines, (Lines{"duplicate leaves", "Controller onDestroy", "Child onDestroy", "Other onCreate"}))
+      << "every component below the dying object hears onDestroy, even those it left no time to be created; "
+         "one on an object that was never active was never there to hear it";
   EXPECT_EQ(t.world->findByName("Controller"), nullptr);
   EXPECT_EQ(t.world->findByPath("Controller/Child"), nullptr);
   t.logLines.clear();

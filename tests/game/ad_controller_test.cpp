@@ -243,6 +243,20 @@ TEST(AdController, ALaterControllerRemovesItselfAndRequestsStillReachTheFirst) {
   EXPECT_EQ(run.controller().interstitial->adUnitId(), "unit-1") << "the new request used the second scene's ids";
 }
 
+// The main build's way back to the splash (the hunt's menu command) brings a second controller along.
+TEST(AdController, TheLeavingControllersFallbackSaysItWasDestroyed) {
+  AdRun run;
+  run.start();
+  run.t.frames(1);
+  EXPECT_EQ(run.logged("InterstitialAdTest was destroyed!"), 0);
+  ASSERT_TRUE(run.t.world->loadSceneNow("Second"));
+  EXPECT_EQ(run.logged("InterstitialAdTest was destroyed!"), 1)
+      << "the second controller's fallback went without a word";
+  run.t.frames(2);
+  EXPECT_EQ(run.logged("InterstitialAdTest was destroyed!"), 1) << "the first controller's fallback must stay";
+  EXPECT_NE(run.t.world->findByPath("Ads/Fallback"), nullptr);
+}
+
 TEST(AdController, TheAccessorRegistersAControllerThatHasNotRegisteredItselfYet) {
   AdRun run(R"({"objects": [{"name": "Asker", "components": [{"type": "AsksForAds"}]}, )" + adsObject("Ads", "1") + "]}");
   run.start();

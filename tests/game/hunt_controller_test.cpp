@@ -35,6 +35,7 @@ struct HuntScene {
   std::set<std::string> omit;  // objects left out of the scene (and the references to them)
   bool music = true;
   bool ads = true;
+  int level = 9;  // GameMaster.LevelNo when the hunt starts
 
   bool has(const std::string& name) const { return !omit.contains(name); }
 
@@ -102,6 +103,12 @@ struct HuntScene {
   }
 };
 
+HuntScene atLevel(int level) {
+  HuntScene scene;
+  scene.level = level;
+  return scene;
+}
+
 // The build the hunt commands expect: 0 the start scene, 1 the menu, 2 the hunt.
 struct HuntRun {
   TestWorld t;
@@ -113,7 +120,9 @@ struct HuntRun {
     t.addScene("menu", R"({"objects": []})");
     t.addScene("PlayGame", scene.json());
     if (musicOn) t.prefs.setString("MusicOn", *musicOn);
-    if (!t.start() || !t.world->loadSceneNow("PlayGame"))
+    if (!t.start()) throw std::runtime_error("the hunt test build does not start");
+    GameMaster::statics(*t.world).LevelNo = scene.level;
+    if (!t.world->loadSceneNow("PlayGame"))
       throw std::runtime_error("the hunt test scene does not load: " + t.world->lastLoadError().value_or("?"));
   }
 
@@ -133,16 +142,7 @@ struct HuntRun {
   }
 };
 
-class HuntControllerTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    GameMaster::LevelNo = 9;
-    MenuManager::IsNextbtn = false;
-    MenuManager::SceneSelection = 0;
-    MenuManager::Hunt = false;
-  }
-  void TearDown() override { GameMaster::LevelNo = 0; }
-};
+class HuntControllerTest : public ::testing::Test {};
 
 // ------------------------------------------------------------------------------------------------
 // Level set-up
@@ -155,8 +155,7 @@ TEST_F(HuntControllerTest, EveryLevelGetsItsTimeLimitAndItsRegionsStartPoint) {
   const char* regions[] = {"Jungle", "Desert", "Mountain", "Snow"};
   for (int level = 1; level <= 24; ++level) {
     int region = (level - 1) / 6;
-    GameMaster::LevelNo = level;
-    HuntRun run;
+    HuntRun run(atLevel(level));
     run.frames(1, 0.0);  // the set-up, and a frame that takes no time off the clock
     EXPECT_EQ(run.hunt().Levelstime, limits[(level - 1) % 6][region])
         << "level " << level << " starts with " << run.hunt().Levelstime << " s on the clock";
@@ -170,8 +169,8 @@ TEST_F(HuntControllerTest, EveryLevelGetsItsTimeLimitAndItsRegionsStartPoint) {
 
 TEST_F(HuntControllerTest, ALevelOutsideTheCatalogueKeepsTheSceneClockAndEndsAtOnce) {
   for (int level : {0, 25}) {
-    GameMaster::LevelNo = level;
     HuntScene scene;
+    scene.level = level;
     scene.animals = 0;
     HuntRun run(scene);
     run.frames(1);
@@ -350,8 +349,7 @@ TEST_F(HuntControllerTest, RunningOutOfTimeLosesTheLevelAndTheClockStaysBelowZer
 
 TEST_F(HuntControllerTest, CompletingALevelUnlocksTheNextWithoutSaving) {
   for (int level = 1; level <= 24; ++level) {
-    GameMaster::LevelNo = level;
-    HuntRun run;
+    HuntRun run(atLevel(level));
     run.frames(1);
     run.killAllAnimals();
     run.frames(3);
@@ -541,8 +539,8 @@ TEST_F(HuntControllerTest, NextLevelOpensTheMenuOnLevelSelection) {
   run.t.ads().admob.fill = true;
   run.world().setTimeScale(0.5);
   run.hunt().nextLevel();
-  EXPECT_TRUE(MenuManager::IsNextbtn);
-  EXPECT_EQ(MenuManager::SceneSelection, 1);
+  EXPECT_TRUE(MenuManager::statics(run.world()).IsNextbtn);
+  EXPECT_EQ(MenuManager::statics(run.world()).SceneSelection, 1);
   EXPECT_EQ(run.t.ads().admob.shown, 1) << "Next asked for no interstitial";
   run.frames(1);
   EXPECT_EQ(run.world().sceneIndex(), 1) << "Next did not load the menu";
@@ -553,12 +551,12 @@ TEST_F(HuntControllerTest, NextLevelOpensTheMenuOnLevelSelection) {
 TEST_F(HuntControllerTest, MenuGoesBackToTheStartScene) {
   HuntRun run;
   run.frames(1);
-  MenuManager::SceneSelection = 5;
+  MenuManager::statics(run.world()).SceneSelection = 5;
   size_t asked = run.t.ads().video.placementsAsked.size();
   run.hunt().menu();
   EXPECT_EQ(run.t.ads().video.placementsAsked.size(), asked + 1) << "menu asked for no video";
-  EXPECT_EQ(MenuManager::SceneSelection, 0);
-  EXPECT_FALSE(MenuManager::IsNextbtn);
+  EXPECT_EQ(MenuManager::statics(run.world()).SceneSelection, 0);
+  EXPECT_FALSE(MenuManager::statics(run.world()).IsNextbtn);
   run.frames(1);
   EXPECT_EQ(run.world().sceneIndex(), 0);
 }

@@ -43,10 +43,6 @@ struct RunResult {
 class HuntSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    GameMaster::LevelNo = 0;
-    MenuManager::IsNextbtn = false;
-    MenuManager::SceneSelection = 0;
-    MenuManager::Hunt = false;
     dir_ = fs::temp_directory_path() / ("hunt-game-" + std::to_string(::getpid()) + "-" +
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
@@ -54,9 +50,6 @@ class HuntSceneTest : public ::testing::Test {
   }
   void TearDown() override {
     fs::remove_all(dir_);
-    GameMaster::LevelNo = 0;
-    MenuManager::IsNextbtn = false;
-    MenuManager::SceneSelection = 0;
   }
 
   RunResult run(const std::string& script) {

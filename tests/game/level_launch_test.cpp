@@ -32,11 +32,7 @@ struct Menu {
   GameMaster& launcher() { return t.component<GameMaster>("Launcher"); }
 };
 
-class LevelLaunchTest : public ::testing::Test {
- protected:
-  void SetUp() override { GameMaster::LevelNo = 0; }
-  void TearDown() override { GameMaster::LevelNo = 0; }
-};
+class LevelLaunchTest : public ::testing::Test {};
 
 TEST_F(LevelLaunchTest, EveryButtonLaunchesItsLevel) {
   const char* regions = "JDMS";
@@ -47,7 +43,7 @@ TEST_F(LevelLaunchTest, EveryButtonLaunchesItsLevel) {
     const hunt::CommandInfo* launch = m.launcher().type()->command(command);
     ASSERT_NE(launch, nullptr) << "no launch command " << command;
     launch->run(m.launcher());
-    EXPECT_EQ(GameMaster::LevelNo, level) << command;
+    EXPECT_EQ(GameMaster::statics(*m.t.world).LevelNo, level) << command;
     EXPECT_TRUE(m.t.object("LoadingPanel").activeSelf()) << command << " did not show the loading panel";
     EXPECT_EQ(m.t.world->sceneName(), "menu") << "the hunt loads at the end of the frame, not inside the click";
     auto* click = m.t.object("Launcher").getComponent<hunt::AudioSource>();
@@ -55,7 +51,7 @@ TEST_F(LevelLaunchTest, EveryButtonLaunchesItsLevel) {
     EXPECT_EQ(click->oneShots()[0].name, "Click");
     m.t.frames(1);
     EXPECT_EQ(m.t.world->sceneName(), "PlayGame") << command;
-    EXPECT_EQ(GameMaster::LevelNo, level) << "the level number must outlive the menu";
+    EXPECT_EQ(GameMaster::statics(*m.t.world).LevelNo, level) << "the level number must outlive the menu";
   }
 }
 
@@ -67,7 +63,7 @@ TEST_F(LevelLaunchTest, TheMenuAnnouncesItselfAndItsAdTickChangesNothing) {
   m.t.frames(200);  // over three seconds of one-second ticks with nothing to call
   EXPECT_EQ(m.t.logLines.size(), 1u);
   EXPECT_EQ(m.t.world->sceneName(), "menu");
-  EXPECT_LE(m.t.diagnostics.size(), 1u) << "the missing ShowAd may be said once, not every tick";
+  EXPECT_TRUE(m.t.diagnostics.empty()) << "a menu start warns about its ad tick: " << m.t.diagnostics.front();
 }
 
 TEST_F(LevelLaunchTest, OutsideTheMenuTheLauncherOnlyHidesItsPanel) {
@@ -82,7 +78,7 @@ TEST_F(LevelLaunchTest, AClickSoundsWhateverTheSoundSwitchSays) {
   Menu m;
   m.t.prefs.setString("SoundOn", "False");
   m.t.frames(1);
-  m.launcher().JLevel1();
+  m.launcher().type()->command("JLevel1")->run(m.launcher());
   EXPECT_EQ(m.t.object("Launcher").getComponent<hunt::AudioSource>()->oneShots().size(), 1u);
 }
 

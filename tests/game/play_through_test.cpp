@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/cli.h"
 #include "game/menu/menu_manager.h"
 #include "game/progress/game_master.h"
@@ -23,16 +25,12 @@ namespace fs = std::filesystem;
 class PlayThroughTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    GameMaster::LevelNo = 0;
-    MenuManager::IsNextbtn = false;
     prefs_ = fs::temp_directory_path() / ("hunt-play-" + std::to_string(::getpid()) + "-" +
                                           ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json");
     fs::remove(prefs_);
   }
   void TearDown() override {
     fs::remove(prefs_);
-    GameMaster::LevelNo = 0;
-    MenuManager::IsNextbtn = false;
   }
 
   static std::string scriptPath(const std::string& name) { return std::string(HUNT_ASSETS_DIR) + "/scripts/" + name; }
@@ -99,6 +97,113 @@ TEST_F(PlayThroughTest, TheOverlayShowsTheCrosshairOrTheScopeScaledToTheScreen) 
   EXPECT_EQ(out.str(),
             "draw = texture Crosshair at (885, 472.5, 150, 135) depth 100\n"
             "draw = texture ScopeView at (0, 0, 1920, 1080) depth 100\n");
+}
+
+// The value of a printed line "LABEL = VALUE", or "(not printed)".
+std::string printed(const std::vector<std::string>& lines, const std::string& label) {
+  for (const std::string& line : lines)
+    if (line.rfind(label + " = ", 0) == 0) return line.substr(label.size() + 3);
+  return "(not printed)";
+}
+
+hunt::Vec3 vec3(const std::string& text) {
+  hunt::Vec3 v;
+  std::sscanf(text.c_str(), "(%f, %f, %f)", &v.x, &v.y, &v.z);
+  return v;
+}
+
+TEST_F(PlayThroughTest, TheCampaignStartsAsAPlayerPlaysIt) {
+  std::ifstream file(scriptPath("campaign-start.hunt"));
+  for (std::string line; std::getline(file, line);) {
+    std::string word = line.substr(0, line.find(' '));
+    for (const char* cheat : {"set", "call", "destroy", "load"})
+      EXPECT_NE(word, cheat) << "the campaign script is played by clicks and input only: " << line;
+  }
+  std::vector<std::string> out = run("campaign-start.hunt");
+  ASSERT_EQ(exitCode, 0) << err;
+  EXPECT_EQ(err, "") << "a player's way through the menu raises no diagnostic";
+  const std::string J = "Canvas/LevelSelection/HuntingStart/Jungle-Levels";
+  struct Check {
+    std::string label, value;
+  };
+  const Check checks[] = {
+      {"scene", "Splash 0"},
+      {"active Canvas/LevelSelection", "True"},
+      {"active Canvas/LevelSelection/HuntingStart", "True"},
+      {"active Canvas/LevelSelection/HuntingStart/Desert-Levels", "True"},
+      {"field " + J + "/JLevel1 Button.interactable", "True"},
+      {"active " + J + "/JLock1", "False"},
+      {"active Canvas/LoadingPanel", "True"},
+      {"static GameMaster.LevelNo", "1"},
+      {"count Enemy", "0"},
+      {"pref level2", "unlocked"},
+      {"active HUD/NextLevelPanel", "True"},
+      {"active Canvas/MainMenu", "False"},
+      {"active Canvas/LevelSelection/Buttons-scene", "False"},
+      {"field " + J + "/JLevel2 Button.interactable", "True"},
+      {"active " + J + "/JLock2", "False"},
+      {"field " + J + "/JLevel3 Button.interactable", "False"},
+      {"active " + J + "/JLock3", "True"},
+  };
+  for (const Check& c : checks) EXPECT_EQ(printed(out, c.label), c.value) << c.label;
+  std::vector<std::string> scenes;
+  for (const std::string& line : out)
+    if (line.rfind("scene = ", 0) == 0) scenes.push_back(line.substr(8));
+  EXPECT_EQ(scenes, (std::vector<std::string>{"Splash 0", "menu 1", "PlayGame 2", "menu 1", "PlayGame 2"}));
+  std::vector<std::string> levels;
+  for (const std::string& line : out)
+    if (line.rfind("static GameMaster.LevelNo = ", 0) == 0) levels.push_back(line.substr(28));
+  EXPECT_EQ(levels, (std::vector<std::string>{"1", "2"})) << "level 2 was not launched from its button";
+
+  // The camera travelled to each region picked, first the Desert, then back to the Jungle.
+  std::vector<hunt::Vec3> stops;
+  for (const std::string& line : out)
+    if (line.rfind("position Main Camera = ", 0) == 0) stops.push_back(vec3(line.substr(23)));
+  ASSERT_EQ(stops.size(), 2u);
+  EXPECT_LT((stops[0] - hunt::Vec3{200, 12, -30}).length(), 1.5f) << "not at DesertPos";
+  EXPECT_LT((stops[1] - hunt::Vec3{0, 12, -30}).length(), 1.5f) << "not at JunglePos";
+}
+
+// The switches as the menus leave them in the preference file, read back by the next run.
+TEST_F(PlayThroughTest, MenuSwitchesLeaveThePreferenceFileAsTheyShouldAcrossRestarts) {
+  struct Step {
+    std::string scene, script;
+    nlohmann::json file;
+  };
+  const Step steps[] = {
+      {"Settings",
+       "frames 1\nclick Canvas/Main-Menu/Button-sound-on\nclick Canvas/Main-Menu/Button-music-on\n"
+       "print field WidgetMenu AudioSource.mute\n",
+       {{"SoundOn", "False"}, {"MusicOn", "False"}}},
+      {"menu",  // Sound flips the switch; the music buttons only turn the volume
+       "frames 1\nclick Canvas/MainMenu/Sound\nclick Canvas/MainMenu/SoundON\n"
+       "print field MenuManager AudioSource.volume\n",
+       {{"SoundOn", "True"}, {"MusicOn", "False"}, {"level1", "unlocked"}}},
+      {"Settings",
+       "frames 1\nprint field WidgetMenu AudioSource.mute\nclick Canvas/Main-Menu/Button-music-off\n"
+       "print field WidgetMenu AudioSource.mute\nclick Canvas/Main-Menu/Button-sound-on\n",
+       {{"SoundOn", "False"}, {"MusicOn", "True"}, {"level1", "unlocked"}}},
+  };
+  const std::vector<std::vector<std::string>> prints = {
+      {"field WidgetMenu AudioSource.mute = True"},
+      {"field MenuManager AudioSource.volume = 0"},
+      {"field WidgetMenu AudioSource.mute = False"}};
+  fs::path script = fs::temp_directory_path() / ("hunt-switches-" + std::to_string(::getpid()) + ".hunt");
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    std::ofstream(script) << steps[i].script;
+    std::vector<std::string> args = {"run",   "--build", "main", "--prefs", prefs_.string(),
+                                     "--scene", steps[i].scene, script.string()};
+    std::istringstream in;
+    std::ostringstream out;
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(hunt::runner::runCommandLine(args, in, out), 0) << "run " << i + 1;
+    ::testing::internal::GetCapturedStderr();
+    for (const std::string& line : prints[i]) EXPECT_NE(out.str().find(line), std::string::npos) << line << " in " << out.str();
+    std::ifstream saved(prefs_);
+    nlohmann::json file = nlohmann::json::parse(saved, nullptr, false);
+    EXPECT_EQ(file, steps[i].file) << "after run " << i + 1 << " of " << steps[i].scene;
+  }
+  fs::remove(script);
 }
 
 }  // namespace

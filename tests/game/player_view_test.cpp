@@ -517,8 +517,10 @@ TEST(EnemyTest, TurnsTowardsTheDestinationByFrameTimeTimesFive) {
     double frameTime;
     float firstYaw, secondYaw;  // degrees after one and two frames
   };
-  // The destination lies along +x (yaw 90): each frame covers frame time x 5 of the remaining turn.
-  const Case cases[] = {{0.1, 45, 67.5f}, {0.05, 22.5f, 39.375f}, {0.2, 90, 90}, {0.5, 90, 90}};
+  // The destination lies along +x (yaw 90). Each frame interpolates the rotation linearly (not
+  // spherically) by frame time x 5: halfway turns are the same either way, a quarter is not
+  // (22.5 degrees would be a spherical step).
+  const Case cases[] = {{0.1, 45, 67.5f}, {0.05, 21.598f, 38.309f}, {0.02, 8.3326f, 16.0008f}, {0.2, 90, 90}, {0.5, 90, 90}};
   for (const Case& c : cases) {
     SCOPED_TRACE("frame time " + std::to_string(c.frameTime));
     CreatureRun run(R"({"Myself": "Creature/Model", "targetPosition": [40, 0, 0], "timethink": 1000})");

@@ -426,6 +426,36 @@ TEST(RifleScope, AReplacedGunViewOrPlayerIsTheOneTheRifleFollowsNextFrame) {
 }
 
 // ------------------------------------------------------------------------------------------------
+// Bullet sounds
+// ------------------------------------------------------------------------------------------------
+
+// The game hands the bullet-and-hit package its sound switch: a bullet's own audio and the impact
+// audio play only while "SoundOn" holds exactly "True".
+TEST(BulletSounds, FollowTheSoundSwitchExactly) {
+  struct Case {
+    std::optional<std::string> soundOn;
+    bool plays;
+  };
+  const Case cases[] = {{"True", true}, {"False", false}, {std::nullopt, false}, {"true", false}, {"", false}};
+  for (const Case& c : cases) {
+    std::string label = c.soundOn ? "\"" + *c.soundOn + "\"" : "a missing key";
+    TestWorld t;
+    registerGameComponents(t.registry);
+    if (c.soundOn) t.prefs.setString("SoundOn", *c.soundOn);
+    t.addScene("PlayGame", R"({"objects": [
+        {"name": "Bullet", "components": [{"type": "AudioSource", "enabled": false}, {"type": "Bullet"}]},
+        {"name": "Impact", "components": [{"type": "AudioSource", "fields": {"playOnAwake": false}},
+          {"type": "HitAudio", "fields": {"impactClips": [{"name": "dirt"}]}}]}]})");
+    ASSERT_TRUE(t.start());
+    hunt::AudioSource& bulletAudio = t.component<hunt::AudioSource>("Bullet");
+    hunt::AudioSource& impactAudio = t.component<hunt::AudioSource>("Impact");
+    t.frames(1, hunt::Time::kFixedStep);
+    EXPECT_EQ(bulletAudio.enabled(), c.plays) << "a flying bullet's sound with SoundOn holding " << label;
+    EXPECT_EQ(impactAudio.oneShots().size(), c.plays ? 1u : 0u) << "the impact sound with SoundOn holding " << label;
+  }
+}
+
+// ------------------------------------------------------------------------------------------------
 // A scene without the rifle's surroundings
 // ------------------------------------------------------------------------------------------------
 

@@ -20,7 +20,6 @@ constexpr double kFrame = 1.0 / 60.0;
 class ShotAnimalTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    GameMaster::LevelNo = 1;  // three gazelles in the Jungle
     hunt::registerEngineComponents(registry);
     registerGameComponents(registry);
     std::string error;
@@ -33,12 +32,12 @@ class ShotAnimalTest : public ::testing::Test {
     world = std::make_unique<hunt::World>(registry, std::make_shared<hunt::DirectoryAssets>(HUNT_ASSETS_DIR),
                                           std::move(*build), std::move(services));
     hunt::installEngineSystems(*world);
+    GameMaster::statics(*world).LevelNo = 1;  // three gazelles in the Jungle
     ASSERT_TRUE(world->loadSceneNow("PlayGame"));
     world->step(kFrame);
     ASSERT_EQ(world->countWithTag("Enemy"), 3) << "level 1 should hold three gazelles";
     gazelle = world->findWithTag("Enemy");
   }
-  void TearDown() override { GameMaster::LevelNo = 0; }
 
   // A bullet 10 units away on the side `from`, aimed at the target point.
   void fireAt(hunt::Vec3 target, int damage, hunt::Vec3 side = {-1, 0, 0}) {

@@ -31,7 +31,8 @@ Quat pointRotation(int r, int i) { return Quat::euler(0, 9.0f * i + r, 0); }
 struct SpawnRun {
   TestWorld t;
 
-  explicit SpawnRun(const std::set<std::string>& omit = {}, const std::set<std::string>& missingTemplates = {}) {
+  explicit SpawnRun(int level, const std::set<std::string>& omit = {},
+                    const std::set<std::string>& missingTemplates = {}) {
     registerGameComponents(t.registry);
     std::string objects = R"({"name": "Spawner", "components": [{"type": "Spawaner"}]})";
     for (int r = 0; r < 4; ++r)
@@ -47,16 +48,14 @@ struct SpawnRun {
       if (!missingTemplates.contains(animal))
         t.addTemplate(animal, std::string(R"({"name": ")") + animal + R"(", "tag": "Enemy"})");
     if (!t.start()) throw std::runtime_error("the spawner test scene does not load");
+    GameMaster::statics(*t.world).LevelNo = level;  // read when the spawner starts, in the first frame
   }
 
   Spawaner& spawner() { return t.component<Spawaner>("Spawner"); }
   std::vector<hunt::SceneObject*> animals() { return t.world->findAllWithTag("Enemy"); }
 };
 
-class SpawnerTest : public ::testing::Test {
- protected:
-  void TearDown() override { GameMaster::LevelNo = 0; }
-};
+class SpawnerTest : public ::testing::Test {};
 
 TEST_F(SpawnerTest, EveryLevelSpawnsItsAnimalsAtItsRegionsFirstPointsOnce) {
   struct Spawn {
@@ -75,8 +74,7 @@ TEST_F(SpawnerTest, EveryLevelSpawnsItsAnimalsAtItsRegionsFirstPointsOnce) {
   for (int level = 1; level <= 24; ++level) {
     const int region = (level - 1) / 6;
     const Spawn want = table[(level - 1) % 6][region];
-    GameMaster::LevelNo = level;
-    SpawnRun run;
+    SpawnRun run(level);
     run.t.frames(1);
 
     std::vector<hunt::SceneObject*> animals = run.animals();
@@ -104,8 +102,7 @@ TEST_F(SpawnerTest, EveryLevelSpawnsItsAnimalsAtItsRegionsFirstPointsOnce) {
 }
 
 TEST_F(SpawnerTest, EveryRegionLooksUpItsTenPointsWhateverTheLevel) {
-  GameMaster::LevelNo = 3;
-  SpawnRun run;
+  SpawnRun run(3);
   run.t.frames(1);
   Spawaner& s = run.spawner();
   const std::vector<hunt::Ref<hunt::SceneObject>>* lists[] = {&s.JungleSpawnpoints, &s.DesertSpawnpoints,
@@ -120,8 +117,7 @@ TEST_F(SpawnerTest, EveryRegionLooksUpItsTenPointsWhateverTheLevel) {
 
 TEST_F(SpawnerTest, ALevelOutsideTheCatalogueSpawnsNothing) {
   for (int level : {0, 25, -3}) {
-    GameMaster::LevelNo = level;
-    SpawnRun run;
+    SpawnRun run(level);
     run.t.frames(3);
     EXPECT_TRUE(run.animals().empty()) << "level " << level << " spawned animals";
     Spawaner& s = run.spawner();
@@ -131,8 +127,7 @@ TEST_F(SpawnerTest, ALevelOutsideTheCatalogueSpawnsNothing) {
 }
 
 TEST_F(SpawnerTest, AMissingSpawnPointLosesOnlyItsAnimalAndIsNamedOnce) {
-  GameMaster::LevelNo = 1;  // three gazelles at JSpawnpoints1–3
-  SpawnRun run({"JSpawnpoints2"});
+  SpawnRun run(1, {"JSpawnpoints2"});  // three gazelles at JSpawnpoints1–3
   run.t.frames(3);
   std::vector<hunt::SceneObject*> animals = run.animals();
   ASSERT_EQ(animals.size(), 2u) << "level 1 without JSpawnpoints2 spawned " << animals.size() << " animals, wants 2";
@@ -142,8 +137,7 @@ TEST_F(SpawnerTest, AMissingSpawnPointLosesOnlyItsAnimalAndIsNamedOnce) {
 }
 
 TEST_F(SpawnerTest, AMissingTemplateSpawnsNothingAndIsNamedOnce) {
-  GameMaster::LevelNo = 7;  // two lions
-  SpawnRun run({}, {"Lion"});
+  SpawnRun run(7, {}, {"Lion"});  // two lions
   run.t.frames(4);
   EXPECT_TRUE(run.animals().empty());
   EXPECT_EQ(run.spawner().DL, 100) << "the spawner keeps trying a template that is not there";

@@ -1,0 +1,139 @@
+#include "app/run_command.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+
+#include "app/cli.h"
+#include "app/runner.h"
+#include "app/startup.h"
+
+namespace hunt::runner {
+
+namespace {
+
+struct Options {
+  app::StartOptions start;
+  double fps = 60;
+  std::string script;  // empty: no script; "-": standard input
+};
+
+bool parseOptions(std::span<const std::string> args, Options& o, std::string& error) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&]() -> const std::string* {
+      if (i + 1 >= args.size()) return nullptr;
+      return &args[++i];
+    };
+    if (a == "--build" || a == "--scene" || a == "--prefs" || a == "--fps" || a == "--seed") {
+      const std::string* v = value();
+      if (!v) {
+        error = a + " needs a value";
+        return false;
+      }
+      if (a == "--build") o.start.build = *v;
+      if (a == "--scene") o.start.scene = *v;
+      if (a == "--prefs") o.start.prefs = *v;
+      if (a == "--fps") {
+        double fps = 0;
+        auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), fps);
+        if (ec != std::errc{} || end != v->data() + v->size() || !(fps > 0) || !std::isfinite(fps)) {
+          error = "--fps needs a positive number";
+          return false;
+        }
+        o.fps = fps;
+      }
+      if (a == "--seed") {
+        std::uint32_t seed = 0;
+        auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), seed);
+        if (ec != std::errc{} || end != v->data() + v->size()) {
+          error = "--seed needs a whole number from 0 to 4294967295";
+          return false;
+        }
+        o.start.seed = seed;
+      }
+    } else if (a.starts_with("--")) {
+      error = "unknown option " + a;
+      return false;
+    } else if (o.script.empty()) {
+      o.script = a;
+    } else {
+      error = "more than one script given";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool readScript(const Options& o, std::istream& in, std::string& text) {
+  if (o.script.empty()) return true;
+  std::ostringstream buffer;
+  if (o.script == "-") {
+    buffer << in.rdbuf();
+  } else {
+    std::ifstream file(o.script, std::ios::binary);
+    if (!file) return false;
+    buffer << file.rdbuf();
+  }
+  text = buffer.str();
+  return true;
+}
+
+int exitCodeOf(app::StartFailure failure) {
+  switch (failure) {
+    case app::StartFailure::None: return kExitOk;
+    case app::StartFailure::Refused: return kExitBadScript;
+    case app::StartFailure::BadBuild:
+    case app::StartFailure::BadScene: return kExitBadData;
+  }
+  return kExitBadData;
+}
+
+}  // namespace
+
+int runHeadless(std::span<const std::string> args, std::istream& in, std::ostream& out) {
+  Options options;
+  std::string error;
+  if (!parseOptions(args, options, error)) {
+    writeDiagnosticToStderr(error);
+    printUsage();
+    return kExitBadScript;
+  }
+
+  // The script is read once the build is known good, and checked against the finished world before
+  // the first scene: a bad line runs nothing.
+  std::string scriptText;
+  options.start.afterBuild = [&]() -> std::optional<std::string> {
+    if (readScript(options, in, scriptText)) return std::nullopt;
+    return "script " + options.script + " cannot be read";
+  };
+  std::optional<Runner> runner;
+  options.start.beforeFirstScene = [&](World& world) -> std::optional<std::string> {
+    runner.emplace(world, out, options.fps);
+    addCoreCommands(*runner);
+    addAdCommands(*runner);
+    addViewCommands(*runner);
+    addInspectCommands(*runner);
+    auto problem = runner->prepare(scriptText);
+    if (!problem) return std::nullopt;
+    return (options.script.empty() ? std::string("script") : options.script) + ":" + std::to_string(problem->line) +
+           ": " + problem->message;
+  };
+  options.start.log = [&out](std::string_view line) { out << line << '\n'; };
+
+  app::Started started = app::startGame(options.start);
+  if (!started.session) {
+    runner.reset();  // it points into the world that did not start
+    if (!started.message.empty()) writeDiagnosticToStderr(started.message);
+    return exitCodeOf(started.failure);
+  }
+  bool ok = runner->run();
+  out.flush();
+  runner.reset();
+  return ok ? kExitOk : kExitCommandFailed;
+}
+
+}  // namespace hunt::runner

@@ -1,0 +1,278 @@
+#include "game/menu/menu_manager.h"
+
+#include <algorithm>
+
+#include "engine/audio.h"
+#include "game/ads/ad_controller.h"
+#include "game/common/scene_refs.h"
+#include "game/menu/sound_player_script.h"
+#include "game/progress/pref_keys.h"
+
+namespace game {
+
+namespace prefs = prefkeys;
+
+void MenuManager::reflect(hunt::TypeBuilder<MenuManager>& t) {
+  t.staticField("IsNextbtn", &Statics::IsNextbtn)
+      .staticField("SceneSelection", &Statics::SceneSelection)
+      .staticField("Hunt", &Statics::Hunt);
+  t.field("Menu", &MenuManager::Menu)
+      .field("ExitPanel", &MenuManager::ExitPanel)
+      .field("SoundsLabel", &MenuManager::SoundsLabel)
+      .field("MusicLabel", &MenuManager::MusicLabel)
+      .field("Buttonscene", &MenuManager::Buttonscene)
+      .field("LevelSelection", &MenuManager::LevelSelection)
+      .field("HuntingStart", &MenuManager::HuntingStart)
+      .field("GunChange", &MenuManager::GunChange)
+      .field("Jungle", &MenuManager::Jungle)
+      .field("Desert", &MenuManager::Desert)
+      .field("Mountain", &MenuManager::Mountain)
+      .field("Snow", &MenuManager::Snow)
+      .field("SoundON", &MenuManager::SoundON)
+      .field("SoundOFF", &MenuManager::SoundOFF)
+      .field("GamePlay", &MenuManager::GamePlay)
+      .field("SwapeLevels", &MenuManager::SwapeLevels)
+      .field("HuntStart", &MenuManager::HuntStart)
+      .field("isEscaped", &MenuManager::isEscaped)
+      .field("togle", &MenuManager::togle);
+  using Command = void (MenuManager::*)();
+  static constexpr std::pair<const char*, Command> kCommands[] = {
+      {"Play", &MenuManager::Play},
+      {"BackMenu", &MenuManager::BackMenu},
+      {"JungleLevels", &MenuManager::JungleLevels},
+      {"DesertLevels", &MenuManager::DesertLevels},
+      {"MountainLevels", &MenuManager::MountainLevels},
+      {"SnowLevels", &MenuManager::SnowLevels},
+      {"NextLevel", &MenuManager::NextLevel},
+      {"PrevLevel", &MenuManager::PrevLevel},
+      {"GorForHunt", &MenuManager::GorForHunt},
+      {"BackFromHunt", &MenuManager::BackFromHunt},
+      {"GunShow", &MenuManager::GunShow},
+      {"StoreApps", &MenuManager::StoreApps},
+      {"o", &MenuManager::o},
+      {"Sound", &MenuManager::Sound},
+      {"Mennu", &MenuManager::Mennu},
+      {"exit", &MenuManager::exit},
+      {"NO", &MenuManager::NO},
+      {"Yes", &MenuManager::Yes},
+      {"MusicOnn", &MenuManager::MusicOnn},
+      {"MusicOfff", &MenuManager::MusicOfff},
+      {"Rate", &MenuManager::Rate},
+      {"MORE", &MenuManager::MORE},
+  };
+  for (auto [name, command] : kCommands) t.command(name, command);
+}
+
+// ------------------------------------------------------------------------------------------------
+// Start and frame
+// ------------------------------------------------------------------------------------------------
+
+void MenuManager::onStart() {
+  obj = getComponent<SoundPlayerScript>();
+  if (statics(world()).IsNextbtn) enterFromNext();
+}
+
+// Back from a won hunt: straight to the level selection with the hunting start open.
+void MenuManager::enterFromNext() {
+  show(Menu, false, "Menu");
+  show(LevelSelection, true, "LevelSelection");
+  show(Buttonscene, false, "Buttonscene");
+  show(HuntingStart, true, "HuntingStart");
+  prefs::normaliseSwitches(world().prefs());
+  isEscaped = false;
+  togle = 1;
+  lookUpSceneObjects();
+}
+
+void MenuManager::lookUpSceneObjects() {
+  // Panels start hidden, so the look-ups see inactive objects too. The main menu keeps the scene's
+  // reference when no object of its name is found: later commands rely on Menu being the main menu.
+  Escaped = findNamed(*this, "Escape");
+  if (hunt::Ref<hunt::SceneObject> menu = findNamed(*this, "MainMenu")) Menu = menu;
+  LevelS = findNamed(*this, "LevelSelection");
+  SceneButtons = findNamed(*this, "Buttons-scene");
+  JungleLevel = findNamed(*this, "Jungle-Levels");
+  DesertLevel = findNamed(*this, "Desert-Levels");
+  MountainLevel = findNamed(*this, "Mountain-Levels");
+  SnowLevel = findNamed(*this, "Snow-Levels");
+  HuntStart = findNamed(*this, "HuntingStart");
+  _Camera = world().findWithTag("menuCam");
+  if (!_Camera) reportMissing("object tagged \"menuCam\"");
+  static constexpr const char* kRegionLetters[] = {"J", "D", "M", "S"};
+  for (size_t r = 0; r < regions.size(); ++r) {
+    const std::string letter = kRegionLetters[r];
+    for (size_t i = 0; i < regions[r].levels.size(); ++i)
+      regions[r].levels[i] = findNamed(*this, letter + "Level" + std::to_string(i + 1));
+    for (size_t i = 0; i < regions[r].locks.size(); ++i)
+      regions[r].locks[i] = findNamed(*this, letter + "Lock" + std::to_string(i + 1));
+  }
+}
+
+void MenuManager::onFrame() {
+  if (SwapeLevels < 1 || SwapeLevels > 4) return;
+  show(Jungle, SwapeLevels == 1, "Jungle");
+  show(Mountain, SwapeLevels == 3, "Mountain");
+  show(Snow, SwapeLevels == 4, "Snow");
+  show(Desert, SwapeLevels == 2, "Desert");
+}
+
+// ------------------------------------------------------------------------------------------------
+// Commands
+// ------------------------------------------------------------------------------------------------
+
+void MenuManager::Play() {
+  click();
+  interstitial();
+  statics(world()).SceneSelection = 1;
+  show(Menu, false, "Menu");
+  show(LevelSelection, true, "LevelSelection");
+  show(HuntingStart, false, "HuntingStart");
+}
+
+void MenuManager::BackMenu() {
+  click();
+  videoAd();
+  statics(world()).SceneSelection = 0;
+  statics(world()).Hunt = false;
+}
+
+void MenuManager::NextLevel() {
+  click();
+  SwapeLevels = std::min(SwapeLevels + 1, 4);
+}
+
+void MenuManager::PrevLevel() {
+  click();
+  SwapeLevels = std::max(SwapeLevels - 1, 1);
+}
+
+void MenuManager::GorForHunt() {
+  click();
+  show(HuntingStart, true, "HuntingStart");
+  show(Buttonscene, false, "Buttonscene");
+  interstitial();
+  statics(world()).Hunt = true;
+  SwapeLevels = 1;
+}
+
+// HuntStart is only looked up on the way in from Next; otherwise nothing is hidden here.
+void MenuManager::BackFromHunt() {
+  click();
+  videoAd();
+  statics(world()).Hunt = false;
+  SwapeLevels = 5;
+  if (hunt::SceneObject* huntStart = HuntStart.get()) huntStart->setActive(false);
+}
+
+void MenuManager::GunShow() {
+  videoAd();
+  world().loadScene("GunStore");
+  show(GunChange, true, "GunChange");
+}
+
+void MenuManager::StoreApps() { openStore("/store/apps/developer?id=Orvell+Games"); }
+
+void MenuManager::o() {
+  togle = 1;
+  statics(world()).SceneSelection = 0;
+}
+
+void MenuManager::Sound() {
+  hunt::PrefStore& store = world().prefs();
+  const std::string now = store.getString(prefs::kSoundOn);
+  if (now != prefs::kTrue && now != prefs::kFalse) return;
+  store.setString(prefs::kSoundOn, now == prefs::kTrue ? prefs::kFalse : prefs::kTrue);
+  store.save();
+}
+
+void MenuManager::Mennu() {
+  click();
+  statics(world()).IsNextbtn = false;
+  videoAd();
+  world().loadScene("menu");
+  show(Menu, true, "Menu");
+}
+
+void MenuManager::exit() {
+  click();
+  videoAd();
+  show(ExitPanel, true, "ExitPanel");
+  show(Menu, false, "Menu");
+}
+
+void MenuManager::NO() {
+  click();
+  show(Menu, true, "Menu");
+  show(ExitPanel, false, "ExitPanel");
+}
+
+void MenuManager::Yes() {
+  click();
+  world().quit();
+}
+
+void MenuManager::MusicOnn() {
+  click();
+  show(SoundOFF, true, "SoundOFF");
+  show(SoundON, false, "SoundON");
+  setMusicVolume(0);
+}
+
+void MenuManager::MusicOfff() {
+  click();
+  show(SoundOFF, false, "SoundOFF");
+  show(SoundON, true, "SoundON");
+  setMusicVolume(1);
+}
+
+void MenuManager::Rate() {
+  click();
+  openStore("/store/apps/details?id=" + world().packageId());
+}
+
+void MenuManager::MORE() {
+  click();
+  openStore("/store/apps/developer?id=Orvell+Games");
+}
+
+// ------------------------------------------------------------------------------------------------
+// Helpers
+// ------------------------------------------------------------------------------------------------
+
+void MenuManager::click() {
+  if (SoundPlayerScript* sound = obj.get())
+    sound->PlayButtonClickSound();
+  else
+    reportMissing("SoundPlayerScript on its own object");
+}
+
+void MenuManager::interstitial() {
+  if (ADController* ads = ADController::instance(world()))
+    ads->ShowAdMob();
+  else
+    reportMissing("ad controller");
+}
+
+void MenuManager::videoAd() {
+  if (ADController* ads = ADController::instance(world()))
+    ads->ShowVideoAd();
+  else
+    reportMissing("ad controller");
+}
+
+void MenuManager::setMusicVolume(float volume) {
+  if (hunt::AudioSource* music = getComponent<hunt::AudioSource>())
+    music->volume = volume;
+  else
+    reportMissing("AudioSource (the music) on its own object");
+}
+
+void MenuManager::openStore(const std::string& pathAndQuery) {
+  world().openUrl(world().build().storeBase + pathAndQuery);
+}
+
+void MenuManager::show(const hunt::Ref<hunt::SceneObject>& panel, bool active, const char* field) {
+  setActive(*this, panel, active, field);
+}
+
+}  // namespace game

@@ -1,0 +1,100 @@
+// The start-up every front end shares: what it sets up, in which order its steps may stop it, and
+// that a stopped start leaves nothing behind.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/startup.h"
+#include "engine/camera.h"
+
+namespace hunt::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+class StartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("hunt-startup-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    options.prefs = dir_ / "prefs.json";
+    options.log = [this](std::string_view line) { log.emplace_back(line); };
+    options.diagnostics = [this](std::string_view line) { diagnostics.emplace_back(line); };
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path dir_;
+  StartOptions options;
+  std::vector<std::string> log, diagnostics;
+};
+
+TEST_F(StartupTest, TheMainBuildStartsOnItsFirstSceneWithTheFrontEndsDisplay) {
+  options.displayWidth = 1280;
+  options.displayHeight = 720;
+  options.seed = 7;
+  Started started = startGame(options);
+  ASSERT_NE(started.session, nullptr) << started.message;
+  World& world = started.session->world();
+  EXPECT_EQ(world.sceneIndex(), 0);
+  EXPECT_EQ(displayOf(world).width, 1280);
+  EXPECT_EQ(displayOf(world).height, 720);
+  EXPECT_NE(world.registry().find("MasterChild"), nullptr) << "the game's types are not registered";
+  EXPECT_NE(world.registry().find("Bullet"), nullptr) << "the engine's types are not registered";
+  world.prefs().setString("MusicOn", "False");
+  started.session.reset();
+  EXPECT_TRUE(fs::exists(dir_ / "prefs.json")) << "quitting did not save the preferences";
+}
+
+TEST_F(StartupTest, AStartStopsAtTheFirstStepThatFails) {
+  struct Case {
+    const char* what;
+    std::string build;
+    std::optional<std::string> scene;
+    bool refuseAfterBuild;
+    bool refuseBeforeScene;
+    StartFailure failure;
+    bool prefsOpened;  // whether the preference store was reached
+  };
+  const Case cases[] = {
+      {"a missing build file", (dir_ / "none.build.json").string(), std::nullopt, true, true, StartFailure::BadBuild, false},
+      {"the front end's check of its input", "main", std::nullopt, true, true, StartFailure::Refused, false},
+      {"the front end's check of the world", "main", std::nullopt, false, true, StartFailure::Refused, true},
+      {"a scene the build lacks", "main", "Nowhere", false, false, StartFailure::BadScene, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(dir_ / "prefs.json");
+    std::ofstream(dir_ / "prefs.json") << "not json";  // set aside only once the store is opened
+    StartOptions o = options;
+    o.build = c.build;
+    o.scene = c.scene;
+    bool worldChecked = false;
+    o.afterBuild = [&]() -> std::optional<std::string> {
+      if (c.refuseAfterBuild) return "bad input";
+      return std::nullopt;
+    };
+    o.beforeFirstScene = [&](World& world) -> std::optional<std::string> {
+      worldChecked = true;
+      EXPECT_EQ(world.sceneIndex(), -1) << "the first scene loaded before the front end's check";
+      if (c.refuseBeforeScene) return "bad world";
+      return std::nullopt;
+    };
+    Started started = startGame(o);
+    EXPECT_EQ(started.session, nullptr);
+    EXPECT_EQ(started.failure, c.failure);
+    EXPECT_EQ(worldChecked, c.prefsOpened);
+    EXPECT_EQ(fs::exists(dir_ / "prefs.json.corrupt"), c.prefsOpened)
+        << "the preference store was " << (c.prefsOpened ? "not " : "") << "opened";
+    fs::remove(dir_ / "prefs.json.corrupt");
+  }
+}
+
+}  // namespace
+}  // namespace hunt::app
