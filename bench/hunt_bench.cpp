@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "engine/engine.h"
@@ -15,6 +16,23 @@
 namespace {
 
 constexpr double kFrameTime = 1.0 / 60.0;
+
+// Sets a static of the game through the registry, as the runner's `set static` does. Written against
+// the world only, so this file also builds against the older engine bench/run-benchmarks compares with.
+template <class W>
+void setStatic(W& world, const char* type, const char* field, int value) {
+  const auto* info = world.registry().findStatic(type, field);
+  if (!info) throw std::runtime_error(std::string(type) + "." + field + " is not registered");
+  hunt::DataValue data;
+  data.value = static_cast<double>(value);
+  std::string error;
+  bool set = false;
+  if constexpr (requires { info->assign(world.runState(), data, error); })
+    set = info->assign(world.runState(), data, error);
+  else
+    set = info->assign(data, error);
+  if (!set) throw std::runtime_error(error);
+}
 
 // The shipped main build, loaded from the assets folder as the runner does, at a given level.
 struct HuntWorld {
@@ -31,7 +49,7 @@ struct HuntWorld {
     world = std::make_unique<hunt::World>(registry, std::make_shared<hunt::DirectoryAssets>(HUNT_ASSETS_DIR),
                                           std::move(*build), std::move(services));
     hunt::installEngineSystems(*world);
-    game::GameMaster::statics(*world).LevelNo = level;
+    setStatic(*world, "GameMaster", "LevelNo", level);
     if (!world->loadSceneNow("PlayGame")) throw std::runtime_error("PlayGame did not load");
   }
 
