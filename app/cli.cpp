@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "app/bot/bot_run.h"
 #include "app/run_command.h"
 #include "engine/diagnostics.h"
 
@@ -19,6 +20,7 @@ int playNotBuilt(std::span<const std::string>, std::istream&, std::ostream&) {
 // A new subcommand is one entry here.
 constexpr Subcommand kSubcommands[] = {
     {"run", kRunUsage, runHeadless},
+    {"bot", bot::kBotUsage, bot::runBot},
     {"play", nullptr, playNotBuilt},
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // The `hunt` command line: `hunt SUBCOMMAND ...`, one entry per subcommand in the table of cli.cpp.
 //
-//   hunt run [--build main|classic|FILE] [--scene NAME|INDEX] [--prefs FILE] [--fps N] [--seed N] [SCRIPT|-]
+//   hunt run [--build main|classic|FILE] [--scene NAME|INDEX] [--prefs FILE] [--fps N] [--seed N]
+//            [--screen WxH] [SCRIPT|-]
 //   hunt play          (the desktop window; not part of this build yet)
 
 #include <iosfwd>

@@ -21,6 +21,17 @@ struct Options {
   std::string script;  // empty: no script; "-": standard input
 };
 
+// "1280x720": two whole numbers of pixels from 1 to 16384.
+bool parseScreen(const std::string& text, int& width, int& height) {
+  size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  auto whole = [](std::string_view part, int& out) {
+    auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), out);
+    return ec == std::errc{} && end == part.data() + part.size() && out >= 1 && out <= 16384;
+  };
+  return whole(std::string_view(text).substr(0, x), width) && whole(std::string_view(text).substr(x + 1), height);
+}
+
 bool parseOptions(std::span<const std::string> args, Options& o, std::string& error) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -28,13 +39,17 @@ bool parseOptions(std::span<const std::string> args, Options& o, std::string& er
       if (i + 1 >= args.size()) return nullptr;
       return &args[++i];
     };
-    if (a == "--build" || a == "--scene" || a == "--prefs" || a == "--fps" || a == "--seed") {
+    if (a == "--build" || a == "--scene" || a == "--prefs" || a == "--fps" || a == "--seed" || a == "--screen") {
       const std::string* v = value();
       if (!v) {
         error = a + " needs a value";
         return false;
       }
       if (a == "--build") o.start.build = *v;
+      if (a == "--screen" && !parseScreen(*v, o.start.displayWidth, o.start.displayHeight)) {
+        error = "--screen needs WIDTHxHEIGHT in pixels, for example 1920x1080";
+        return false;
+      }
       if (a == "--scene") o.start.scene = *v;
       if (a == "--prefs") o.start.prefs = *v;
       if (a == "--fps") {
@@ -111,12 +126,13 @@ int runHeadless(std::span<const std::string> args, std::istream& in, std::ostrea
     return "script " + options.script + " cannot be read";
   };
   std::optional<Runner> runner;
-  options.start.beforeFirstScene = [&](World& world) -> std::optional<std::string> {
+  options.start.beforeFirstScene = [&](WorldHost& world) -> std::optional<std::string> {
     runner.emplace(world, out, options.fps);
     addCoreCommands(*runner);
     addAdCommands(*runner);
     addViewCommands(*runner);
     addInspectCommands(*runner);
+    addPointerCommands(*runner);
     auto problem = runner->prepare(scriptText);
     if (!problem) return std::nullopt;
     return (options.script.empty() ? std::string("script") : options.script) + ":" + std::to_string(problem->line) +

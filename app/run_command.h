@@ -9,7 +9,7 @@ namespace hunt::runner {
 
 inline constexpr const char* kRunUsage =
     "usage: hunt run [--build main|classic|FILE] [--scene NAME|INDEX] [--prefs FILE] [--fps N] [--seed N] "
-    "[SCRIPT|-]";
+    "[--screen WxH] [SCRIPT|-]";
 
 // `args` are the words after "run". Returns the exit code (see cli.h).
 int runHeadless(std::span<const std::string> args, std::istream& in, std::ostream& out);

@@ -5,7 +5,7 @@
 
 namespace hunt::runner {
 
-Runner::Runner(World& world, std::ostream& out, double fps) : world_(world), out_(out), fps_(fps) {}
+Runner::Runner(WorldHost& world, std::ostream& out, double fps) : world_(world), out_(out), fps_(fps) {}
 
 void Runner::addCommand(CommandDef def) { defs_.push_back(std::move(def)); }
 
@@ -64,12 +64,14 @@ std::optional<std::string> Runner::checkPath(const std::string& path) const {
   if (path[0] == '@' && !world_.registry().find(path.substr(1)))
     return "no component type named " + path.substr(1);
   if (path[0] == '#' && path.size() == 1) return "an empty tag";
+  if (path[0] == '*' && path.size() == 1) return "an empty object name";
   return std::nullopt;
 }
 
 SceneObject* Runner::lookUp(const std::string& path) const {
   if (path[0] == '@') return world_.findWithComponent(*world_.registry().find(path.substr(1)));
   if (path[0] == '#') return world_.findWithTag(path.substr(1));
+  if (path[0] == '*') return world_.findByNameIncludingInactive(std::string_view(path).substr(1));
   return world_.findByPath(path);
 }
 

@@ -43,7 +43,7 @@ struct CommandDef {
 
 class Runner {
  public:
-  Runner(World& world, std::ostream& out, double fps);
+  Runner(WorldHost& world, std::ostream& out, double fps);
 
   // Adds a command to the language (later kinds of the engine bring their own).
   void addCommand(CommandDef def);
@@ -52,17 +52,19 @@ class Runner {
   bool run();
 
   // --- For command handlers ------------------------------------------------------------------------
-  World& world() const { return world_; }
+  WorldHost& world() const { return world_; }
   double fps() const { return fps_; }
   void frames(long count);
   // PATH: "A/B" from the root, "@Type" the first active object with that component, "#Tag" the first
-  // active object with that tag.
+  // active object with that tag, "*Name" the first object of that name, active or not.
   SceneObject* resolve(const Command& c, const std::string& path);
   // The same lookup without reporting a miss.
   SceneObject* lookUp(const std::string& path) const;
-  // Whether the path searches ("@Type", "#Tag") rather than names an object.
+  // Whether the path searches active objects only ("@Type", "#Tag"), so that finding none is an
+  // answer rather than a failure.
   static bool isSearch(const std::string& path) { return path[0] == '@' || path[0] == '#'; }
-  // A path argument is checked at parse time as far as it can be: @Type must name a known type.
+  // A path argument is checked at parse time as far as it can be: @Type must name a known type, and
+  // #Tag and *Name must name something.
   std::optional<std::string> checkPath(const std::string& path) const;
   void print(const Command& c, const std::string& value);
   void fail(const Command& c, const std::string& message);
@@ -71,7 +73,7 @@ class Runner {
  private:
   const CommandDef* findDef(const std::vector<std::string>& words, size_t& argsFrom) const;
 
-  World& world_;
+  WorldHost& world_;
   std::ostream& out_;
   double fps_;
   std::deque<CommandDef> defs_;  // stable addresses: prepared commands point into it
@@ -88,5 +90,7 @@ void addAdCommands(Runner& runner);
 void addViewCommands(Runner& runner);
 // `print enabled PATH TYPE`, `print rotation PATH` and `print clip PATH`.
 void addInspectCommands(Runner& runner);
+// `pointer X Y`, `pointer press|release`, `click-at X Y`, `click-label TEXT`, for the immediate-mode GUI.
+void addPointerCommands(Runner& runner);
 
 }  // namespace hunt::runner

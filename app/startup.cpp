@@ -32,15 +32,17 @@ struct Starter {
     services.prefs = session->prefs_.get();
     services.seed = options.seed;
     auto assets = std::make_shared<DirectoryAssets>(buildFilePath(options.build).parent_path());
-    session->world_ = std::make_unique<World>(session->registry_, assets, std::move(build), std::move(services));
+    session->world_ = std::make_unique<WorldHost>(session->registry_, assets, std::move(build), std::move(services));
     installEngineSystems(*session->world_);
     Display& display = displayOf(*session->world_);
     display.width = options.displayWidth;
     display.height = options.displayHeight;
+    // A texture NAME is assets/textures/NAME.png; the window draws a placeholder for one that is missing.
+    session->world_->addSystem(TextureLibrary::inFolder(assets->root() / "textures"));
     return session;
   }
 
-  static bool loadFirstScene(World& world, const std::optional<std::string>& scene) {
+  static bool loadFirstScene(WorldHost& world, const std::optional<std::string>& scene) {
     if (!scene) return world.loadSceneNow(0);
     int index = 0;
     auto [end, ec] = std::from_chars(scene->data(), scene->data() + scene->size(), index);
@@ -65,7 +67,7 @@ Started startGame(const StartOptions& options) {
     if (auto problem = options.afterBuild()) return fail(StartFailure::Refused, *problem);
 
   started.session = Starter::makeSession(options, std::move(*build));
-  World& world = started.session->world();
+  WorldHost& world = started.session->world();
   if (options.beforeFirstScene)
     if (auto problem = options.beforeFirstScene(world)) return fail(StartFailure::Refused, *problem);
   if (!Starter::loadFirstScene(world, options.scene)) return fail(StartFailure::BadScene, "");

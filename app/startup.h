@@ -8,7 +8,7 @@
 //   options.build = "main";
 //   hunt::app::Started started = hunt::app::startGame(options);
 //   if (!started.session) { ...started.failure, started.message... }
-//   hunt::World& world = started.session->world();
+//   hunt::WorldHost& world = started.session->world();
 //   while (!world.quitRequested()) world.step(1.0 / 60);   // the front end's own loop
 //
 // The steps run in this order, and a failing one stops the start: read the build file, the front
@@ -51,7 +51,7 @@ struct StartOptions {
   // is read and before anything is made (the runner reads its script there); `beforeFirstScene` runs
   // on the finished world before its first scene loads (the runner checks its script against it).
   std::function<std::optional<std::string>()> afterBuild;
-  std::function<std::optional<std::string>(World&)> beforeFirstScene;
+  std::function<std::optional<std::string>(WorldHost&)> beforeFirstScene;
 };
 
 enum class StartFailure {
@@ -69,7 +69,7 @@ class GameSession {
   GameSession& operator=(const GameSession&) = delete;
   ~GameSession();
 
-  World& world() { return *world_; }
+  WorldHost& world() { return *world_; }
   PrefStore& prefs() { return *prefs_; }
   const Registry& registry() const { return registry_; }
 
@@ -79,7 +79,7 @@ class GameSession {
 
   Registry registry_;
   std::unique_ptr<FilePrefStore> prefs_;
-  std::unique_ptr<World> world_;
+  std::unique_ptr<WorldHost> world_;
 };
 
 struct Started {

@@ -1,15 +1,19 @@
 // Script commands for the player's view: aiming as a bot would, and the GUI draw list.
 
+#include <cmath>
+#include <optional>
+#include <vector>
 #include <variant>
 
 #include "app/runner.h"
+#include "game/shooter_kit/playercontroller.h"
 
 namespace hunt::runner {
 
 namespace {
 
-// Where a shot at the object should go: the middle of its first collider, else its position.
-Vec3 aimPoint(SceneObject& target) {
+// The middle of the object's first solid collider, if it has one.
+std::optional<Vec3> colliderMiddle(const SceneObject& target) {
   for (const auto& c : target.components()) {
     auto* collider = dynamic_cast<Collider*>(c.get());
     if (!collider || !collider->isActiveAndEnabled() || collider->isTrigger) continue;
@@ -17,6 +21,18 @@ Vec3 aimPoint(SceneObject& target) {
     if (auto* s = std::get_if<SphereShape>(&shape)) return s->center;
     if (auto* b = std::get_if<BoxShape>(&shape)) return b->center;
     if (auto* k = std::get_if<CapsuleShape>(&shape)) return (k->bottom + k->top) * 0.5f;
+  }
+  return std::nullopt;
+}
+
+// Where a shot at the object should go: the middle of its first collider, else of the first collider
+// of its children (depth first), else its position.
+Vec3 aimPoint(SceneObject& target) {
+  std::vector<const SceneObject*> pending{&target};
+  for (size_t i = 0; i < pending.size(); ++i) {
+    if (auto middle = colliderMiddle(*pending[i])) return *middle;
+    pending.insert(pending.begin() + static_cast<long>(i) + 1, pending[i]->children().begin(),
+                   pending[i]->children().end());
   }
   return target.transform().position();
 }
@@ -28,8 +44,27 @@ std::string describe(const gui::DrawCommand& d) {
   std::string rect = "(" + formatNumber(d.rect.x) + ", " + formatNumber(d.rect.y) + ", " +
                      formatNumber(d.rect.width) + ", " + formatNumber(d.rect.height) + ")";
   std::string what = d.content.empty() ? "\"\"" : d.content;
-  if (d.kind == gui::DrawCommand::Kind::Button && !d.style.empty()) what += " style " + d.style;
+  // One line per entry: a text of several lines keeps its breaks as \n.
+  for (size_t at = what.find('\n'); at != std::string::npos; at = what.find('\n', at + 2)) what.replace(at, 1, "\\n");
+  if (d.placeholder && d.kind == gui::DrawCommand::Kind::Texture) what += " (missing)";
+  if (d.kind == gui::DrawCommand::Kind::Button) {
+    if (!d.style.empty()) what += " style " + d.style + (d.placeholder ? " (missing)" : "");
+    if (d.content.empty() && !d.label.empty()) what += " named " + d.label;
+  }
   return std::string(kind) + " " + what + " at " + rect + " depth " + std::to_string(d.depth);
+}
+
+// The shooter kit's player turns by its two rotation components, as a hand on the mouse would.
+bool aimKitPlayer(SceneObject& player, Vec3 point) {
+  auto* yaw = player.getComponent<game::playerrotate>();
+  auto* pitch = player.getComponentInChildren<game::camerarotate>();
+  if (!yaw) return false;
+  Vec3 eye = pitch ? pitch->transform().position() : player.transform().position();
+  Vec3 to = point - eye;
+  float flat = std::sqrt(to.x * to.x + to.z * to.z);
+  if (flat > 1e-6f) yaw->turnTo(std::atan2(to.x, to.z) * kRadToDeg);
+  if (pitch && (flat > 1e-6f || to.y != 0)) pitch->tiltTo(std::atan2(to.y, flat) * kRadToDeg);
+  return true;
 }
 
 }  // namespace
@@ -46,8 +81,9 @@ void addViewCommands(Runner& runner) {
                        FirstPersonMotor* motor = player ? player->getComponent<FirstPersonMotor>() : nullptr;
                        if (search && (!target || !player)) return;
                        if (!target) return;
-                       if (!motor) return r.fail(c, "no active player (tagged \"Player\") with a FirstPersonMotor");
-                       motor->lookAt(aimPoint(*target));
+                       if (motor) return motor->lookAt(aimPoint(*target));
+                       if (player && aimKitPlayer(*player, aimPoint(*target))) return;
+                       r.fail(c, "no active player (tagged \"Player\") with a FirstPersonMotor or a playerrotate");
                      }});
   runner.addCommand({{"print", "draw"}, "print draw", 0, 0, nullptr, [](const Command& c, Runner& r) {
                        const auto& list = gui::of(r.world()).drawList();

@@ -1,5 +1,5 @@
-// What a frame of the world costs next to calling the same hooks by hand, and what the scene lookups
-// (a tag count, find by name, by path, a component by type) cost.
+// What a frame of the world costs next to calling the same hooks by hand, and what a tag count and the
+// lookups by name, by path and by component type cost.
 //
 // The frame figures are per cycle of six 60 fps frames: at 0.02 s physics steps such a cycle holds
 // exactly five steps, so the hand-written loop can do the very same calls without an accumulator.
@@ -42,6 +42,9 @@ class Drifter : public Component {
   float phase = 0, shown = 0, gauge = 0;
 };
 
+// The one component of its type in a lookup scene, made last so a walk over the scene meets it last.
+class Beacon : public Component {};
+
 // A world with no scenes, the way the runner builds one, plus `count` objects carrying a Drifter each.
 struct BenchWorld {
   explicit BenchWorld(int count) {
@@ -51,15 +54,17 @@ struct BenchWorld {
     hunt::WorldServices services;
     services.log = [](std::string_view) {};
     services.diagnostics = [this](std::string_view) { ++diagnostics; };
-    world = std::make_unique<hunt::World>(registry, std::make_shared<hunt::MemoryAssets>(), build,
+    world = std::make_unique<hunt::WorldHost>(registry, std::make_shared<hunt::MemoryAssets>(), build,
                                           std::move(services));
+    registry.add<Drifter>("Drifter");
+    registry.add<Beacon>("Beacon");
     drifters.reserve(count);
     for (int i = 0; i < count; ++i)
       drifters.push_back(&world->createObject("Drifter " + std::to_string(i)).addComponent<Drifter>());
   }
 
   hunt::Registry registry;
-  std::unique_ptr<hunt::World> world;
+  std::unique_ptr<hunt::WorldHost> world;
   std::vector<Drifter*> drifters;
   int diagnostics = 0;
 };
@@ -208,50 +213,46 @@ BENCHMARK(BM_CountWithTag)
     ->Args({10'000, 1'000})
     ->Args({1'000, 10});
 
-// The one component of its type, on the object created last, among objects that each carry another
-// component, so a lookup that scans the scene pays for all of it.
-class Beacon : public Component {};
-class Filler : public Component {};
-
-// `count` objects under ten roots ("Group 0/Object 17"), the last one carrying the Beacon.
+// Lookups in a scene of `range(0)` objects, each with a Drifter under a holder of its own; the object
+// looked for is the last one made, where a walk over the whole scene would find it last.
 struct LookupWorld {
   explicit LookupWorld(int count) : bench(0) {
-    bench.registry.add<Beacon>("Beacon");
-    bench.registry.add<Filler>("Filler");
-    std::vector<hunt::SceneObject*> groups;
-    for (int g = 0; g < 10; ++g) groups.push_back(&bench.world->createObject("Group " + std::to_string(g)));
     for (int i = 0; i < count; ++i) {
-      last = &bench.world->createObject("Object " + std::to_string(i), groups[static_cast<size_t>(i % 10)]);
-      last->addComponent<Filler>();
+      hunt::SceneObject& holder = bench.world->createObject("Holder " + std::to_string(i));
+      bench.world->createObject("Object " + std::to_string(i), &holder).addComponent<Drifter>();
     }
-    last->addComponent<Beacon>();
-    lastName = last->name();
-    lastPath = last->path();
+    hunt::SceneObject& last = bench.world->createObject("Last");
+    target = &bench.world->createObject("GunView", &last);
+    beacon = &target->addComponent<Beacon>();
     bench.world->step(kFrameTime);
   }
   BenchWorld bench;
-  hunt::SceneObject* last = nullptr;
-  std::string lastName, lastPath;
+  hunt::SceneObject* target;
+  Beacon* beacon;
 };
+
+void checkFound(benchmark::State& state, const void* found, const void* wanted, const char* what) {
+  if (found != wanted) state.SkipWithError((std::string("the lookup by ") + what + " found the wrong thing").c_str());
+}
 
 void BM_FindByName(benchmark::State& state) {
   LookupWorld scene(static_cast<int>(state.range(0)));
   hunt::SceneObject* found = nullptr;
   for (auto _ : state) {
-    found = scene.bench.world->findByName(scene.lastName);
+    found = scene.bench.world->findByName("GunView");
     benchmark::DoNotOptimize(found);
   }
-  if (found != scene.last) state.SkipWithError("find by name missed the object");
+  checkFound(state, found, scene.target, "name");
 }
 
 void BM_FindByPath(benchmark::State& state) {
   LookupWorld scene(static_cast<int>(state.range(0)));
   hunt::SceneObject* found = nullptr;
   for (auto _ : state) {
-    found = scene.bench.world->findByPath(scene.lastPath);
+    found = scene.bench.world->findByPath("Last/GunView");
     benchmark::DoNotOptimize(found);
   }
-  if (found != scene.last) state.SkipWithError("find by path missed the object");
+  checkFound(state, found, scene.target, "path");
 }
 
 void BM_FindComponentByType(benchmark::State& state) {
@@ -261,11 +262,11 @@ void BM_FindComponentByType(benchmark::State& state) {
     found = scene.bench.world->findComponent<Beacon>();
     benchmark::DoNotOptimize(found);
   }
-  if (!found || &found->object() != scene.last) state.SkipWithError("find component by type missed the beacon");
+  checkFound(state, found, scene.beacon, "component type");
 }
 
-BENCHMARK(BM_FindByName)->ArgName("objects")->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FindByPath)->ArgName("objects")->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FindComponentByType)->ArgName("objects")->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindByName)->ArgName("objects")->Arg(1'000)->Arg(100'000);
+BENCHMARK(BM_FindByPath)->ArgName("objects")->Arg(1'000)->Arg(100'000);
+BENCHMARK(BM_FindComponentByType)->ArgName("objects")->Arg(1'000)->Arg(100'000);
 
 }  // namespace

@@ -46,7 +46,7 @@ struct HuntWorld {
     services.log = [](std::string_view) {};
     services.diagnostics = [](std::string_view) {};
     services.prefs = &prefs;
-    world = std::make_unique<hunt::World>(registry, std::make_shared<hunt::DirectoryAssets>(HUNT_ASSETS_DIR),
+    world = std::make_unique<hunt::WorldHost>(registry, std::make_shared<hunt::DirectoryAssets>(HUNT_ASSETS_DIR),
                                           std::move(*build), std::move(services));
     hunt::installEngineSystems(*world);
     setStatic(*world, "GameMaster", "LevelNo", level);
@@ -65,7 +65,7 @@ struct HuntWorld {
 
   hunt::Registry registry;
   hunt::MemoryPrefStore prefs;
-  std::unique_ptr<hunt::World> world;
+  std::unique_ptr<hunt::WorldHost> world;
 };
 
 // Level 6 spawns ten rhinos in the Jungle.

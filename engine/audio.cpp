@@ -20,6 +20,11 @@ void AudioSource::play() {
   ++plays_;
 }
 
+void AudioSource::setTime(float seconds) {
+  if (seconds != seconds) return;
+  time_ = seconds < 0 ? 0 : (seconds > clip.length ? clip.length : seconds);
+}
+
 void AudioSource::stop() {
   playing_ = false;
   time_ = 0;

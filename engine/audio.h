@@ -38,8 +38,9 @@ class AudioSource : public EngineComponent {
   void stop();
   void playOneShot(const AudioClip& clip, float volumeScale = 1);
   bool isPlaying() const { return playing_; }
-  // Seconds into the clip being played.
+  // Seconds into the clip being played. Setting clamps to [0, clip length]; not a number is ignored.
   float time() const { return time_; }
+  void setTime(float seconds);
   // One-shots started so far, for tests and the front end.
   const std::vector<AudioClip>& oneShots() const { return oneShots_; }
   int playCount() const { return plays_; }

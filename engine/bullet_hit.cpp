@@ -114,12 +114,31 @@ void HitAudio::onStart() {
 void HitAudio::reflect(TypeBuilder<HitAudio>& t) { t.field("impactClips", &HitAudio::impactClips); }
 
 // ================================================================================================
+// Bullet camera
+// ================================================================================================
+
+const std::string* BulletCamera::currentPreset() const {
+  if (presetIndex < 0 || presetIndex >= static_cast<int>(presets.size())) return nullptr;
+  return &presets[static_cast<size_t>(presetIndex)];
+}
+
+BulletCamera* BulletCamera::find(const World& world) {
+  BulletCamera* found = world.findComponent<BulletCamera>();
+  return found && found->enabled() ? found : nullptr;
+}
+
+void BulletCamera::reflect(TypeBuilder<BulletCamera>& t) {
+  t.field("presets", &BulletCamera::presets).field("presetIndex", &BulletCamera::presetIndex);
+}
+
+// ================================================================================================
 // Registration
 // ================================================================================================
 
 void registerBulletHitComponents(Registry& registry) {
   registry.add<Bullet>("Bullet");
   registry.add<HitAudio>("HitAudio");
+  registry.add<BulletCamera>("BulletCamera");
 }
 
 void installBulletHit(World&) {}

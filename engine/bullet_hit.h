@@ -83,6 +83,21 @@ class HitAudio : public Component {
   static void reflect(TypeBuilder<HitAudio>& t);
 };
 
+// The camera that follows a bullet in flight. It holds a list of named presets (how it frames the
+// shot) and the index of the one in use; -1 picks a preset at random for each shot.
+class BulletCamera : public Component {
+ public:
+  std::vector<std::string> presets;
+  int presetIndex = -1;
+
+  // The preset in use, or nullptr with the random choice (an index outside the list counts as that).
+  const std::string* currentPreset() const;
+  // The first active, enabled bullet camera of the world, or nullptr.
+  static BulletCamera* find(const World& world);
+
+  static void reflect(TypeBuilder<BulletCamera>& t);
+};
+
 // Whether the package's sounds may play: a bullet's own audio source is switched by it in every
 // step, and impact audio asks it when it starts. The game decides (by its sound switch) and hands the
 // decision to each world; a world that was handed none plays them.

@@ -32,7 +32,7 @@ Display& displayOf(World& world) {
   if (Display* display = world.system<Display>()) return *display;
   auto display = std::make_unique<Display>();
   Display& ref = *display;
-  world.addSystem(std::move(display));
+  hostOf(world).addSystem(std::move(display));
   return ref;
 }
 
@@ -44,6 +44,6 @@ const Display& displayOf(const World& world) {
 
 void registerCameraComponents(Registry& registry) { registry.add<Camera>("Camera"); }
 
-void installCamera(World& world) { displayOf(world); }
+void installCamera(WorldHost& world) { displayOf(world); }
 
 }  // namespace hunt

@@ -30,6 +30,8 @@ class Display : public EngineSystem {
  public:
   int width = 1920;
   int height = 1080;
+  // The game asks for the mouse cursor to be held in the window and hidden (first-person looking).
+  bool cursorLocked = false;
 };
 
 // The display of a world; a default one when none was installed.
@@ -38,6 +40,6 @@ const Display& displayOf(const World& world);
 
 void registerCameraComponents(Registry& registry);
 // Adds the Display.
-void installCamera(World& world);
+void installCamera(WorldHost& world);
 
 }  // namespace hunt

@@ -62,10 +62,10 @@ DebugDraw& debugDrawOf(World& world) {
   if (DebugDraw* draw = world.system<DebugDraw>()) return *draw;
   auto draw = std::make_unique<DebugDraw>(world);
   DebugDraw& ref = *draw;
-  world.addSystem(std::move(draw));
+  hostOf(world).addSystem(std::move(draw));
   return ref;
 }
 
-void installDebugDraw(World& world) { debugDrawOf(world); }
+void installDebugDraw(WorldHost& world) { debugDrawOf(world); }
 
 }  // namespace hunt

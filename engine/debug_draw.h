@@ -61,6 +61,6 @@ class DebugDraw : public EngineSystem {
 };
 
 DebugDraw& debugDrawOf(World& world);
-void installDebugDraw(World& world);
+void installDebugDraw(WorldHost& world);
 
 }  // namespace hunt

@@ -14,9 +14,10 @@ void registerEngineComponents(Registry& registry) {
   registerFirstPersonComponents(registry);
   registerCameraComponents(registry);
   registerWidgetComponents(registry);
+  registerParticleComponents(registry);
 }
 
-void installEngineSystems(World& world) {
+void installEngineSystems(WorldHost& world) {
   world.addSystem(std::make_unique<AdNetworks>());
   installPhysics(world);
   installNavigation(world);

@@ -14,7 +14,9 @@
 #include "engine/input.h"
 #include "engine/navigation.h"
 #include "engine/physics.h"
+#include "engine/particles.h"
 #include "engine/prefs.h"
+#include "engine/textures.h"
 #include "engine/ui.h"
 #include "engine/widgets.h"
 
@@ -24,6 +26,6 @@ namespace hunt {
 void registerEngineComponents(Registry& registry);
 
 // Adds the engine's systems (the simulated ad networks, ...) to a new world.
-void installEngineSystems(World& world);
+void installEngineSystems(WorldHost& world);
 
 }  // namespace hunt

@@ -148,7 +148,36 @@ void FirstPersonMotor::reflect(TypeBuilder<FirstPersonMotor>& t) {
       .field("maxPitch", &FirstPersonMotor::maxPitch);
 }
 
+// --- First-person input ---------------------------------------------------------------------------
+
+FirstPersonInput* FirstPersonInput::of(const SceneObject& object) {
+  for (const SceneObject* o = &object; o; o = o->parent())
+    if (auto* input = o->getComponent<FirstPersonInput>()) return input;
+  return nullptr;
+}
+
+bool FirstPersonInput::listening(const SceneObject& object) {
+  const FirstPersonInput* input = of(object);
+  return !input || input->enabled();
+}
+
+float FirstPersonInput::axis(const SceneObject& object, std::string_view name) {
+  World* w = object.world();
+  return w && listening(object) ? w->input().getAxis(name) : 0.0f;
+}
+
+bool FirstPersonInput::button(const SceneObject& object, std::string_view name) {
+  World* w = object.world();
+  return w && listening(object) && w->input().getButton(name);
+}
+
+bool FirstPersonInput::buttonDown(const SceneObject& object, std::string_view name) {
+  World* w = object.world();
+  return w && listening(object) && w->input().getButtonDown(name);
+}
+
 void registerFirstPersonComponents(Registry& registry) {
+  registry.add<FirstPersonInput>("FirstPersonInput");
   registry.add<DamageReceiver>("DamageReceiver");
   registry.add<FirstPersonMotor>("FirstPersonMotor");
 }

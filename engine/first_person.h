@@ -65,6 +65,22 @@ class FirstPersonMotor : public Component {
   float verticalSpeed_ = 0;
 };
 
+// The player's input switch. Components that steer a first-person player read their axes and buttons
+// through the FirstPersonInput on the player (the object or an ancestor): while it is disabled they
+// read no input at all, so a menu on top of the hunt can switch the player off and on again.
+//
+//   float h = FirstPersonInput::axis(object(), "Horizontal");   // 0 while the player's input is off
+class FirstPersonInput : public Component {
+ public:
+  // The input component on `object` or its nearest ancestor that has one; nullptr when none has.
+  static FirstPersonInput* of(const SceneObject& object);
+  // Whether input reaches `object`: true without an input component, else its enabled flag.
+  static bool listening(const SceneObject& object);
+  static float axis(const SceneObject& object, std::string_view name);
+  static bool button(const SceneObject& object, std::string_view name);      // held
+  static bool buttonDown(const SceneObject& object, std::string_view name);  // went down this frame
+};
+
 void registerFirstPersonComponents(Registry& registry);
 // The package keeps no system of its own.
 void installFirstPerson(World& world);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/camera.h"
+#include "engine/textures.h"
 
 namespace hunt::gui {
 
@@ -19,24 +20,44 @@ bool Gui::button(Rect rect, const std::string& text, const GuiStyle& style) {
         return screen.contains(current_.pointer);
       }
       return false;
-    case EventType::Repaint:
-      drawing_.push_back({DrawCommand::Kind::Button, screen, text, style.normal, depth_});
+    case EventType::Repaint: {
+      const std::string& texture = look(style, screen);
+      drawing_.push_back({DrawCommand::Kind::Button, screen, text, texture, depth_,
+                          text.empty() ? style.name : text, missing(texture)});
       return false;
+    }
   }
   return false;
 }
 
 void Gui::drawTexture(Rect rect, const std::string& texture) {
   if (current_.type != EventType::Repaint) return;
-  drawing_.push_back({DrawCommand::Kind::Texture, toScreen(rect), texture, {}, depth_});
+  drawing_.push_back({DrawCommand::Kind::Texture, toScreen(rect), texture, {}, depth_, {}, missing(texture)});
+}
+
+// Pressed while the pointer, held down since it went down in this button, is over it (dragging off
+// shows that letting go now will not click); hover while it is over it and not held.
+const std::string& Gui::look(const GuiStyle& style, Rect screen) const {
+  const bool over = screen.contains(current_.pointer);
+  const bool held = world_ && world_->input().pointerHeld();
+  if (held && over && pressedIn_ && *pressedIn_ == screen && !style.active.empty()) return style.active;
+  if (over && !held && !style.hover.empty()) return style.hover;
+  return style.normal;
+}
+
+bool Gui::missing(const std::string& texture) const {
+  if (texture.empty() || !world_) return false;
+  TextureLibrary* library = world_->system<TextureLibrary>();
+  return library && !library->resolve(*world_, texture);
 }
 
 void Gui::textArea(Rect rect, const std::string& text) {
   if (current_.type != EventType::Repaint) return;
-  drawing_.push_back({DrawCommand::Kind::TextArea, toScreen(rect), text, {}, depth_});
+  drawing_.push_back({DrawCommand::Kind::TextArea, toScreen(rect), text, {}, depth_, {}, false});
 }
 
 void Gui::runPasses(World& world, const std::function<void()>& runPass) {
+  world_ = &world;
   const Input& input = world.input();
   std::vector<Event> events;
   if (input.pointerDown()) events.push_back({EventType::PointerDown, input.pointer()});
@@ -73,7 +94,7 @@ Gui& of(World& world) {
   if (Gui* gui = world.system<Gui>()) return *gui;
   auto gui = std::make_unique<Gui>();
   Gui& ref = *gui;
-  world.addSystem(std::move(gui));
+  hostOf(world).addSystem(std::move(gui));
   return ref;
 }
 
@@ -85,7 +106,7 @@ Mat4 designSpaceMatrix(const World& world, float designWidth, float designHeight
   return Mat4::scaling({sx, sy, 1});
 }
 
-void installImgui(World& world) {
+void installImgui(WorldHost& world) {
   Gui* gui = &of(world);
   // Systems live as long as their world, so the driver may hold on to the Gui.
   world.setGuiDriver([gui](World& w, const std::function<void()>& runPass) { gui->runPasses(w, runPass); });
@@ -107,10 +128,14 @@ bool hunt::FieldCodec<hunt::gui::GuiStyle>::decode(const DataValue& v, gui::GuiS
       ok = FieldCodec<std::string>::decode(value, style.normal, r, error);
     else if (key == "active")
       ok = FieldCodec<std::string>::decode(value, style.active, r, error);
+    else if (key == "hover")
+      ok = FieldCodec<std::string>::decode(value, style.hover, r, error);
+    else if (key == "name")
+      ok = FieldCodec<std::string>::decode(value, style.name, r, error);
     else if (key == "fontSize")
       ok = FieldCodec<int>::decode(value, style.fontSize, r, error);
     else {
-      error = "unknown GUI style entry \"" + key + "\" (a style has normal, active and fontSize)";
+      error = "unknown GUI style entry \"" + key + "\" (a style has normal, hover, active, fontSize and name)";
       return false;
     }
     if (!ok) {

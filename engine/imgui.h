@@ -30,11 +30,15 @@ struct Event {
   Vec2 pointer;  // screen pixels, y down
 };
 
-// How a button or text looks; textures are names the front end resolves.
+// How a button or text looks: one background texture for each look (normal, pointer over it, pressed
+// in it); a look left empty shows the normal one. Textures are names the front end resolves
+// (assets/textures/NAME.png). `name` is the words the style's pictures show, for buttons without text.
 struct GuiStyle {
   std::string normal;  // background texture
   std::string active;  // background while pressed
   int fontSize = 0;
+  std::string hover;   // background while the pointer is over it
+  std::string name;
   friend bool operator==(const GuiStyle&, const GuiStyle&) = default;
 };
 
@@ -42,8 +46,10 @@ struct DrawCommand {
   enum class Kind { Texture, Button, TextArea } kind;
   Rect rect;            // screen pixels
   std::string content;  // texture name, or the text
-  std::string style;    // the style's normal texture, for buttons
+  std::string style;    // for buttons: the texture of the look drawn (normal, hover or pressed)
   int depth = 0;
+  std::string label;    // for buttons: the text, or the style's name when the text is empty
+  bool placeholder = false;  // the texture is missing: the front end draws its placeholder instead
 };
 
 class Gui : public EngineSystem {
@@ -70,7 +76,10 @@ class Gui : public EngineSystem {
  private:
   Rect toScreen(Rect design) const;
   void beginPass(Event e);
+  const std::string& look(const GuiStyle& style, Rect screen) const;
+  bool missing(const std::string& texture) const;
 
+  World* world_ = nullptr;  // during runPasses
   Event current_;
   Mat4 matrix_;
   int depth_ = 0;
@@ -85,13 +94,15 @@ Gui& of(World& world);
 Mat4 designSpaceMatrix(const World& world, float designWidth = 1280, float designHeight = 800);
 
 // Adds the Gui and makes it the world's GUI driver.
-void installImgui(World& world);
+void installImgui(WorldHost& world);
 
 }  // namespace hunt::gui
 
 template <>
 struct hunt::FieldCodec<hunt::gui::GuiStyle> {
-  static const char* kind() { return "{\"normal\": texture, \"active\": texture, \"fontSize\": n}"; }
+  static const char* kind() {
+    return "{\"normal\": texture, \"hover\": texture, \"active\": texture, \"fontSize\": n, \"name\": text}";
+  }
   static bool decode(const DataValue& v, gui::GuiStyle& out, const RefResolver& r, std::string& error);
   static std::string encode(const gui::GuiStyle& s) { return s.normal; }
 };

@@ -29,6 +29,11 @@ void InputDriver::setPointerDown(bool down) {
   pending_.push_back({Change::Kind::PointerDown, {}, down ? 1.0f : 0.0f});
 }
 
+void InputDriver::tapPointer() {
+  setPointerDown(true);
+  pending_.push_back({Change::Kind::PointerDown, {}, 0.0f, {}, 1});
+}
+
 void Input::beginFrame() {
   for (auto& [name, state] : controls_) state.down = state.up = false;
   pointerDownThisFrame_ = pointerUpThisFrame_ = false;

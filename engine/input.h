@@ -27,6 +27,8 @@ class InputDriver {
   void setAxis(std::string_view axis, float value);
   void setPointer(Vec2 position);
   void setPointerDown(bool down);
+  // The pointer's button down in the next applied frame, up in the one after.
+  void tapPointer();
 
  private:
   friend class Input;

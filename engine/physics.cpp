@@ -987,6 +987,6 @@ void registerPhysicsComponents(Registry& registry) {
   registry.add<CharacterController>("CharacterController");
 }
 
-void installPhysics(World& world) { world.addSystem(std::make_unique<PhysicsWorld>(world)); }
+void installPhysics(WorldHost& world) { world.addSystem(std::make_unique<PhysicsWorld>(world)); }
 
 }  // namespace hunt

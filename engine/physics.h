@@ -368,6 +368,6 @@ class PhysicsWorld : public EngineSystem {
 // Registers the physics component types under their plain names ("SphereCollider", ...).
 void registerPhysicsComponents(Registry& registry);
 // Adds the PhysicsWorld to a new world; colliders created before it are not known to it.
-void installPhysics(World& world);
+void installPhysics(WorldHost& world);
 
 }  // namespace hunt

@@ -4,6 +4,13 @@
 #include "game/ads/ad_controller.h"
 #include "game/ads/interstitial_ad_scene.h"
 #include "game/ads/load_ads.h"
+#include "game/gui_screens/game_master1.h"
+#include "game/gui_screens/how_to.h"
+#include "game/gui_screens/level_compeleted_or_game_over.h"
+#include "game/gui_screens/level_selection_d.h"
+#include "game/gui_screens/main_manu.h"
+#include "game/gui_screens/player_health_bar.h"
+#include "game/gui_screens/wolf.h"
 #include "game/hunt/death_stag.h"
 #include "game/hunt/desert_stag.h"
 #include "game/hunt/hit_body.h"
@@ -31,6 +38,10 @@
 #include "game/menu/scene_link.h"
 #include "game/menu/ui_manager.h"
 #include "game/menu/widget_menu.h"
+#include "game/shooter_kit/generic_shooter.h"
+#include "game/shooter_kit/playercontroller.h"
+#include "game/shooter_kit/raycastfire.h"
+#include "game/shooter_kit/weapon_sway.h"
 
 namespace game {
 
@@ -70,6 +81,22 @@ void registerGameComponents(hunt::Registry& registry) {
   registry.add<Loading>("Loading");
   registry.add<LoadMenu>("LoadMenu");
   registry.add<SceneLink>("SceneLink");
+  registry.add<MainManu>("MainManu");
+  registry.add<LevelSelection_D>("LevelSelection_D");
+  registry.add<GameMaster1>("GameMaster1");
+  registry.add<LevelCompeletedOrGameOver>("LevelCompeletedOrGameOver");
+  registry.add<HowTo>("HowTo");
+  registry.add<GameOver>("GameOver");
+  registry.add<M>("M");
+  registry.add<PlayerHealthBar>("PlayerHealthBar");
+  registry.add<Wolf>("Wolf");
+  registry.add<genericShooter>("genericShooter");
+  registry.add<raycastfire>("raycastfire");
+  registry.add<shell>("shell");
+  registry.add<playercontroller>("playercontroller");
+  registry.add<playerrotate>("playerrotate");
+  registry.add<camerarotate>("camerarotate");
+  registry.add<weaponSway>("weaponSway");
   // Every world of the game: the bullet-and-hit package's sounds follow the game's sound switch.
   registry.addWorldSetup([](hunt::World& world) {
     hunt::setBulletSoundGate(world, [](hunt::World& w) { return prefkeys::soundOn(w.prefs()); });

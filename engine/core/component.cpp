@@ -15,37 +15,41 @@ void Component::refreshHookFlag() {
   receivesHooks_ = started_ && enabled_ && alive() && object_ && object_->activeInHierarchy();
 }
 
+bool Component::isKind(TypeKey key, KindProbe probe) const {
+  return type_ ? type_->isKind(key, probe, *this) : probe(*this);
+}
+
 bool Component::isActiveAndEnabled() const {
   return alive() && enabled_ && object_ && object_->activeInHierarchy();
 }
 
 void Component::startRoutine(Routine routine) {
   if (!object_ || !object_->world() || !routine.valid()) return;
-  world().addRoutine(*this, std::move(routine));
+  world().scheduler_.start(*this, std::move(routine));
 }
 
 void Component::stopAllRoutines() {
-  if (object_ && object_->world()) world().stopRoutines(*this);
+  if (object_ && object_->world()) world().scheduler_.stopAll(*this);
 }
 
 void Component::invoke(std::string_view name, double delay) {
-  if (object_ && object_->world()) world().schedule(*this, name, delay, 0, false);
+  if (object_ && object_->world()) world().scheduler_.schedule(*this, name, delay, 0, false);
 }
 
 void Component::invokeRepeating(std::string_view name, double delay, double interval) {
-  if (object_ && object_->world()) world().schedule(*this, name, delay, interval, true);
+  if (object_ && object_->world()) world().scheduler_.schedule(*this, name, delay, interval, true);
 }
 
 void Component::cancelInvoke() {
-  if (object_ && object_->world()) world().cancelSchedules(*this, std::nullopt);
+  if (object_ && object_->world()) world().scheduler_.cancel(*this, std::nullopt);
 }
 
 void Component::cancelInvoke(std::string_view name) {
-  if (object_ && object_->world()) world().cancelSchedules(*this, name);
+  if (object_ && object_->world()) world().scheduler_.cancel(*this, name);
 }
 
 bool Component::isInvoking(std::string_view name) const {
-  return object_ && object_->world() && object_->world()->hasSchedule(*this, name);
+  return object_ && object_->world() && object_->world()->scheduler_.isScheduled(*this, name);
 }
 
 void Component::log(std::string_view line) const {

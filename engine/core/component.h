@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
@@ -19,6 +20,21 @@ class Transform;
 class World;
 struct TypeInfo;
 struct Collision;  // defined by the physics kind
+class Component;
+
+// The identity of a C++ type, for typed lookups that compare identities instead of running a
+// dynamic_cast (with its string compares) on every component they pass.
+using TypeKey = const void*;
+template <class T>
+inline constexpr char kTypeKeyTag = 0;
+template <class T>
+constexpr TypeKey typeKey() {
+  return &kTypeKeyTag<T>;
+}
+// Asks one component whether it is a T; a registered type asks it once and remembers the answer.
+using KindProbe = bool (*)(const Component&);
+template <class T>
+bool probeKind(const Component& c);
 
 class Component : public EngineObject {
  public:
@@ -61,6 +77,13 @@ class Component : public EngineObject {
   template <class T>
   T* getComponent() const;
 
+  // Whether this component is a T (that type or one derived from it).
+  template <class T>
+  bool is() const {
+    return isKind(typeKey<T>(), &probeKind<T>);
+  }
+  bool isKind(TypeKey key, KindProbe probe) const;
+
   // --- Routines and scheduled operations -------------------------------------------------------
   // Starts a routine of this component: it runs at once up to its first wait.
   void startRoutine(Routine routine);
@@ -95,6 +118,20 @@ class Component : public EngineObject {
   bool queuedForStart_ = false;
   unsigned reportedHooks_ = 0;  // one bit per hook that threw, so a failing hook is reported once
 };
+
+template <class T>
+bool probeKind(const Component& c) {
+  return dynamic_cast<const T*>(&c) != nullptr;
+}
+
+// The T that `c` is, once is<T>() said so: a plain pointer adjustment for a component class.
+template <class T>
+T* kindCast(Component* c) {
+  if constexpr (std::is_base_of_v<Component, T>)
+    return static_cast<T*>(c);
+  else
+    return dynamic_cast<T*>(c);
+}
 
 // Components live in their world's memory pool, so the frame loop walks them close together; a
 // component made outside any world uses the ordinary heap.

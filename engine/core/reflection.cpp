@@ -15,7 +15,20 @@ const FieldInfo* TypeInfo::field(std::string_view n) const { return findNamed(fi
 const CommandInfo* TypeInfo::command(std::string_view n) const { return findNamed(commands, n); }
 const MessageInfo* TypeInfo::message(std::string_view n) const { return findNamed(messages, n); }
 
+bool TypeInfo::isKind(TypeKey kind, KindProbe probe, const Component& sample) const {
+  if (kind == key) return true;
+  for (const auto& [k, is] : kinds_)
+    if (k == kind) return is;
+  const bool is = probe(sample);
+  kinds_.emplace_back(kind, is);
+  return is;
+}
+
 void Registry::insert(std::unique_ptr<TypeInfo> info) {
+  if (const TypeInfo* taken = find(info->name))
+    throw RegistryError("component type \"" + info->name + "\" registered twice" +
+                        (taken->type == info->type ? "" : ", for two different classes") +
+                        "; a scene name must mean one type");
   byName_[info->name] = info.get();
   byType_[info->type] = info.get();
   types_.push_back(std::move(info));

@@ -17,10 +17,12 @@
 #include <any>
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/core/field_codec.h"
@@ -64,9 +66,24 @@ struct TypeInfo {
   std::vector<CommandInfo> commands;
   std::vector<MessageInfo> messages;
 
+  TypeKey key = nullptr;  // identity of the C++ type registered
+
   const FieldInfo* field(std::string_view n) const;
   const CommandInfo* command(std::string_view n) const;
   const MessageInfo* message(std::string_view n) const;
+  // Whether components of this type are a `kind` (that type or one derived from it). `sample` is a
+  // component of this type, asked only the first time this kind comes up; the answer is kept.
+  bool isKind(TypeKey kind, KindProbe probe, const Component& sample) const;
+
+ private:
+  // A cache of answers about the C++ type, which never change: the registry stays shareable.
+  mutable std::vector<std::pair<TypeKey, bool>> kinds_;
+};
+
+// Registering a second type under a name already taken: a programming error, said at start-up.
+class RegistryError : public std::logic_error {
+ public:
+  using std::logic_error::logic_error;
 };
 
 class Registry;
@@ -146,12 +163,14 @@ class Registry {
   Registry(const Registry&) = delete;
   Registry& operator=(const Registry&) = delete;
 
-  // Registers T under `name`, calling T::reflect(TypeBuilder<T>&) when T has one.
+  // Registers T under `name`, calling T::reflect(TypeBuilder<T>&) when T has one. A name that is
+  // already registered throws RegistryError: scenes name types, and one name must mean one type.
   template <class T>
   TypeInfo& add(std::string name) {
     auto info = std::make_unique<TypeInfo>();
     info->name = std::move(name);
     info->type = typeid(T);
+    info->key = typeKey<T>();
     info->create = [](std::pmr::memory_resource* memory) { return makeComponent<T>(memory); };
     TypeInfo& ref = *info;
     insert(std::move(info));

@@ -11,6 +11,12 @@ SceneObject::SceneObject(std::string name) : name_(std::move(name)) {}
 
 SceneObject::~SceneObject() = default;
 
+void SceneObject::setName(std::string name) {
+  if (name == name_) return;
+  std::string old = std::exchange(name_, std::move(name));
+  if (registered_ && world_) world_->nameChanged(*this, old);
+}
+
 void SceneObject::setTag(std::string tag) {
   if (tag == tag_) return;
   std::string old = std::exchange(tag_, std::move(tag));
@@ -104,6 +110,18 @@ void SceneObject::attach(ComponentPtr component, const TypeInfo* type) {
   component->type_ = type;
   components_.push_back(std::move(component));
   if (registered_ && world_) world_->componentAttached(*components_.back());
+}
+
+bool SceneObject::sendMessageUpwards(std::string_view name, const std::any& argument) {
+  bool received = false;
+  // Each step re-reads its parent through a handle: a receiver may destroy the object it sits on.
+  Ref<SceneObject> at = this;
+  while (SceneObject* o = at.get()) {
+    Ref<SceneObject> up = o->parent_;
+    received = o->sendMessage(name, argument) || received;
+    at = up;
+  }
+  return received;
 }
 
 bool SceneObject::sendMessage(std::string_view name, const std::any& argument) {

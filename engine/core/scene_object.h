@@ -4,6 +4,7 @@
 // through World::destroy; nothing frees them by hand.
 
 #include <any>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,7 +25,7 @@ class SceneObject : public EngineObject {
   ~SceneObject() override;
 
   const std::string& name() const { return name_; }
-  void setName(std::string name) { name_ = std::move(name); }
+  void setName(std::string name);
   const std::string& tag() const { return tag_; }
   void setTag(std::string tag);
   int layer() const { return layer_; }
@@ -66,19 +67,18 @@ class SceneObject : public EngineObject {
   // Adds a component of a registered type by its type info (what scene loads use).
   Component& addComponent(const TypeInfo& type);
 
+  // The first live component that is a T (T or derived from it).
   template <class T>
   T* getComponent() const {
     for (const auto& c : components_)
-      if (c->alive())
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (c->alive() && c->is<T>()) return kindCast<T>(c.get());
     return nullptr;
   }
   template <class T>
   std::vector<T*> getComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (c->alive())
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (c->alive() && c->is<T>()) out.push_back(kindCast<T>(c.get()));
     return out;
   }
   // Depth first, this object first; includeInactive also searches inactive children.
@@ -98,9 +98,12 @@ class SceneObject : public EngineObject {
   // Calls the message `name` on every live component of this object whose type receives it; the
   // argument goes to handlers that take one. Returns whether any component received it.
   bool sendMessage(std::string_view name, const std::any& argument = {});
+  // The same on this object, then on each ancestor up to the root; no receiver is required.
+  bool sendMessageUpwards(std::string_view name, const std::any& argument = {});
 
  private:
   friend class World;
+  friend class ObjectIndex;
 
   void attach(ComponentPtr component, std::type_index type);
   void attach(ComponentPtr component, const TypeInfo* type);
@@ -115,6 +118,7 @@ class SceneObject : public EngineObject {
   bool destroyRequested_ = false;
   bool registered_ = false;  // known to the world's lists and tag index
   double destroyAt_ = 0;     // scaled time of a requested destruction, valid while destroyRequested_
+  std::uint64_t indexOrder_ = 0;  // creation order among the world's objects, set when registered
   World* world_ = nullptr;
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;

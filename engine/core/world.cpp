@@ -6,23 +6,6 @@
 
 namespace hunt {
 
-struct World::RoutineEntry {
-  Component* owner;
-  Routine routine;
-  bool stopped = false;
-  long resumeFrame = 0;   // not before this frame
-  double resumeTime = 0;  // not before this scaled time
-};
-
-struct World::ScheduleEntry {
-  Component* owner;
-  std::string name;
-  double due;
-  double interval;
-  bool repeating;
-  long notBeforeFrame;
-};
-
 World::World(const Registry& registry, std::shared_ptr<const Assets> assets, BuildSettings build,
              WorldServices services)
     : registry_(registry),
@@ -39,8 +22,8 @@ World::World(const Registry& registry, std::shared_ptr<const Assets> assets, Bui
 }
 
 World::~World() {
-  routines_.clear();
-  schedules_.clear();
+  scheduler_.clear();
+  index_.clear();
   // Objects go before the systems: a component may hold a client of a system (an ad, say).
   components_.clear();
   engineComponents_.clear();
@@ -65,6 +48,10 @@ bool World::callHook(Component& c, Hook hook, const char* hookName, F&& call) {
   return false;
 }
 
+bool World::runGuarded(Component& c, const char* what, const std::function<void()>& call) {
+  return callHook(c, kRoutine, what, call);
+}
+
 void World::reportHookFailure(Component& c, Hook hook, const char* hookName, const char* what) {
   if (!(c.reportedHooks_ & hook))
     diagnose(c.typeName() + " on " + c.object_->path() + ": " + hookName + " failed: " + what);
@@ -80,7 +67,7 @@ void World::step(double frameTime) {
   forEachLive([this](Component& c) {                                   // 5. onFrame
     callHook(c, kFrame, "onFrame", [&] { c.onFrame(); });
   });
-  resumeRoutinesAndSchedules();                                        // 6. routines, schedules
+  scheduler_.resumeDue();                                              // 6. routines, schedules
   runEngineFrame();                                                    // 7. engine systems
   forEachLive([this](Component& c) {                                   // 8. onAfterFrame
     callHook(c, kAfterFrame, "onAfterFrame", [&] { c.onAfterFrame(); });
@@ -182,48 +169,48 @@ void World::setTimeScale(double scale) { time_.timeScale = std::max(0.0, scale);
 // Scenes
 // ================================================================================================
 
-std::optional<int> World::sceneIndexOf(std::string_view name) const {
+// The one check of a scene name or build index, for both kinds of load.
+std::optional<int> World::checkedSceneIndex(std::string_view name) const {
   for (size_t i = 0; i < build_.scenes.size(); ++i)
     if (build_.scenes[i].name == name) return static_cast<int>(i);
+  diagnose("no scene named \"" + std::string(name) + "\" in build " + build_.origin);
+  return std::nullopt;
+}
+
+std::optional<int> World::checkedSceneIndex(int buildIndex) const {
+  if (buildIndex >= 0 && buildIndex < static_cast<int>(build_.scenes.size())) return buildIndex;
+  diagnose("no scene with build index " + std::to_string(buildIndex) + " in build " + build_.origin);
   return std::nullopt;
 }
 
 bool World::loadScene(std::string_view name) {
-  auto index = sceneIndexOf(name);
-  if (!index) {
-    diagnose("no scene named \"" + std::string(name) + "\" in build " + build_.origin);
-    return false;
-  }
-  return loadScene(*index);
+  auto index = checkedSceneIndex(name);
+  if (index) requestedScene_ = *index;
+  return index.has_value();
 }
 
 bool World::loadScene(int buildIndex) {
-  if (buildIndex < 0 || buildIndex >= static_cast<int>(build_.scenes.size())) {
-    diagnose("no scene with build index " + std::to_string(buildIndex) + " in build " + build_.origin);
-    return false;
-  }
-  requestedScene_ = buildIndex;
-  return true;
+  auto index = checkedSceneIndex(buildIndex);
+  if (index) requestedScene_ = *index;
+  return index.has_value();
 }
 
 bool World::loadSceneNow(std::string_view name) {
-  auto index = sceneIndexOf(name);
-  if (!index) {
-    diagnose("no scene named \"" + std::string(name) + "\" in build " + build_.origin);
-    return false;
-  }
-  return loadSceneNow(*index);
+  auto index = checkedSceneIndex(name);
+  return index && loadSceneNowChecked(*index);
 }
 
 bool World::loadSceneNow(int buildIndex) {
-  if (buildIndex < 0 || buildIndex >= static_cast<int>(build_.scenes.size())) {
-    diagnose("no scene with build index " + std::to_string(buildIndex) + " in build " + build_.origin);
-    return false;
-  }
+  auto index = checkedSceneIndex(buildIndex);
+  return index && loadSceneNowChecked(*index);
+}
+
+bool World::loadSceneNowChecked(int buildIndex) {
   if (inFrame_) {
     // Replacing the scene now would free components the frame is still walking.
     diagnose("a scene load asked for at once inside a frame waits for the end of the frame");
-    return loadScene(buildIndex);
+    requestedScene_ = buildIndex;
+    return true;
   }
   requestedScene_.reset();
   runDueDestructions();
@@ -287,7 +274,7 @@ void World::adopt(BuiltObjects built) {
 
 void World::registerObject(SceneObject& object) {
   object.registered_ = true;
-  indexTag(object);
+  index_.add(object);
   for (auto& c : object.components_) {
     components_.push_back(c.get());
     if (auto* e = dynamic_cast<EngineComponent*>(c.get())) engineComponents_.push_back(e);
@@ -296,6 +283,7 @@ void World::registerObject(SceneObject& object) {
 
 void World::componentAttached(Component& component) {
   components_.push_back(&component);
+  index_.addComponent(component);
   if (auto* e = dynamic_cast<EngineComponent*>(&component)) engineComponents_.push_back(e);
   if (component.object_->activeInHierarchy_) createComponent(component);
 }
@@ -318,17 +306,12 @@ void World::objectActivated(SceneObject& object) {
   for (size_t i = 0; i < object.children_.size(); ++i) objectActivated(*object.children_[i]);
 }
 
-void World::indexTag(SceneObject& object) { tagIndex_[object.tag_].push_back(&object); }
-
-void World::unindexTag(SceneObject& object, const std::string& tag) {
-  auto it = tagIndex_.find(tag);
-  if (it != tagIndex_.end()) std::erase(it->second, &object);
+void World::tagChanged(SceneObject& object, const std::string& oldTag) {
+  if (object.alive()) index_.retagged(object, oldTag);
 }
 
-void World::tagChanged(SceneObject& object, const std::string& oldTag) {
-  if (!object.alive()) return;
-  unindexTag(object, oldTag);
-  indexTag(object);
+void World::nameChanged(SceneObject& object, const std::string& oldName) {
+  if (object.alive()) index_.renamed(object, oldName);
 }
 
 std::vector<SceneObject*> World::roots() const {
@@ -338,59 +321,15 @@ std::vector<SceneObject*> World::roots() const {
   return out;
 }
 
-SceneObject* World::findByName(std::string_view name) const {
-  for (const auto& o : objects_)
-    if (o->alive() && o->activeInHierarchy_ && o->name_ == name) return o.get();
-  return nullptr;
-}
-
-SceneObject* World::findByNameIncludingInactive(std::string_view name) const {
-  for (const auto& o : objects_)
-    if (o->alive() && o->name_ == name) return o.get();
-  return nullptr;
-}
-
 SceneObject* World::findByPath(std::string_view path) const {
   size_t slash = path.find('/');
-  std::string_view first = path.substr(0, slash);
   std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-  for (const auto& o : objects_) {
-    if (!o->alive() || o->parent_ || o->name_ != first) continue;
-    if (SceneObject* found = o->findPath(rest)) return found;
-  }
-  return nullptr;
-}
-
-SceneObject* World::findWithTag(std::string_view tag) const {
-  auto it = tagIndex_.find(std::string(tag));
-  if (it == tagIndex_.end()) return nullptr;
-  for (SceneObject* o : it->second)
-    if (o->alive() && o->activeInHierarchy_) return o;
-  return nullptr;
-}
-
-std::vector<SceneObject*> World::findAllWithTag(std::string_view tag) const {
-  std::vector<SceneObject*> out;
-  auto it = tagIndex_.find(std::string(tag));
-  if (it == tagIndex_.end()) return out;
-  for (SceneObject* o : it->second)
-    if (o->alive() && o->activeInHierarchy_) out.push_back(o);
-  return out;
-}
-
-int World::countWithTag(std::string_view tag) const {
-  auto it = tagIndex_.find(std::string(tag));
-  if (it == tagIndex_.end()) return 0;
-  int n = 0;
-  for (SceneObject* o : it->second)
-    if (o->alive() && o->activeInHierarchy_) ++n;
-  return n;
+  return index_.firstRootPath(path.substr(0, slash), rest);
 }
 
 SceneObject* World::findWithComponent(const TypeInfo& type) const {
-  for (Component* c : components_)
-    if (c->alive() && c->type_ == &type && c->object_->activeInHierarchy_) return c->object_;
-  return nullptr;
+  Component* c = index_.firstOfType(type);
+  return c ? c->object_ : nullptr;
 }
 
 // ================================================================================================
@@ -449,12 +388,12 @@ void World::destroyTree(SceneObject& object) {
   }
   for (SceneObject* o : tree) {
     if (!o->alive()) continue;
-    if (o->registered_) unindexTag(*o, o->tag_);
     o->markDead();
     for (auto& c : o->components_) {
       c->markDead();
       c->refreshHookFlag();
     }
+    if (o->registered_) index_.died(*o);
   }
 }
 
@@ -463,6 +402,7 @@ void World::destroyComponentNow(Component& c) {
   if (c.created_) callHook(c, kDestroy, "onDestroy", [&c] { c.onDestroy(); });
   c.markDead();
   c.refreshHookFlag();
+  index_.componentDied(c);
   needsReap_ = true;
 }
 
@@ -482,12 +422,12 @@ void World::runDueDestructions() {
 }
 
 // Frees what was destroyed. Routines and schedules of dead components go first, so no coroutine
-// frame outlives its component.
+// frame outlives its component; the indexes let go before the memory does.
 void World::reap() {
   if (!needsReap_) return;
   needsReap_ = false;
-  std::erase_if(routines_, [](const auto& r) { return !r->owner->alive(); });
-  std::erase_if(schedules_, [](const auto& s) { return !s->owner->alive() || s->due < 0; });
+  scheduler_.dropDead();
+  index_.sweep();
   std::erase_if(pendingStart_, [](Component* c) { return !c->alive(); });
   std::erase_if(pendingDestroy_, [](SceneObject* o) { return !o->alive(); });
   std::erase_if(pendingComponentDestroy_, [](Component* c) { return !c->alive(); });
@@ -538,88 +478,6 @@ SceneObject* World::instantiate(const ObjectData& templ, Vec3 position, Quat rot
   root->transform().setLocalRotation(rotation);
   adopt(std::move(built));
   return root;
-}
-
-// ================================================================================================
-// Routines and schedules
-// ================================================================================================
-
-void World::addRoutine(Component& owner, Routine routine) {
-  try {
-    routine.resume();  // up to the first wait, as the caller expects
-  } catch (const std::exception& e) {
-    diagnose(owner.typeName() + " on " + owner.object_->path() + ": routine failed: " + e.what());
-    return;
-  }
-  if (routine.done() || !owner.alive()) return;
-  auto entry = std::make_unique<RoutineEntry>(RoutineEntry{&owner, std::move(routine)});
-  entry->resumeFrame = time_.frameCount + 1;
-  if (entry->routine.wait().kind == RoutineWait::Kind::Seconds)
-    entry->resumeTime = time_.time + entry->routine.wait().seconds;
-  routines_.push_back(std::move(entry));
-}
-
-// Only marks: the routine asking may be the one running. Frames go when the list is swept.
-void World::stopRoutines(const Component& owner) {
-  for (auto& r : routines_)
-    if (r->owner == &owner) r->stopped = true;
-}
-
-void World::schedule(Component& owner, std::string_view name, double delay, double interval, bool repeating) {
-  if (!owner.type_ || !owner.type_->command(name)) {
-    diagnoseOnce(owner.typeName() + "|invoke|" + std::string(name),
-                 owner.typeName() + ": no command named " + std::string(name) + " to schedule");
-    return;
-  }
-  schedules_.push_back(std::make_unique<ScheduleEntry>(ScheduleEntry{
-      &owner, std::string(name), time_.time + std::max(0.0, delay), interval, repeating, time_.frameCount}));
-}
-
-void World::cancelSchedules(const Component& owner, std::optional<std::string_view> name) {
-  // Only marks: a scheduled command may cancel while the list is being walked.
-  for (auto& s : schedules_)
-    if (s->owner == &owner && (!name || s->name == *name)) s->due = -1;
-}
-
-bool World::hasSchedule(const Component& owner, std::string_view name) const {
-  for (const auto& s : schedules_)
-    if (s->owner == &owner && s->name == name && s->due >= 0) return true;
-  return false;
-}
-
-// Routines and schedules of an inactive object wait until it is active again.
-void World::resumeRoutinesAndSchedules() {
-  const size_t routineCount = routines_.size();
-  for (size_t i = 0; i < routineCount; ++i) {
-    RoutineEntry* r = routines_[i].get();
-    if (r->stopped || !r->owner->alive() || r->routine.done() || !r->owner->object_->activeInHierarchy_) continue;
-    if (time_.frameCount < r->resumeFrame || time_.time + 1e-9 < r->resumeTime) continue;
-    if (!callHook(*r->owner, kRoutine, "routine", [r] { r->routine.resume(); })) {
-      r->stopped = true;
-      continue;
-    }
-    if (r->routine.done()) continue;
-    r->resumeFrame = time_.frameCount + 1;
-    r->resumeTime = r->routine.wait().kind == RoutineWait::Kind::Seconds ? time_.time + r->routine.wait().seconds : 0;
-  }
-  std::erase_if(routines_, [](const auto& r) { return r->stopped || r->routine.done(); });
-
-  const size_t scheduleCount = schedules_.size();
-  for (size_t i = 0; i < scheduleCount; ++i) {
-    ScheduleEntry* s = schedules_[i].get();
-    Component* c = s->owner;
-    if (s->due < 0 || !c->alive() || !c->object_->activeInHierarchy_) continue;
-    if (time_.time + 1e-9 < s->due || time_.frameCount < s->notBeforeFrame) continue;
-    if (s->repeating) {
-      s->due += std::max(s->interval, 0.0);
-      s->notBeforeFrame = time_.frameCount + 1;  // at most once a frame, whatever the interval
-    } else {
-      s->due = -1;
-    }
-    if (const CommandInfo* command = c->type_->command(s->name))
-      callHook(*c, kRoutine, s->name.c_str(), [&] { command->run(*c); });
-  }
-  std::erase_if(schedules_, [](const auto& s) { return s->due < 0; });
 }
 
 // ================================================================================================

@@ -1,10 +1,13 @@
 #pragma once
 // The world: the frame loop, the loaded scene and the kept-alive objects, lookups, time, destruction,
 // templates, and the services a game reaches through it (log, diagnostics, preferences, input, random
-// numbers, quitting, web addresses).
+// numbers, quitting, web addresses). Its routines and scheduled operations live in the Scheduler
+// (scheduler.h), its name, tag and type indexes in the ObjectIndex (object_index.h).
+//
+// Two faces: World is what components call; WorldHost adds what only the host calls.
 //
 // Sections of world.cpp: frame loop · time · scenes · objects and lookups · destruction · templates ·
-// routines and schedules · services.
+// services.
 
 #include <cstdint>
 #include <functional>
@@ -21,10 +24,12 @@
 #include "engine/core/assets.h"
 #include "engine/core/component.h"
 #include "engine/core/object_data.h"
+#include "engine/core/object_index.h"
 #include "engine/core/random.h"
 #include "engine/core/reflection.h"
 #include "engine/core/run_state.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/scheduler.h"
 #include "engine/core/time.h"
 #include "engine/diagnostics.h"
 #include "engine/input.h"
@@ -60,62 +65,53 @@ struct WorldServices {
   std::uint32_t seed = 0;
 };
 
+// The world as components see it: what a component author calls, and nothing else. The host's own
+// controls (the frame, loading at once, systems, the GUI driver, what the last load or address was)
+// are in WorldHost below; the host builds a WorldHost and components only ever get a World&.
 class World {
  public:
-  World(const Registry& registry, std::shared_ptr<const Assets> assets, BuildSettings build,
-        WorldServices services = {});
   ~World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  // --- Frame loop ------------------------------------------------------------------------------
-  // Runs one frame of `frameTime` unscaled seconds, in the order written in the definition.
-  void step(double frameTime);
-
   // --- Time ------------------------------------------------------------------------------------
   const Time& time() const { return time_; }
   double timeScale() const { return time_.timeScale; }
+  // Kept until set again, across scene loads; below 0 reads as 0.
   void setTimeScale(double scale);
 
   // --- Scenes ----------------------------------------------------------------------------------
   const BuildSettings& build() const { return build_; }
   const std::string& packageId() const { return build_.packageId; }
-  // Requests a load that replaces the scene at the end of this frame. False (and nothing requested)
-  // for a name or index that is not in the build.
+  // Requests a load that replaces the scene at the end of this frame: code after the request still
+  // runs on the old scene. False (said, nothing requested) for a name or index not in the build.
   bool loadScene(std::string_view name);
   bool loadScene(int buildIndex);
-  // Loads at once, between frames (start-up, the runner); asked inside a frame it waits for the end
-  // of the frame. False when the scene is not in the build or its data is broken; the current scene
-  // then stays.
-  bool loadSceneNow(std::string_view name);
-  bool loadSceneNow(int buildIndex);
   const std::string& sceneName() const { return sceneName_; }
   int sceneIndex() const { return sceneIndex_; }
-  // Set when the last load failed on broken data; the message names the file, object and field.
-  const std::optional<std::string>& lastLoadError() const { return lastLoadError_; }
   // The root of `object` survives scene loads from now on.
   void keepAlive(SceneObject& object);
 
   // --- Objects and lookups ---------------------------------------------------------------------
+  // Lookups see the loaded scene and the kept-alive objects, and cost what the name, tag or type
+  // holds, not what the scene holds; "first" means first created.
   SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
   // First active object with that name.
-  SceneObject* findByName(std::string_view name) const;
+  SceneObject* findByName(std::string_view name) const { return index_.firstNamed(name, false); }
   // First object with that name, active or not (panels that start hidden).
-  SceneObject* findByNameIncludingInactive(std::string_view name) const;
+  SceneObject* findByNameIncludingInactive(std::string_view name) const { return index_.firstNamed(name, true); }
   // Object at a path from the root ("HUD/Time"), active or not.
   SceneObject* findByPath(std::string_view path) const;
-  // Active objects with the tag; cost follows the tag's own objects, not the scene.
-  SceneObject* findWithTag(std::string_view tag) const;
-  std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
-  int countWithTag(std::string_view tag) const;
-  // First active object carrying a component of the type.
+  // Active objects with the tag.
+  SceneObject* findWithTag(std::string_view tag) const { return index_.firstTagged(tag); }
+  std::vector<SceneObject*> findAllWithTag(std::string_view tag) const { return index_.allTagged(tag); }
+  int countWithTag(std::string_view tag) const { return index_.countTagged(tag); }
+  // First active object carrying a component of exactly that registered type.
   SceneObject* findWithComponent(const TypeInfo& type) const;
+  // First component on an active object that is a T (T or derived from it).
   template <class T>
   T* findComponent() const {
-    for (Component* c : components_)
-      if (c->alive() && c->object().activeInHierarchy())
-        if (auto* t = dynamic_cast<T*>(c)) return t;
-    return nullptr;
+    return kindCast<T>(index_.firstOfKind(typeKey<T>(), &probeKind<T>));
   }
   std::vector<SceneObject*> roots() const;
 
@@ -147,38 +143,49 @@ class World {
   // Says it only the first time this key is seen.
   void diagnoseOnce(std::string_view key, std::string_view message);
   void openUrl(std::string_view url);
-  const std::string& lastUrl() const { return lastUrl_; }
+  // Asks the application to quit; the host ends the run after this frame.
   void quit() { quitRequested_ = true; }
-  bool quitRequested() const { return quitRequested_; }
-
-  void addSystem(std::unique_ptr<EngineSystem> system) { systems_.push_back(std::move(system)); }
+  // The engine system of that kind (the physics world, the ad networks), or nullptr. Components ask
+  // every frame, so the answer is kept per kind until a system is added.
   template <class S>
   S* system() const {
+    for (const auto& [key, found] : systemsByKind_)
+      if (key == typeKey<S>()) return static_cast<S*>(found);
+    S* found = nullptr;
     for (const auto& s : systems_)
-      if (auto* t = dynamic_cast<S*>(s.get())) return t;
-    return nullptr;
+      if ((found = dynamic_cast<S*>(s.get()))) break;
+    systemsByKind_.emplace_back(typeKey<S>(), found);
+    return found;
   }
-  // How the GUI passes of a frame run: the driver calls `runPass` once per pass. Without one, every
-  // frame has a single draw pass.
-  using GuiDriver = std::function<void(World&, const std::function<void()>& runPass)>;
-  void setGuiDriver(GuiDriver driver) { guiDriver_ = std::move(driver); }
 
  private:
+  friend class WorldHost;
   friend class SceneObject;
   friend class Component;
+  friend class Scheduler;
+
+  World(const Registry& registry, std::shared_ptr<const Assets> assets, BuildSettings build, WorldServices services);
 
   enum Hook : unsigned {
     kCreate = 1, kStart = 2, kPhysics = 4, kFrame = 8, kAfterFrame = 16, kGui = 32, kDestroy = 64,
     kRoutine = 128, kEnginePhysics = 256, kEngineFrame = 512, kCollision = 1024
   };
-  struct RoutineEntry;
-  struct ScheduleEntry;
+  using GuiDriver = std::function<void(World&, const std::function<void()>& runPass)>;
+
+  // the host's controls, published by WorldHost
+  void step(double frameTime);
+  bool loadSceneNow(std::string_view name);
+  bool loadSceneNow(int buildIndex);
+  void addSystem(std::unique_ptr<EngineSystem> system) {
+    systems_.push_back(std::move(system));
+    systemsByKind_.clear();
+  }
+  void setGuiDriver(GuiDriver driver) { guiDriver_ = std::move(driver); }
 
   // frame steps
   void advanceTime(double frameTime);
   void runPendingStarts();
   void runPhysicsSteps();
-  void resumeRoutinesAndSchedules();
   void runEngineFrame();
   void runGuiPasses();
   void endFrame();
@@ -186,6 +193,8 @@ class World {
   void forEachLive(F&& call);
   template <class F>
   bool callHook(Component& c, Hook hook, const char* hookName, F&& call);
+  // callHook for the scheduler's routines and operations.
+  bool runGuarded(Component& c, const char* what, const std::function<void()>& call);
   void reportHookFailure(Component& c, Hook hook, const char* hookName, const char* what);
 
   // objects
@@ -195,8 +204,7 @@ class World {
   void createComponent(Component& component);
   void objectActivated(SceneObject& object);
   void tagChanged(SceneObject& object, const std::string& oldTag);
-  void indexTag(SceneObject& object);
-  void unindexTag(SceneObject& object, const std::string& tag);
+  void nameChanged(SceneObject& object, const std::string& oldName);
 
   // destruction
   void destroyTree(SceneObject& object);
@@ -205,15 +213,10 @@ class World {
   void reap();
 
   // scenes
-  std::optional<int> sceneIndexOf(std::string_view name) const;
+  std::optional<int> checkedSceneIndex(std::string_view name) const;
+  std::optional<int> checkedSceneIndex(int buildIndex) const;
+  bool loadSceneNowChecked(int buildIndex);
   bool replaceScene(int buildIndex);
-
-  // routines and schedules
-  void addRoutine(Component& owner, Routine routine);
-  void stopRoutines(const Component& owner);
-  void schedule(Component& owner, std::string_view name, double delay, double interval, bool repeating);
-  void cancelSchedules(const Component& owner, std::optional<std::string_view> name);
-  bool hasSchedule(const Component& owner, std::string_view name) const;
 
   const Registry& registry_;
   std::shared_ptr<const Assets> assets_;
@@ -236,11 +239,10 @@ class World {
   std::vector<Component*> pendingStart_;
   std::vector<SceneObject*> pendingDestroy_;
   std::vector<Component*> pendingComponentDestroy_;
-  std::unordered_map<std::string, std::vector<SceneObject*>> tagIndex_;
+  ObjectIndex index_;
   bool needsReap_ = false;
 
-  std::vector<std::unique_ptr<RoutineEntry>> routines_;
-  std::vector<std::unique_ptr<ScheduleEntry>> schedules_;
+  Scheduler scheduler_{*this};
 
   SceneDataCache sceneData_;
   std::map<std::string, std::unique_ptr<ObjectData>, std::less<>> templates_;
@@ -252,11 +254,50 @@ class World {
   std::optional<std::string> lastLoadError_;
 
   std::vector<std::unique_ptr<EngineSystem>> systems_;
+  // What system<S>() found for each kind S asked for; the void* is the S* itself.
+  mutable std::vector<std::pair<TypeKey, void*>> systemsByKind_;
   GuiDriver guiDriver_;
   std::set<std::string, std::less<>> saidOnce_;
   std::string lastUrl_;
   bool quitRequested_ = false;
   bool inFrame_ = false;
 };
+
+// The world as its host holds it: the start-up, the runner, the tests and the engine's installers.
+// It is the same world with the controls only the host may use; components never see this type.
+//
+//   WorldHost world(registry, assets, build, services);
+//   installEngineSystems(world);
+//   if (!world.loadSceneNow(0)) ...world.lastLoadError()...
+//   while (!world.quitRequested()) world.step(1.0 / 60);
+class WorldHost : public World {
+ public:
+  WorldHost(const Registry& registry, std::shared_ptr<const Assets> assets, BuildSettings build,
+            WorldServices services = {})
+      : World(registry, std::move(assets), std::move(build), std::move(services)) {}
+
+  // Runs one frame of `frameTime` unscaled seconds, in the order written in World::step.
+  using World::step;
+  // Loads at once, between frames; asked inside a frame it waits for the end of the frame. False
+  // when the scene is not in the build or its data is broken; the current scene then stays.
+  using World::loadSceneNow;
+  // Set when the last load failed on broken data; the message names the file, object and field.
+  const std::optional<std::string>& lastLoadError() const { return lastLoadError_; }
+  // The last web address the game opened.
+  const std::string& lastUrl() const { return lastUrl_; }
+  bool quitRequested() const { return quitRequested_; }
+
+  // A platform service that takes part in every frame from now on.
+  using World::addSystem;
+  // How the GUI passes of a frame run: the driver calls `runPass` once per pass. Without one, every
+  // frame has a single draw pass.
+  using GuiDriver = World::GuiDriver;
+  using World::setGuiDriver;
+};
+
+// Every world is built as a WorldHost (World's constructor is the host's). For the engine's own
+// services that set themselves up on first use (the GUI, the display, debug drawing); game code
+// never calls this.
+inline WorldHost& hostOf(World& world) { return static_cast<WorldHost&>(world); }
 
 }  // namespace hunt

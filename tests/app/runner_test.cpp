@@ -73,6 +73,27 @@ TEST_F(RunnerTest, PrintsQueriesInScriptOrder) {
             "url = \n");
 }
 
+TEST_F(RunnerTest, StarNameIsTheFirstObjectOfThatNameActiveOrNot) {
+  RunResult r = run(
+      "print active *Panel          # a hidden panel is found, and is not active\n"
+      "click HUD/Show\n"
+      "print active *Panel\n"
+      "print label *Time\n"
+      "print position *Deer         # the first of two deer\n"
+      "print active \"*Hidden Deer\"\n"
+      "print active *Wolf\n"
+      "print scene\n");
+  EXPECT_EQ(r.exitCode, 1) << "no object named Wolf is a failed command";
+  EXPECT_EQ(r.out,
+            "active *Panel = False\n"
+            "active *Panel = True\n"
+            "label *Time = 2:05\n"
+            "position *Deer = (1, 2, 3)\n"
+            "active *Hidden Deer = False\n"
+            "scene = First 0\n");
+  EXPECT_NE(r.err.find("line 7: no object at *Wolf"), std::string::npos) << r.err;
+}
+
 TEST_F(RunnerTest, ClickRunsBindingsOnlyOfClickableButtons) {
   RunResult r = run(
       "click HUD/Locked\n"
@@ -143,6 +164,7 @@ TEST_F(RunnerTest, BadScriptsRunNothing) {
       {"load Nowhere\n", "no scene named Nowhere"},
       {"load 7\n", "no scene with build index 7"},
       {"click @Nope\n", "no component type named Nope"},
+      {"print active *\n", "an empty object name"},
       {"tap \"Fire1\n", "quote is not closed"},
       {"set pref-int L2 1.5\n", "not a 32-bit whole number"},
   };

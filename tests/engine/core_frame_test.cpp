@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -90,6 +91,135 @@ TEST_F(CoreFrameTest, HooksRunInFrameOrder) {
                     "A onAfterFrame",  "B onAfterFrame",  "A onGui",         "B onGui"};
   EXPECT_EQ(frame(kTwoSteps), later) << "second frame: onStart is not repeated, routines resume after onFrame";
   EXPECT_EQ(frame(kTwoSteps), later) << "third frame";
+}
+
+// Sees every step of the frame that a component can: the game's hooks, a routine, a scheduled
+// operation and the engine's own per-step calls.
+class Stepper : public EngineComponent {
+ public:
+  void onCreate() override { note("onCreate"); }
+  void onStart() override {
+    const Time& time = world().time();
+    note(std::string("onStart") + (world().input().getButtonDown("Fire1") ? ", Fire1 down" : ", Fire1 up") +
+         ", time " + std::to_string(time.time).substr(0, 4));
+    startRoutine(everyFrame());
+    invokeRepeating("Tick", 0, 0);
+  }
+  void onPhysicsStep() override { note("onPhysicsStep"); }
+  void onEnginePhysicsStep() override { note("onEnginePhysicsStep"); }
+  void onFrame() override {
+    note("onFrame");
+    if (world().time().frameCount == 2) {
+      world().destroy(object());
+      world().loadScene("Next");
+    }
+  }
+  void onEngineFrame() override { note("onEngineFrame"); }
+  void onAfterFrame() override { note("onAfterFrame"); }
+  void onGui() override { note("onGui"); }
+  void onDestroy() override { note("onDestroy"); }
+  void Tick() { note("scheduled Tick"); }
+
+  static void reflect(TypeBuilder<Stepper>& t) { t.command("Tick", &Stepper::Tick); }
+
+ private:
+  Routine everyFrame() {
+    for (;;) {
+      co_await nextFrame();
+      note("routine");
+    }
+  }
+  void note(const std::string& what) { log(object().name() + " " + what); }
+};
+
+// An engine system that only says when the world gives it its turn.
+class StepWitness : public EngineSystem {
+ public:
+  void physicsStep(World& world) override { world.log("system physicsStep"); }
+  void frameStep(World& world) override { world.log("system frameStep"); }
+};
+
+TEST_F(CoreFrameTest, TheWholeFrameRunsInItsWrittenOrder) {
+  t.registry.add<Stepper>("Stepper");
+  t.addScene("Main", R"({"objects": [{"name": "S", "components": [{"type": "Stepper"}]}]})");
+  t.addScene("Next", R"({"objects": [{"name": "N", "components": [{"type": "Recorder"}]}]})");
+  ASSERT_TRUE(t.start());
+  t.world->addSystem(std::make_unique<StepWitness>());
+  t.world->input().driver().tap("Fire1");
+
+  EXPECT_EQ(frame(kOneStep), (Lines{
+                                 "S onStart, Fire1 down, time 0.02",  // 1. input and 2. time come first
+                                 "S onPhysicsStep",                   // 4. a physics step: the hooks,
+                                 "system physicsStep",                //    the engine systems,
+                                 "S onEnginePhysicsStep",             //    the engine components
+                                 "S onFrame",                         // 5.
+                                 "S scheduled Tick",                  // 6. (the routine waits a frame)
+                                 "system frameStep",                  // 7. engine systems,
+                                 "S onEngineFrame",                   //    then engine components
+                                 "S onAfterFrame",                    // 8.
+                                 "S onGui",                           // 9.
+                             }))
+      << "first frame: the animals would move before their behaviours chose where to go";
+  EXPECT_EQ(frame(kOneStep), (Lines{
+                                 "S onPhysicsStep", "system physicsStep", "S onEnginePhysicsStep",
+                                 "S onFrame",
+                                 "S routine", "S scheduled Tick",      // 6. routines, then schedules
+                                 "system frameStep", "S onEngineFrame",  // 7.
+                                 "S onAfterFrame", "S onGui",
+                                 "S onDestroy",                        // 10. destructions,
+                                 "N onCreate",                         //     then the requested load
+                             }))
+      << "second frame: a routine's wait would end after the clips and agents had already moved";
+}
+
+// Switches off the object at `target` in its own onStart, as a menu hides a panel when it starts.
+class Switcher : public Component {
+ public:
+  std::string target;
+  void onStart() override {
+    if (SceneObject* o = target.empty() ? nullptr : world().findByPath(target)) o->setActive(false);
+  }
+};
+
+// Ways a component can be switched off before its first frame, and switched on again.
+struct StartCase {
+  const char* what;
+  std::function<void(TestWorld&)> switchOff;  // before the first frame
+  std::function<void(TestWorld&)> switchOn;   // after three frames
+};
+
+TEST_F(CoreFrameTest, AComponentSwitchedOffBeforeItsFirstFrameStartsOnlyOnceSwitchedOn) {
+  const std::vector<StartCase> cases = {
+      {"its object switched off by the host", [](TestWorld& w) { w.object("Holder/A").setActive(false); },
+       [](TestWorld& w) { w.object("Holder/A").setActive(true); }},
+      {"its parent switched off by the host", [](TestWorld& w) { w.object("Holder").setActive(false); },
+       [](TestWorld& w) { w.object("Holder").setActive(true); }},
+      {"its object switched off by an earlier component's onStart, in the same frame",
+       [](TestWorld& w) { w.component<Switcher>("Director").target = "Holder/A"; },
+       [](TestWorld& w) { w.object("Holder/A").setActive(true); }},
+      {"itself disabled by the host", [](TestWorld& w) { w.component<Recorder>("Holder/A").setEnabled(false); },
+       [](TestWorld& w) { w.component<Recorder>("Holder/A").setEnabled(true); }},
+  };
+  for (const StartCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestWorld w;
+    w.registry.add<Recorder>("Recorder");
+    w.registry.add<Switcher>("Switcher");
+    w.addScene("Main", R"({"objects": [
+      {"name": "Director", "components": [{"type": "Switcher"}]},
+      {"name": "Holder", "children": [{"name": "A", "components": [{"type": "Recorder"}]}]}]})");
+    ASSERT_TRUE(w.start());
+    c.switchOff(w);
+    w.logLines.clear();
+    w.frames(3, kOneStep);
+    EXPECT_EQ(w.logLines, Lines{}) << "a component that is off started (a hidden panel ran its start-up)";
+
+    c.switchOn(w);
+    w.logLines.clear();
+    w.frames(1, kOneStep);
+    EXPECT_EQ(w.logLines, (Lines{"A onStart", "A onPhysicsStep", "A onFrame", "A onAfterFrame", "A onGui"}))
+        << "the first frame after switching it on starts it";
+  }
 }
 
 TEST_F(CoreFrameTest, ComponentCreatedMidFrameStartsInTheNextFrame) {

@@ -427,5 +427,99 @@ TEST_F(CoreLifetimeTest, TagLookupsSeeActiveObjectsAndFollowTagChanges) {
   EXPECT_EQ(names("Enemy"), (Lines{"Sleeper", "Tree", "Wolf"})) << "a new object joins its tag";
 }
 
+// The name index must see what a walk over the scene would: renames, activation, re-parenting,
+// destruction, and "first" as first created.
+TEST_F(CoreLifetimeTest, NameLookupsFollowRenamesActivationMovesAndDestruction) {
+  t.addScene("Main", R"({"objects": [
+    {"name": "Panel", "active": false},
+    {"name": "Rig", "children": [{"name": "GunView"}]},
+    {"name": "Panel"},
+    {"name": "Camp", "children": [{"name": "Tent"}]}]})");
+  ASSERT_TRUE(t.start());
+  World& w = *t.world;
+  SceneObject& hiddenPanel = *w.findByPath("Panel");
+  SceneObject& gunView = t.object("Rig/GunView");
+  auto pathOf = [](SceneObject* o) { return o ? o->path() + (o->activeSelf() ? "" : " (off)") : "nothing"; };
+
+  EXPECT_EQ(pathOf(w.findByNameIncludingInactive("Panel")), "Panel (off)") << "the first made, though hidden";
+  EXPECT_EQ(w.findByName("Panel"), w.roots()[2]) << "the first active one";
+
+  gunView.setName("ScopeView");
+  EXPECT_EQ(w.findByName("GunView"), nullptr) << "the rifle still found its gun view under the old name";
+  EXPECT_EQ(pathOf(w.findByName("ScopeView")), "Rig/ScopeView");
+  gunView.setName("GunView");
+  EXPECT_EQ(pathOf(w.findByName("GunView")), "Rig/GunView");
+
+  SceneObject& later = w.createObject("Panel");
+  later.setName("Board");
+  w.roots()[2]->setName("Board");
+  EXPECT_EQ(w.findByName("Board"), w.roots()[2]) << "a renamed object keeps its place in creation order";
+
+  hiddenPanel.setActive(true);
+  EXPECT_EQ(w.findByName("Panel"), &hiddenPanel);
+  w.destroyNow(hiddenPanel);
+  EXPECT_EQ(w.findByNameIncludingInactive("Panel"), nullptr) << "a destroyed panel was still found";
+  EXPECT_EQ(w.findByPath("Panel"), nullptr);
+
+  SceneObject& tent = t.object("Camp/Tent");
+  tent.setParent(nullptr);
+  EXPECT_EQ(w.findByPath("Tent"), &tent) << "a child moved to the root is found by its own path";
+  EXPECT_EQ(w.findByPath("Camp/Tent"), nullptr);
+  t.object("Camp").setActive(false);
+  tent.setParent(&t.object("Camp"));
+  EXPECT_EQ(w.findByName("Tent"), nullptr) << "under an inactive parent";
+  EXPECT_EQ(w.findByPath("Camp/Tent"), &tent);
+
+  t.frames(1);  // the destroyed go from the index with their memory
+  EXPECT_EQ(w.findByNameIncludingInactive("Panel"), nullptr);
+  SceneObject& fresh = w.createObject("Panel");
+  EXPECT_EQ(w.findByName("Panel"), &fresh);
+  EXPECT_EQ(pathOf(w.findByName("Board")), "Board");
+}
+
+// Typed lookups compare type identities; they must give what a dynamic_cast walk gave.
+class Quarry : public Component {};
+class Stag : public Quarry {};
+class Boar : public Quarry {};
+class Stray : public Quarry {};  // never registered
+
+TEST_F(CoreLifetimeTest, TypedLookupsFindDerivedTypesInCreationOrder) {
+  t.registry.add<Boar>("Boar");
+  t.registry.add<Stag>("Stag");
+  t.addScene("Main", R"({"objects": [
+    {"name": "Sow", "active": false, "components": [{"type": "Boar"}]},
+    {"name": "Sleeping", "active": false, "components": [{"type": "Stag"}]},
+    {"name": "Herd", "components": [{"type": "Tracker"}, {"type": "Stag"}, {"type": "Boar"}]},
+    {"name": "Boar", "components": [{"type": "Boar", "enabled": false}]}]})");
+  ASSERT_TRUE(t.start());
+  World& w = *t.world;
+  SceneObject& herd = t.object("Herd");
+
+  EXPECT_EQ(herd.getComponent<Quarry>(), herd.getComponent<Stag>()) << "the first quarry on the object";
+  EXPECT_EQ(herd.getComponents<Quarry>().size(), 2u);
+  EXPECT_EQ(herd.getComponent<Stray>(), nullptr);
+  EXPECT_EQ(t.object("Boar").getComponent<Boar>(), &t.component<Boar>("Boar")) << "disabled ones count";
+
+  EXPECT_EQ(w.findComponent<Quarry>(), herd.getComponent<Stag>())
+      << "the first quarry made on an active object: the herd's stag, not its boar, whose type came first";
+  EXPECT_EQ(w.findComponent<Boar>(), herd.getComponent<Boar>());
+  EXPECT_EQ(w.findWithComponent(*t.registry.find("Boar")), &herd);
+  EXPECT_EQ(w.findComponent<Stray>(), nullptr);
+
+  herd.setActive(false);
+  EXPECT_EQ(w.findComponent<Quarry>(), &t.component<Boar>("Boar"))
+      << "with the herd gone the disabled boar is the first quarry";
+  Stray& stray = w.createObject("Stray").addComponent<Stray>();
+  t.object("Boar").setActive(false);
+  EXPECT_EQ(w.findComponent<Quarry>(), &stray) << "a type never registered is found as well";
+  t.object("Sleeping").setActive(true);
+  EXPECT_EQ(w.findComponent<Quarry>(), &t.component<Stag>("Sleeping")) << "first made wins across types";
+
+  w.destroy(t.component<Stag>("Sleeping"));
+  t.frames(1);
+  EXPECT_EQ(w.findComponent<Quarry>(), &stray) << "a destroyed component is not found";
+  EXPECT_EQ(w.findWithComponent(*t.registry.find("Stag")), nullptr);
+}
+
 }  // namespace
 }  // namespace hunt

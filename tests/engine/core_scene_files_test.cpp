@@ -198,7 +198,7 @@ TEST(CoreSceneFileOnDiskTest, MessagesNameTheFile) {
   WorldServices services;
   services.diagnostics = [&](std::string_view line) { diagnostics.emplace_back(line); };
   services.log = [](std::string_view) {};
-  World world(registry, std::make_shared<DirectoryAssets>(root),
+  WorldHost world(registry, std::make_shared<DirectoryAssets>(root),
               BuildSettings{"Hunt", "com.example.hunt", "", {{"Hud", "scenes/hud.json"}, {"Gone", "scenes/gone.json"}}, "test"},
               services);
   EXPECT_FALSE(world.loadSceneNow("Hud"));
@@ -227,10 +227,10 @@ TEST(CoreSceneFileOnDiskTest, AReloadBuildsFromTheFileReadAtTheFirstLoad) {
   WorldServices services;
   services.diagnostics = [&](std::string_view line) { diagnostics.emplace_back(line); };
   services.log = [](std::string_view) {};
-  World world(registry, std::make_shared<DirectoryAssets>(root),
-              BuildSettings{"Hunt", "com.example.hunt", "",
-                            {{"Hud", "scenes/hud.json"}, {"Broken", "scenes/broken.json"}}, "test"},
-              services);
+  WorldHost world(registry, std::make_shared<DirectoryAssets>(root),
+                  BuildSettings{"Hunt", "com.example.hunt", "",
+                                {{"Hud", "scenes/hud.json"}, {"Broken", "scenes/broken.json"}}, "test"},
+                  services);
   ASSERT_TRUE(world.loadSceneNow("Hud"));
   world.findByPath("HUD/Time")->getComponent<Label>()->setText("0:59");
   world.findByPath("HUD/Time")->transform().setPosition({1, 2, 3});
@@ -320,6 +320,16 @@ TEST_F(CoreSceneFilesTest, ABrokenTemplateIsSaidOnce) {
     EXPECT_EQ(w.diagnostics[0].rfind(says, 0), 0u) << w.diagnostics[0];
     EXPECT_EQ(w.world->roots().size(), 1u) << "no half-built wolf";
   }
+}
+
+TEST_F(CoreSceneFilesTest, ATypeNameRegisteredTwiceIsAnError) {
+  try {
+    t.registry.add<Holder>("Marker");
+    FAIL() << "a second Marker type silently replaced the first one scenes name";
+  } catch (const RegistryError& e) {
+    EXPECT_NE(std::string(e.what()).find("\"Marker\" registered twice"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(t.registry.find("Marker")->type, std::type_index(typeid(Marker))) << "the first registration stays";
 }
 
 }  // namespace

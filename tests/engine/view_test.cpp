@@ -218,7 +218,7 @@ TEST(GuiTest, OnlyTheRepaintPassDrawsAndTheListIsInScreenPixels) {
 
   EXPECT_EQ(list[2].kind, Kind::Button);
   EXPECT_EQ(list[2].content, "Play");
-  EXPECT_EQ(list[2].style, "ButtonUp");
+  EXPECT_EQ(list[2].style, "ButtonDown") << "a button held down shows its pressed look";
   expectRect(list[2].rect, {150, 135, 300, 108});
   EXPECT_EQ(list[3].content, "Quit");
 
@@ -241,14 +241,14 @@ TEST(GuiTest, MirroringMatrixStillGivesAPositiveRectangle) {
 TEST(GuiTest, StyleDataIsCheckedEntryByEntry) {
   {
     MenuRun run;
-    EXPECT_EQ(run.menu->style, (gui::GuiStyle{"ButtonUp", "ButtonDown", 24}));
+    EXPECT_EQ(run.menu->style, (gui::GuiStyle{"ButtonUp", "ButtonDown", 24, "", ""}));
   }
   struct Case {
     const char* style;
     const char* named;  // what the message must name
   };
   for (const Case& c : {Case{R"({"fontSize": "big"})", "fontSize"}, Case{R"({"normal": 3})", "normal"},
-                        Case{R"({"hover": "x"})", "hover"}, Case{R"("ButtonUp")", "GUI style"}}) {
+                        Case{R"({"hover": 3})", "hover"}, Case{R"({"pressed": "x"})", "pressed"}, Case{R"("ButtonUp")", "GUI style"}}) {
     SCOPED_TRACE(c.style);
     TestWorld t;
     t.registry.add<MenuScreen>("MenuScreen");
@@ -265,7 +265,7 @@ TEST(GuiTest, StyleDataIsCheckedEntryByEntry) {
     t.addScene("Menu", R"({"objects": [{"name": "Menu", "components": [{"type": "MenuScreen",
         "fields": {"style": {"normal": "Flat"}}}]}]})");
     startOrThrow(t, "partial style");
-    EXPECT_EQ(t.component<MenuScreen>("Menu").style, (gui::GuiStyle{"Flat", "", 0}));
+    EXPECT_EQ(t.component<MenuScreen>("Menu").style, (gui::GuiStyle{"Flat", "", 0, "", ""}));
   }
 }
 

@@ -126,7 +126,7 @@ struct HuntRun {
       throw std::runtime_error("the hunt test scene does not load: " + t.world->lastLoadError().value_or("?"));
   }
 
-  hunt::World& world() { return *t.world; }
+  hunt::WorldHost& world() { return *t.world; }
   MasterChild& hunt() { return t.component<MasterChild>("GameController"); }
   hunt::AudioSource& music() { return t.component<hunt::AudioSource>("GameController"); }
   bool shown(std::string_view path) { return t.object(path).activeInHierarchy(); }

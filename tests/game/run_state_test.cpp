@@ -58,8 +58,8 @@ class RunStateTest : public ::testing::Test {
 TEST_F(RunStateTest, TwoGamesInOneProcessHuntTheirOwnLevels) {
   auto a = start("a", "menu");
   auto b = start("b", "menu");
-  hunt::World& wa = a->world();
-  hunt::World& wb = b->world();
+  hunt::WorldHost& wa = a->world();
+  hunt::WorldHost& wb = b->world();
   wa.step(kFrame);
   wb.step(kFrame);
 

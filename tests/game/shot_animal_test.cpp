@@ -29,7 +29,7 @@ class ShotAnimalTest : public ::testing::Test {
     services.log = [this](std::string_view line) { log.emplace_back(line); };
     services.diagnostics = [this](std::string_view line) { diagnostics.emplace_back(line); };
     services.prefs = &prefs;
-    world = std::make_unique<hunt::World>(registry, std::make_shared<hunt::DirectoryAssets>(HUNT_ASSETS_DIR),
+    world = std::make_unique<hunt::WorldHost>(registry, std::make_shared<hunt::DirectoryAssets>(HUNT_ASSETS_DIR),
                                           std::move(*build), std::move(services));
     hunt::installEngineSystems(*world);
     GameMaster::statics(*world).LevelNo = 1;  // three gazelles in the Jungle
@@ -52,7 +52,7 @@ class ShotAnimalTest : public ::testing::Test {
 
   hunt::Registry registry;
   hunt::MemoryPrefStore prefs;
-  std::unique_ptr<hunt::World> world;
+  std::unique_ptr<hunt::WorldHost> world;
   hunt::SceneObject* gazelle = nullptr;
   std::vector<std::string> log, diagnostics;
 };

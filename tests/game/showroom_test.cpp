@@ -234,14 +234,14 @@ TEST_F(ShowroomTest, QuitTheGameAsksToQuitBeforeItSaysSo) {
   build.scenes.push_back({"Settings", "Settings.json"});
   build.origin = "quit test";
   std::vector<std::string> lines;
-  hunt::World* seen = nullptr;
+  hunt::WorldHost* seen = nullptr;
   hunt::WorldServices services;
   // Each line notes whether the quit was already asked for when it was written.
   services.log = [&](std::string_view line) {
     lines.push_back(std::string(line) + (seen && seen->quitRequested() ? " (quitting)" : ""));
   };
   services.diagnostics = [](std::string_view) {};
-  hunt::World world(registry, assets, build, std::move(services));
+  hunt::WorldHost world(registry, assets, build, std::move(services));
   seen = &world;
   hunt::installEngineSystems(world);
   ASSERT_TRUE(world.loadSceneNow(0));

@@ -36,7 +36,7 @@ class TestWorld {
     services.diagnostics = [this](std::string_view line) { diagnostics.emplace_back(line); };
     services.prefs = &prefs;
     services.seed = seed;
-    world = std::make_unique<World>(registry, assets, build, std::move(services));
+    world = std::make_unique<WorldHost>(registry, assets, build, std::move(services));
     installEngineSystems(*world);
     return build.scenes.empty() || world->loadSceneNow(0);
   }
@@ -63,7 +63,7 @@ class TestWorld {
   std::shared_ptr<MemoryAssets> assets = std::make_shared<MemoryAssets>();
   BuildSettings build;
   MemoryPrefStore prefs;
-  std::unique_ptr<World> world;
+  std::unique_ptr<WorldHost> world;
   std::vector<std::string> logLines;
   std::vector<std::string> diagnostics;
 };

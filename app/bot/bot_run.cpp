@@ -1,0 +1,144 @@
+#include "app/bot/bot_run.h"
+
+#include <unistd.h>
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+
+#include "app/bot/campaign.h"
+#include "app/bot/report.h"
+#include "app/cli.h"
+#include "app/startup.h"
+
+namespace hunt::bot {
+
+namespace {
+
+template <class N>
+bool parseNumber(const std::string& text, N& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc{} && end == text.data() + text.size();
+}
+
+bool parseLevels(const std::string& text, int& first, int& last) {
+  auto dash = text.find('-');
+  bool ok = dash == std::string::npos ? parseNumber(text, first) && (last = first, true)
+                                      : parseNumber(text.substr(0, dash), first) && parseNumber(text.substr(dash + 1), last);
+  return ok && first >= 1 && last <= 24 && first <= last;
+}
+
+bool writeFile(const std::string& path, const std::string& text) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file << text;
+  return static_cast<bool>(file);
+}
+
+// A terminal gets a live bar; a pipe or a file gets one plain line per finished level.
+class Progress {
+ public:
+  Progress() : terminal_(::isatty(STDERR_FILENO) == 1) {}
+  void frame(const Campaign& c) {
+    if (!terminal_ || !c.current() || ++frames_ % 15 != 0) return;
+    const LevelResult& r = *c.current();
+    std::string left = c.animalsLeft().value_or("?");
+    std::cerr << "\r" << progressLine(r.level, r.time, r.limit, left, 30) << "\x1b[K" << std::flush;
+  }
+  void levelDone(const LevelResult& r) {
+    if (terminal_) std::cerr << "\r\x1b[K";
+    std::cerr << levelLine(r) << '\n';
+  }
+
+ private:
+  bool terminal_;
+  long frames_ = 0;
+};
+
+}  // namespace
+
+bool parseBotOptions(std::span<const std::string> args, BotOptions& o, std::string& error) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (i + 1 >= args.size()) {
+      error = a.starts_with("--") ? a + " needs a value" : "unexpected argument " + a;
+      return false;
+    }
+    const std::string& v = args[++i];
+    bool ok = true;
+    if (a == "--build") o.build = v;
+    else if (a == "--prefs") o.prefs = v;
+    else if (a == "--report") o.reportFile = v;
+    else if (a == "--chart") o.chartFile = v;
+    else if (a == "--seed") ok = parseNumber(v, o.seed);
+    else if (a == "--fps") ok = parseNumber(v, o.fps) && o.fps > 0 && std::isfinite(o.fps);
+    else if (a == "--turn-rate") ok = parseNumber(v, o.turnRate) && o.turnRate > 0 && std::isfinite(o.turnRate);
+    else if (a == "--levels") ok = parseLevels(v, o.firstLevel, o.lastLevel);
+    else {
+      error = "unknown option " + a;
+      return false;
+    }
+    if (!ok) {
+      error = a == "--levels" ? "--levels needs A-B with 1 <= A <= B <= 24" : a + " has a bad value: " + v;
+      return false;
+    }
+  }
+  return true;
+}
+
+int playCampaign(WorldHost& world, const BotOptions& options, std::ostream& out) {
+  CampaignSettings settings;
+  settings.firstLevel = options.firstLevel;
+  settings.lastLevel = options.lastLevel;
+  settings.brain.turnRate = options.turnRate;
+  Campaign campaign(world, settings);
+  Progress progress;
+  const double dt = 1.0 / options.fps;
+  const auto wallStart = std::chrono::steady_clock::now();
+  double simulated = 0;
+  size_t reported = 0;
+  while (!campaign.finished() && !world.quitRequested()) {
+    campaign.think(dt);
+    world.step(dt);
+    simulated += dt;
+    progress.frame(campaign);
+    for (; reported < campaign.results().size(); ++reported) progress.levelDone(campaign.results()[reported]);
+  }
+  CampaignReport report;
+  report.seed = options.seed;
+  report.levels = campaign.results();
+  report.simulatedSeconds = simulated;
+  report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  if (campaign.problem()) report.problem = *campaign.problem();
+  writeTable(out, report);
+  if (options.reportFile && !writeFile(*options.reportFile, toJson(report)))
+    writeDiagnosticToStderr("the report " + *options.reportFile + " cannot be written");
+  if (options.chartFile && !writeFile(*options.chartFile, toSvg(report)))
+    writeDiagnosticToStderr("the chart " + *options.chartFile + " cannot be written");
+  const int asked = options.lastLevel - options.firstLevel + 1;
+  return report.won() == asked ? 0 : 1;
+}
+
+int runBot(std::span<const std::string> args, std::istream&, std::ostream& out) {
+  BotOptions options;
+  std::string error;
+  if (!parseBotOptions(args, options, error)) {
+    writeDiagnosticToStderr(error);
+    writeDiagnosticToStderr(kBotUsage);
+    return runner::kExitBadScript;
+  }
+  app::StartOptions start;
+  start.build = options.build;
+  if (options.prefs) start.prefs = *options.prefs;
+  start.seed = options.seed;
+  start.log = [](std::string_view) {};  // the game's own lines would drown the report
+  app::Started started = app::startGame(start);
+  if (!started.session) {
+    if (!started.message.empty()) writeDiagnosticToStderr(started.message);
+    return runner::kExitBadData;
+  }
+  return playCampaign(started.session->world(), options, out);
+}
+
+}  // namespace hunt::bot

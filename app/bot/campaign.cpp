@@ -1,0 +1,130 @@
+#include "app/bot/campaign.h"
+
+#include <charconv>
+
+namespace hunt::bot {
+
+namespace {
+
+constexpr double kClickEvery = 0.5;     // a player's pause between taps while panels slide
+constexpr double kMenuPatience = 20;    // seconds without a way on before the campaign gives up
+constexpr double kOvertime = 30;        // seconds past the limit with no end panel: the level is stuck
+constexpr const char* kRegions[] = {"Jungle", "Desert", "Mountain", "Snow"};
+
+// The buttons a player presses, in order, to reach a level's button from wherever the menu stands:
+// Play, Hunt, the region's button on the hunting start (which also flies the camera there), the level.
+// This is the one place that knows the menu's layout.
+std::vector<std::string> menuRouteTo(int level) {
+  const std::string start = "Canvas/LevelSelection/HuntingStart/";
+  const std::string region = regionName(level);
+  return {"Canvas/MainMenu/Play", "Canvas/LevelSelection/Buttons-scene/Hunt", start + "Button-" + region,
+          start + region + "-Levels/" + levelButton(level)};
+}
+
+}  // namespace
+
+std::string regionName(int level) { return level >= 1 && level <= 24 ? kRegions[(level - 1) / 6] : "?"; }
+
+std::string levelButton(int level) {
+  return std::string(1, regionName(level)[0]) + "Level" + std::to_string((level - 1) % 6 + 1);
+}
+
+std::optional<double> parseClock(const std::string& text) {
+  auto colon = text.find(':');
+  if (colon == std::string::npos) return std::nullopt;
+  int minutes = 0, seconds = 0;
+  auto [m, e1] = std::from_chars(text.data(), text.data() + colon, minutes);
+  auto [s, e2] = std::from_chars(text.data() + colon + 1, text.data() + text.size(), seconds);
+  if (e1 != std::errc{} || e2 != std::errc{} || m != text.data() + colon || s != text.data() + text.size())
+    return std::nullopt;
+  return minutes * 60.0 + seconds;
+}
+
+Campaign::Campaign(World& world, CampaignSettings settings)
+    : world_(world), settings_(settings), senses_(world), brain_(settings.brain), nextLevel_(settings.firstLevel) {}
+
+void Campaign::think(double dt) {
+  if (finished_) return;
+  const std::string scene = senses_.sceneName();
+  if (scene == "PlayGame") return inHunt(dt);
+  if (playing_) endLevel(false);  // left the hunt without an end panel
+  if (finished_) return;
+  if (scene == "menu") return inMenu(dt);
+  menuWait_ = stuckInMenu_ = 0;  // the splash moves on by itself
+}
+
+void Campaign::giveUp(std::string why) {
+  problem_ = std::move(why);
+  finished_ = true;
+}
+
+void Campaign::inMenu(double dt) {
+  menuWait_ += dt;
+  stuckInMenu_ += dt;
+  if (stuckInMenu_ > kMenuPatience)
+    return giveUp("level " + std::to_string(nextLevel_) + " cannot be launched: its button " +
+                  levelButton(nextLevel_) + " never became clickable (still locked?)");
+  if (menuWait_ < kClickEvery) return;
+  const std::vector<std::string> route = menuRouteTo(nextLevel_);
+  for (auto step = route.rbegin(); step != route.rend(); ++step) {
+    if (!senses_.clickable(*step)) continue;
+    senses_.click(*step);
+    menuWait_ = 0;  // the patience runs on: clicking round a locked level is no way on
+    return;
+  }
+}
+
+void Campaign::startLevel() {
+  current_ = LevelResult{};
+  current_.level = nextLevel_;
+  current_.region = regionName(nextLevel_);
+  playing_ = true;
+  readStart_ = false;
+  inHuntFor_ = 0;
+  stuckInMenu_ = 0;
+  brain_.reset();
+}
+
+void Campaign::inHunt(double dt) {
+  if (!playing_) startLevel();
+  inHuntFor_ += dt;
+  current_.time = inHuntFor_;
+  if (!readStart_) {
+    // The spawner fills the count in the first frame; the countdown starts at the limit.
+    auto clock = senses_.label("HUD/Time");
+    auto count = senses_.label("HUD/Stages");
+    auto limit = clock ? parseClock(*clock) : std::nullopt;
+    if (limit && count && inHuntFor_ > dt) {
+      // A frame has already come off the countdown, which shows whole seconds rounded down.
+      current_.limit = *limit + 1;
+      std::from_chars(count->data(), count->data() + count->size(), current_.animals);
+      readStart_ = true;
+    }
+  }
+  if (senses_.shown("HUD/NextLevelPanel")) return endLevel(true);
+  if (senses_.shown("HUD/Gameover")) return endLevel(false);
+  if (readStart_ && inHuntFor_ > current_.limit + kOvertime) return endLevel(false);
+  FrameDeeds deeds = brain_.think(senses_, world_.input().driver(), dt);
+  current_.shots += deeds.shots;
+  current_.hits += deeds.hits;
+  current_.headshots += deeds.headshots;
+}
+
+void Campaign::endLevel(bool won) {
+  InputDriver& input = world_.input().driver();
+  for (const char* axis : {"Mouse X", "Mouse Y", "Horizontal", "Vertical"}) input.setAxis(axis, 0);
+  input.release("Fire1");
+  current_.won = won;
+  current_.time = std::min(inHuntFor_, current_.limit > 0 ? current_.limit : inHuntFor_);
+  results_.push_back(current_);
+  playing_ = false;
+  ++nextLevel_;
+  if (nextLevel_ > settings_.lastLevel) {
+    finished_ = true;
+    return;
+  }
+  // After a loss the next level may still be open (an older preference file): the menu tells.
+  if (!senses_.click(won ? "HUD/NextLevelPanel/Next" : "HUD/Gameover/Menu")) finished_ = true;
+}
+
+}  // namespace hunt::bot

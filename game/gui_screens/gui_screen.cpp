@@ -1,0 +1,36 @@
+#include "game/gui_screens/gui_screen.h"
+
+#include "engine/first_person.h"
+#include "game/progress/pref_keys.h"
+
+namespace game::gui_screen {
+
+hunt::AudioSource* music(const hunt::Component& screen) {
+  hunt::AudioSource* source = screen.getComponent<hunt::AudioSource>();
+  if (!source) screen.reportMissing("AudioSource on the screen's own object (the music)");
+  return source;
+}
+
+void applyMusicSwitch(const hunt::Component& screen) {
+  const std::string value = screen.world().prefs().getString(prefkeys::kMusicOn);
+  if (value != prefkeys::kTrue && value != prefkeys::kFalse) return;
+  if (hunt::AudioSource* source = music(screen)) source->setEnabled(value == prefkeys::kTrue);
+}
+
+void silenceMusic(const hunt::Component& screen) {
+  const std::string value = screen.world().prefs().getString(prefkeys::kMusicOn);
+  if (value != prefkeys::kTrue && value != prefkeys::kFalse) return;
+  if (hunt::AudioSource* source = music(screen)) source->setEnabled(false);
+}
+
+void setPlayerInput(const hunt::Component& screen, bool on) {
+  // A player killed by the wolves is gone; there is nothing left to switch.
+  hunt::SceneObject* player = screen.world().findWithTag("Player");
+  if (!player) return;
+  if (auto* input = player->getComponent<hunt::FirstPersonInput>())
+    input->setEnabled(on);
+  else
+    screen.reportMissing("FirstPersonInput on the object tagged \"Player\"");
+}
+
+}  // namespace game::gui_screen
