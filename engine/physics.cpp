@@ -905,7 +905,7 @@ void PhysicsWorld::forEachOverlappingPair(const std::vector<std::pair<Bounds, si
     for (std::int64_t x = cells[n].x0; x <= cells[n].x1; ++x)
       for (std::int64_t z = cells[n].z0; z <= cells[n].z1; ++z) slots.emplace_back(keyOf(x, z), n);
   }
-  std::sort(slots.begin(), slots.end());
+  sortSlots(slots);
   auto test = [&](size_t m, size_t n) {
     if (boxes[m].first.overlaps(boxes[n].first, kContactSlop)) visit(boxes[m].second, boxes[n].second);
   };
@@ -928,6 +928,35 @@ void PhysicsWorld::forEachOverlappingPair(const std::vector<std::pair<Bounds, si
   for (size_t n : large)
     for (size_t m = 0; m < boxes.size(); ++m)
       if (m != n && (!isLarge[m] || m < n)) test(m, n);
+}
+
+// Orders (cell, box) slots by cell, boxes of one cell in the order they were added (which is box
+// order). Cells of a scene lie close together, so a counting sort over the cells' span does it in
+// linear time; a scattered scene falls back to a comparison sort.
+void PhysicsWorld::sortSlots(std::vector<std::pair<std::uint64_t, size_t>>& slots) {
+  if (slots.empty()) return;
+  auto xOf = [](std::uint64_t key) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(key >> 32)); };
+  auto zOf = [](std::uint64_t key) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(key)); };
+  std::int64_t x0 = xOf(slots[0].first), x1 = x0, z0 = zOf(slots[0].first), z1 = z0;
+  for (const auto& [key, box] : slots) {
+    x0 = std::min<std::int64_t>(x0, xOf(key)), x1 = std::max<std::int64_t>(x1, xOf(key));
+    z0 = std::min<std::int64_t>(z0, zOf(key)), z1 = std::max<std::int64_t>(z1, zOf(key));
+  }
+  const std::int64_t width = z1 - z0 + 1;
+  const std::int64_t span = (x1 - x0 + 1) * width;
+  if (span > 4 * static_cast<std::int64_t>(slots.size()) + 4096) {
+    std::stable_sort(slots.begin(), slots.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return;
+  }
+  auto dense = [&](std::uint64_t key) { return static_cast<size_t>((xOf(key) - x0) * width + (zOf(key) - z0)); };
+  std::vector<size_t>& start = pairStart_;
+  start.assign(static_cast<size_t>(span) + 1, 0);
+  for (const auto& slot : slots) ++start[dense(slot.first) + 1];
+  for (size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
+  std::vector<std::pair<std::uint64_t, size_t>>& sorted = sortedSlots_;
+  sorted.resize(slots.size());
+  for (const auto& slot : slots) sorted[start[dense(slot.first)]++] = slot;
+  slots.swap(sorted);
 }
 
 // Sorts pairs by their lower then higher entry index: bucketed by the lower (below `count`), then

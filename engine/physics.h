@@ -332,6 +332,7 @@ class PhysicsWorld : public EngineSystem {
   void restOnGround(Rigidbody& body, std::span<const size_t> own, float midBefore) const;
   void raiseCollisions();
   void sortPairsByEntries(std::vector<std::pair<size_t, size_t>>& pairs, size_t count);
+  void sortSlots(std::vector<std::pair<std::uint64_t, size_t>>& slots);
   template <class Visit>
   void forEachOverlappingPair(const std::vector<std::pair<Bounds, size_t>>& boxes, Visit&& visit);
   void deliver(SceneObject& object, const Collision& collision) const;
@@ -360,7 +361,7 @@ class PhysicsWorld : public EngineSystem {
   std::vector<BoxCells> boxCells_;
   std::vector<size_t> largeBoxes_;
   std::vector<bool> largeFlags_;
-  std::vector<std::pair<std::uint64_t, size_t>> cellSlots_;
+  std::vector<std::pair<std::uint64_t, size_t>> cellSlots_, sortedSlots_;
 };
 
 // --- Registration --------------------------------------------------------------------------------
