@@ -55,7 +55,22 @@ bool Runner::run() {
 }
 
 void Runner::frames(long count) {
-  for (long i = 0; i < count && !world_.quitRequested(); ++i) world_.step(1.0 / fps_);
+  for (long i = 0; i < count && !world_.quitRequested(); ++i) {
+    if (runFrame_)
+      runFrame_();
+    else
+      world_.step(1.0 / fps_);
+  }
+  if (world_.quitRequested()) stopped_ = true;
+}
+
+void Runner::wait(double seconds) {
+  if (!runFrame_) {
+    // Enough frames of 1/fps to cover the time; the tolerance keeps 1.0 s at 60 fps at 60 frames.
+    frames(static_cast<long>(std::ceil(seconds * fps_ - 1e-6)));
+    return;
+  }
+  for (double passed = 0; passed < seconds && !world_.quitRequested();) passed += runFrame_();
   if (world_.quitRequested()) stopped_ = true;
 }
 
@@ -211,10 +226,7 @@ void addCoreCommands(Runner& runner) {
       [](const Command& c, Runner& r) { r.frames(*wholeNumber(c.arg(0))); });
 
   add({"wait"}, "wait SECONDS", 1, [](const Command& c, const Runner&) { return needNumber(c.arg(0), 0); },
-      [](const Command& c, Runner& r) {
-        // Enough frames of 1/fps to cover the time; the tolerance keeps 1.0 s at 60 fps at 60 frames.
-        r.frames(static_cast<long>(std::ceil(*number(c.arg(0)) * r.fps() - 1e-6)));
-      });
+      [](const Command& c, Runner& r) { r.wait(*number(c.arg(0))); });
 
   add({"press"}, "press NAME", 1, nullptr,
       [](const Command& c, Runner& r) { r.world().input().driver().press(c.arg(0)); });

@@ -47,6 +47,10 @@ class Runner {
 
   // Adds a command to the language (later kinds of the engine bring their own).
   void addCommand(CommandDef def);
+  // How one frame runs. By default the world steps by the fixed 1/fps; the window runs its own frame
+  // (events, a step by the clock, drawing) and returns the frame time it used.
+  using FrameRunner = std::function<double()>;
+  void setFrameRunner(FrameRunner runFrame) { runFrame_ = std::move(runFrame); }
   std::optional<ScriptProblem> prepare(std::string_view scriptText);
   // Runs the prepared script until it ends or the game quits. False when a command failed at run time.
   bool run();
@@ -55,6 +59,8 @@ class Runner {
   WorldHost& world() const { return world_; }
   double fps() const { return fps_; }
   void frames(long count);
+  // Frames until `seconds` of frame time have passed.
+  void wait(double seconds);
   // PATH: "A/B" from the root, "@Type" the first active object with that component, "#Tag" the first
   // active object with that tag, "*Name" the first object of that name, active or not.
   SceneObject* resolve(const Command& c, const std::string& path);
@@ -76,6 +82,7 @@ class Runner {
   WorldHost& world_;
   std::ostream& out_;
   double fps_;
+  FrameRunner runFrame_;
   std::deque<CommandDef> defs_;  // stable addresses: prepared commands point into it
   std::vector<Command> script_;
   bool failed_ = false;

@@ -1,5 +1,7 @@
 #include "engine/audio.h"
 
+#include <memory>
+
 namespace hunt {
 
 bool FieldCodec<AudioClip>::decode(const DataValue& v, AudioClip& out, const RefResolver&, std::string& error) {
@@ -30,8 +32,12 @@ void AudioSource::stop() {
   time_ = 0;
 }
 
-void AudioSource::playOneShot(const AudioClip& c, float) {
-  if (!c.empty()) oneShots_.push_back(c);
+void AudioSource::playOneShot(const AudioClip& c, float volumeScale) {
+  if (c.empty()) return;
+  oneShots_.push_back(c);
+  World* w = object().world();
+  if (OneShotStarts* starts = w ? w->system<OneShotStarts>() : nullptr)
+    starts->record({0, w->time().frameCount, this, c, volumeScale, volume, pitch, !mute && isActiveAndEnabled()});
 }
 
 void AudioSource::onStart() {
@@ -55,6 +61,29 @@ void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
       .field("mute", &AudioSource::mute)
       .field("loop", &AudioSource::loop)
       .field("playOnAwake", &AudioSource::playOnAwake);
+}
+
+OneShotStarts& OneShotStarts::install(WorldHost& world) {
+  if (OneShotStarts* starts = world.system<OneShotStarts>()) return *starts;
+  auto starts = std::make_unique<OneShotStarts>();
+  OneShotStarts& ref = *starts;
+  world.addSystem(std::move(starts));
+  return ref;
+}
+
+void OneShotStarts::record(OneShotStart start) {
+  // Keeping this frame's and the previous frame's starts bounds the log and still covers one-shots
+  // made between frames (a runner command), which the output reads after the next frame.
+  std::erase_if(starts_, [&](const OneShotStart& s) { return s.frame + 1 < start.frame; });
+  start.id = nextId_++;
+  starts_.push_back(std::move(start));
+}
+
+std::vector<OneShotStart> OneShotStarts::after(std::uint64_t id) const {
+  std::vector<OneShotStart> out;
+  for (const OneShotStart& s : starts_)
+    if (s.id > id) out.push_back(s);
+  return out;
 }
 
 }  // namespace hunt

@@ -2,6 +2,7 @@
 // Audio sources as a state model: what is playing, muted, how loud. Nothing is heard headless; the
 // window front end reads the same state to make sound.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,39 @@ class AudioSource : public EngineComponent {
   float time_ = 0;
   int plays_ = 0;
   std::vector<AudioClip> oneShots_;
+};
+
+// One one-shot as it was started: what a sound output needs to play it even when its source is gone
+// by the end of the frame (a button click whose command loads another scene).
+struct OneShotStart {
+  std::uint64_t id = 0;     // counts up from 1 in each world
+  long frame = 0;           // the world's frame count at the call
+  Ref<AudioSource> source;  // null once the source is destroyed
+  AudioClip clip;
+  float volumeScale = 1;
+  // The source as it was at the call, for when it is gone before the output looks.
+  float volume = 1;
+  float pitch = 1;
+  bool audible = true;      // not muted, enabled, on an active object
+};
+
+// The one-shots of the last two frames, for a sound output that looks after every World::step.
+// Headless worlds never install it and record nothing; the host's sound output installs it between
+// frames:
+//
+//   OneShotStarts& starts = OneShotStarts::install(world);
+//   for (const OneShotStart& s : starts.after(lastSeen)) { play(s); lastSeen = s.id; }
+class OneShotStarts : public EngineSystem {
+ public:
+  // The world's log, added if it has none; call it between frames, not from a hook.
+  static OneShotStarts& install(WorldHost& world);
+  void record(OneShotStart start);
+  // The kept starts with an id above `id`, oldest first.
+  std::vector<OneShotStart> after(std::uint64_t id) const;
+
+ private:
+  std::vector<OneShotStart> starts_;
+  std::uint64_t nextId_ = 1;
 };
 
 }  // namespace hunt

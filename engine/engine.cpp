@@ -5,6 +5,7 @@ namespace hunt {
 void registerEngineComponents(Registry& registry) {
   registry.add<Label>("Label");
   registry.add<Button>("Button");
+  registry.add<Panel>("Panel");
   registry.add<AudioSource>("AudioSource");
   registry.add<AreaSwitch>("AreaSwitch");
   registerPhysicsComponents(registry);
@@ -15,6 +16,7 @@ void registerEngineComponents(Registry& registry) {
   registerCameraComponents(registry);
   registerWidgetComponents(registry);
   registerParticleComponents(registry);
+  registerRenderComponents(registry);
 }
 
 void installEngineSystems(WorldHost& world) {

@@ -16,6 +16,7 @@
 #include "engine/physics.h"
 #include "engine/particles.h"
 #include "engine/prefs.h"
+#include "engine/render.h"
 #include "engine/textures.h"
 #include "engine/ui.h"
 #include "engine/widgets.h"

@@ -1,14 +1,89 @@
 #include "engine/ui.h"
 
+#include "engine/camera.h"
+
 #include <exception>
 #include <string>
 
 namespace hunt {
 
-void Label::reflect(TypeBuilder<Label>& t) { t.field("text", &Label::text_); }
+void Label::reflect(TypeBuilder<Label>& t) {
+  t.field("text", &Label::text_)
+      .field("rect", &Label::rect)
+      .field("fontSize", &Label::fontSize)
+      .field("color", &Label::color)
+      .field("align", &Label::align);
+}
 
 void Button::reflect(TypeBuilder<Button>& t) {
-  t.field("interactable", &Button::interactable).field("onClick", &Button::onClick).command("click", &Button::clickCommand);
+  t.field("interactable", &Button::interactable)
+      .field("onClick", &Button::onClick)
+      .field("rect", &Button::rect)
+      .field("text", &Button::text)
+      .field("color", &Button::color)
+      .field("textColor", &Button::textColor)
+      .field("fontSize", &Button::fontSize)
+      .command("click", &Button::clickCommand);
+}
+
+void Panel::reflect(TypeBuilder<Panel>& t) {
+  t.field("rect", &Panel::rect).field("color", &Panel::color).field("title", &Panel::title);
+}
+
+bool FieldCodec<TextAlign>::decode(const DataValue& v, TextAlign& out, const RefResolver&, std::string& error) {
+  const std::string* s = v.asString();
+  if (s && *s == "left") out = TextAlign::Left;
+  else if (s && *s == "center") out = TextAlign::Center;
+  else if (s && *s == "right") out = TextAlign::Right;
+  else {
+    error = std::string("expected ") + kind();
+    return false;
+  }
+  return true;
+}
+
+std::string FieldCodec<TextAlign>::encode(TextAlign a) {
+  return a == TextAlign::Left ? "left" : a == TextAlign::Center ? "center" : "right";
+}
+
+// ================================================================================================
+// Layout on the screen
+// ================================================================================================
+
+Rect uiToScreen(const World& world, Rect design) {
+  const Display& display = displayOf(world);
+  float sx = static_cast<float>(display.width) / 1280.0f, sy = static_cast<float>(display.height) / 800.0f;
+  return {design.x * sx, design.y * sy, design.width * sx, design.height * sy};
+}
+
+namespace {
+void findButtonAt(const World& world, const SceneObject& o, Vec2 screen, Button*& top) {
+  if (!o.activeInHierarchy()) return;
+  for (Button* b : o.getComponents<Button>())
+    if (b->enabled() && b->interactable && b->rect.width > 0 && uiToScreen(world, b->rect).contains(screen)) top = b;
+  for (const SceneObject* child : o.children()) findButtonAt(world, *child, screen, top);
+}
+
+bool anyPanel(const SceneObject& o) {
+  if (!o.activeInHierarchy()) return false;
+  for (const Panel* p : o.getComponents<Panel>())
+    if (p->enabled()) return true;
+  for (const SceneObject* child : o.children())
+    if (anyPanel(*child)) return true;
+  return false;
+}
+}  // namespace
+
+Button* buttonAt(const World& world, Vec2 screen) {
+  Button* top = nullptr;
+  for (const SceneObject* root : world.roots()) findButtonAt(world, *root, screen, top);
+  return top;
+}
+
+bool panelShowing(const World& world) {
+  for (const SceneObject* root : world.roots())
+    if (anyPanel(*root)) return true;
+  return false;
 }
 
 void Button::clickCommand() { click(); }

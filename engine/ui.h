@@ -1,5 +1,7 @@
 #pragma once
-// The engine's UI: text labels, and buttons with a clickable flag and bound actions.
+// The engine's UI: text labels, panels, and buttons with a clickable flag and bound actions. Each has a
+// rectangle in a 1280 x 800 design space, scaled to the screen per axis (as the immediate-mode GUI's
+// design space is); a zero-sized rectangle keeps it off screen.
 //
 // A button's bindings are scene data, run in order on a click:
 //   "onClick": [{"target": "GameMaster", "call": "MasterChild.PauSe"},
@@ -13,8 +15,16 @@
 
 namespace hunt {
 
+// How text sits in its rectangle.
+enum class TextAlign { Left, Center, Right };
+
 class Label : public Component {
  public:
+  Rect rect;
+  float fontSize = 36;  // design units
+  Color color{1, 1, 1, 1};
+  TextAlign align = TextAlign::Left;
+
   const std::string& text() const { return text_; }
   void setText(std::string text) { text_ = std::move(text); }
 
@@ -34,6 +44,11 @@ struct ButtonBinding {
 
 class Button : public Component {
  public:
+  Rect rect;
+  std::string text;
+  Color color{0.12f, 0.14f, 0.1f, 0.85f};  // background
+  Color textColor{1, 1, 1, 1};
+  float fontSize = 30;
   bool interactable = true;
   std::vector<ButtonBinding> onClick;
 
@@ -45,6 +60,32 @@ class Button : public Component {
 
  private:
   void clickCommand();
+};
+
+// A backdrop behind a group of buttons and labels (a pause or result panel). While one is on screen the
+// window frees the mouse pointer from looking around, so the player can click.
+class Panel : public Component {
+ public:
+  Rect rect;
+  Color color{0.05f, 0.07f, 0.05f, 0.88f};
+  std::string title;
+
+  static void reflect(TypeBuilder<Panel>& t);
+};
+
+// The design-space rectangle on the screen, in pixels.
+Rect uiToScreen(const World& world, Rect design);
+// The topmost clickable button (active, enabled, interactable) under a screen point; later objects lie
+// on top of earlier ones.
+Button* buttonAt(const World& world, Vec2 screen);
+// Whether an active panel is on screen.
+bool panelShowing(const World& world);
+
+template <>
+struct FieldCodec<TextAlign> {
+  static const char* kind() { return "\"left\", \"center\" or \"right\""; }
+  static bool decode(const DataValue& v, TextAlign& out, const RefResolver& r, std::string& error);
+  static std::string encode(TextAlign a);
 };
 
 template <>

@@ -75,7 +75,7 @@ def main_manu():
         musicOffStyle=style("ButtonMusicOff", "Music Off"), musicOffR=[670, 430, 220, 80],
         moreStyle=style("ButtonMore", "More"), moreR=[540, 560, 200, 80],
         **EXIT_PANEL)
-    return {"objects": [obj("MainManu", [comp("MainManu", **fields), music("MenuMusic", 84)])]}
+    return {"objects": [obj("MainManu", [comp("MainManu", **fields), music("MenuMusic", 64)])]}
 
 
 def level_selection():
@@ -90,7 +90,7 @@ def level_selection():
         if k > 1:
             fields[f"lockTex{k}"] = pic("Lock", "Locked", GREY, (140, 140))
             fields[f"lockR{k}"] = rect
-    return {"objects": [obj("LevelSelection_D", [comp("LevelSelection_D", **fields), music("MenuMusic", 84)])]}
+    return {"objects": [obj("LevelSelection_D", [comp("LevelSelection_D", **fields), music("MenuMusic", 64)])]}
 
 
 def game_master():
@@ -128,7 +128,7 @@ def player():
         weaponcamera=base + "/WeaponCamera", player="Player", weaponRoot=base + "/WeaponRoot", twohanded=True,
         myAudioSource=weapon, fireAudioSource=weapon + "/FireAudio",
         readySound=clip("RifleReady", 0.6), reloadSound=clip("RifleReload", 1.5),
-        fireSound=clip("RifleShot", 0.4), emptySound=clip("RifleEmpty", 0.2),
+        fireSound=clip("RifleShot", 0.6), emptySound=clip("RifleEmpty", 0.2),
         readyAnim="ready", reloadAnim="reload", fireAnim="fire",
         muzzle=weapon + "/Muzzle", rayfirer=base + "/rayfirer", shell="KitShell",
         shellPos=weapon + "/ShellPos", shellejectdelay=0.3, clipShell=weapon + "/Clip")

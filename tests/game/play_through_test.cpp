@@ -122,28 +122,27 @@ TEST_F(PlayThroughTest, TheCampaignStartsAsAPlayerPlaysIt) {
   std::vector<std::string> out = run("campaign-start.hunt");
   ASSERT_EQ(exitCode, 0) << err;
   EXPECT_EQ(err, "") << "a player's way through the menu raises no diagnostic";
-  const std::string J = "Canvas/LevelSelection/HuntingStart/Jungle-Levels";
   struct Check {
     std::string label, value;
   };
   const Check checks[] = {
       {"scene", "Splash 0"},
-      {"active Canvas/LevelSelection", "True"},
-      {"active Canvas/LevelSelection/HuntingStart", "True"},
-      {"active Canvas/LevelSelection/HuntingStart/Desert-Levels", "True"},
-      {"field " + J + "/JLevel1 Button.interactable", "True"},
-      {"active " + J + "/JLock1", "False"},
-      {"active Canvas/LoadingPanel", "True"},
+      {"active *LevelSelection", "True"},
+      {"active *HuntingStart", "True"},
+      {"active *Desert-Levels", "True"},
+      {"field *JLevel1 Button.interactable", "True"},
+      {"active *JLock1", "False"},
+      {"active *LoadingPanel", "True"},
       {"static GameMaster.LevelNo", "1"},
       {"count Enemy", "0"},
       {"pref level2", "unlocked"},
       {"active HUD/NextLevelPanel", "True"},
-      {"active Canvas/MainMenu", "False"},
-      {"active Canvas/LevelSelection/Buttons-scene", "False"},
-      {"field " + J + "/JLevel2 Button.interactable", "True"},
-      {"active " + J + "/JLock2", "False"},
-      {"field " + J + "/JLevel3 Button.interactable", "False"},
-      {"active " + J + "/JLock3", "True"},
+      {"active *MainMenu", "False"},
+      {"active *Buttons-scene", "False"},
+      {"field *JLevel2 Button.interactable", "True"},
+      {"active *JLock2", "False"},
+      {"field *JLevel3 Button.interactable", "False"},
+      {"active *JLock3", "True"},
   };
   for (const Check& c : checks) EXPECT_EQ(printed(out, c.label), c.value) << c.label;
   std::vector<std::string> scenes;
@@ -172,16 +171,16 @@ TEST_F(PlayThroughTest, MenuSwitchesLeaveThePreferenceFileAsTheyShouldAcrossRest
   };
   const Step steps[] = {
       {"Settings",
-       "frames 1\nclick Canvas/Main-Menu/Button-sound-on\nclick Canvas/Main-Menu/Button-music-on\n"
+       "frames 1\nclick *Button-sound-on\nclick *Button-music-on\n"
        "print field WidgetMenu AudioSource.mute\n",
        {{"SoundOn", "False"}, {"MusicOn", "False"}}},
       {"menu",  // Sound flips the switch; the music buttons only turn the volume
-       "frames 1\nclick Canvas/MainMenu/Sound\nclick Canvas/MainMenu/SoundON\n"
+       "frames 1\nclick *Sound\nclick *SoundON\n"
        "print field MenuManager AudioSource.volume\n",
        {{"SoundOn", "True"}, {"MusicOn", "False"}, {"level1", "unlocked"}}},
       {"Settings",
-       "frames 1\nprint field WidgetMenu AudioSource.mute\nclick Canvas/Main-Menu/Button-music-off\n"
-       "print field WidgetMenu AudioSource.mute\nclick Canvas/Main-Menu/Button-sound-on\n",
+       "frames 1\nprint field WidgetMenu AudioSource.mute\nclick *Button-music-off\n"
+       "print field WidgetMenu AudioSource.mute\nclick *Button-sound-on\n",
        {{"SoundOn", "False"}, {"MusicOn", "True"}, {"level1", "unlocked"}}},
   };
   const std::vector<std::vector<std::string>> prints = {

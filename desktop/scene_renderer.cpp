@@ -1,0 +1,375 @@
+#include "desktop/scene_renderer.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "desktop/gl.h"
+#include "desktop/prop_models.h"
+
+// Sections: shaders · view and matrices · drawing
+
+namespace hunt::desktop {
+
+// ================================================================================================
+// Shaders
+// ================================================================================================
+
+namespace {
+
+const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in float aShade;
+layout(location = 3) in vec3 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec3 vColor;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = uNormalMatrix * aNormal;
+  vColor = aColor * aShade;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kMeshFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec3 vColor;
+uniform vec4 uColor;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uHorizon;
+uniform vec3 uCamera;
+uniform vec2 uFog;
+uniform int uUnlit;
+out vec4 outColor;
+void main() {
+  vec3 base = uColor.rgb * vColor;
+  if (uUnlit != 0) { outColor = vec4(base, uColor.a); return; }
+  vec3 n = normalize(vNormal);
+  float sun = max(dot(n, -uSunDirection), 0.0);
+  float sky = 0.65 + 0.35 * n.y;
+  vec3 lit = base * (uAmbient * sky + uSunColor * sun);
+  float d = length(vWorld - uCamera);
+  float fog = clamp((d - uFog.x) / max(uFog.y - uFog.x, 1.0), 0.0, 1.0);
+  outColor = vec4(mix(lit, uHorizon, fog * fog * (3.0 - 2.0 * fog)), uColor.a);
+}
+)";
+
+const char* kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 0.999, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uSky;
+uniform vec3 uHorizon;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+out vec4 outColor;
+void main() {
+  vec4 a = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
+  vec4 b = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  float up = clamp(dir.y, 0.0, 1.0);
+  vec3 c = mix(uHorizon, uSky, pow(up, 0.6));
+  float s = max(dot(dir, -uSunDirection), 0.0);
+  c += uSunColor * (pow(s, 800.0) * 1.5 + pow(s, 12.0) * 0.15);
+  outColor = vec4(c, 1.0);
+}
+)";
+
+unsigned compile(GLenum kind, const char* source) {
+  unsigned s = glCreateShader(kind);
+  glShaderSource(s, 1, &source, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    writeDiagnosticToStderr(std::string("a shader does not compile: ") + log);
+  }
+  return s;
+}
+
+unsigned link(const char* vertex, const char* fragment) {
+  unsigned p = glCreateProgram();
+  unsigned v = compile(GL_VERTEX_SHADER, vertex), f = compile(GL_FRAGMENT_SHADER, fragment);
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  return p;
+}
+
+int at(unsigned program, const char* name) { return glGetUniformLocation(program, name); }
+void set(unsigned p, const char* n, Vec3 v) { glUniform3f(at(p, n), v.x, v.y, v.z); }
+void set(unsigned p, const char* n, Color c) { glUniform3f(at(p, n), c.r, c.g, c.b); }
+void set(unsigned p, const char* n, const Mat4& m) { glUniformMatrix4fv(at(p, n), 1, GL_FALSE, &m.m[0][0]); }
+
+}  // namespace
+
+// ================================================================================================
+// View and matrices
+// ================================================================================================
+
+struct SceneRenderer::View {
+  Mat4 viewProjection;
+  Vec3 position;
+  const Environment* environment = nullptr;
+  Vec3 sunDirection{0.4f, -0.8f, 0.45f};
+  Color sunColor{1, 0.96f, 0.88f, 1};
+  float farthest = 1000;  // nothing beyond is seen: the far clip, or the end of the fog
+};
+
+namespace {
+
+Mat4 perspective(float fovYDegrees, float aspect, float nearClip, float farClip) {
+  const float f = 1.0f / std::tan(fovYDegrees * 0.5f * kDegToRad);
+  Mat4 m;
+  m.m[0][0] = f / aspect;
+  m.m[1][1] = f;
+  m.m[2][2] = (farClip + nearClip) / (nearClip - farClip);
+  m.m[2][3] = -1;
+  m.m[3][2] = 2 * farClip * nearClip / (nearClip - farClip);
+  m.m[3][3] = 0;
+  return m;
+}
+
+// The world is left-handed (z forward); OpenGL looks down -z, so the view flips z.
+Mat4 viewProjectionOf(Vec3 position, Quat rotation, float fieldOfView, float nearClip, float farClip, float aspect) {
+  Mat4 view = Mat4::scaling({1, 1, -1}) * Mat4::trs(position, rotation, Vec3::one()).inverse();
+  return perspective(fieldOfView, aspect, std::max(0.01f, nearClip), farClip) * view;
+}
+
+Mat4 viewProjectionOf(const Camera& camera, float aspect) {
+  const Transform& t = camera.transform();
+  return viewProjectionOf(t.position(), t.rotation(), camera.fieldOfView, camera.nearClip, camera.farClip, aspect);
+}
+
+Camera* anyCamera(const SceneObject& o) {
+  if (!o.activeInHierarchy()) return nullptr;
+  for (Camera* c : o.getComponents<Camera>())
+    if (c->enabled()) return c;
+  for (const SceneObject* child : o.children())
+    if (Camera* c = anyCamera(*child)) return c;
+  return nullptr;
+}
+
+// The main camera, or else (a menu whose camera carries another tag) the first active one.
+Camera* eyeCamera(const World& world) {
+  if (Camera* main = Camera::main(world); main && main->isActiveAndEnabled()) return main;
+  for (const SceneObject* root : world.roots())
+    if (Camera* c = anyCamera(*root)) return c;
+  return nullptr;
+}
+
+// The upper 3x3 of the inverse transpose, for normals under non-uniform scale.
+void normalMatrix(const Mat4& model, float out[9]) {
+  Mat4 inv = model.inverse();
+  for (int c = 0; c < 3; ++c)
+    for (int r = 0; r < 3; ++r) out[c * 3 + r] = inv.m[r][c];
+}
+
+Camera* otherCamera(const SceneObject& o, const Camera* main) {
+  if (!o.activeInHierarchy()) return nullptr;
+  for (Camera* c : o.getComponents<Camera>())
+    if (c != main && c->enabled()) return c;
+  for (const SceneObject* child : o.children())
+    if (Camera* c = otherCamera(*child, main)) return c;
+  return nullptr;
+}
+
+// The camera that draws the rifle: the first enabled camera besides the main one (the gun view; the
+// rifle hides with it while the scope is up).
+Camera* gunViewCamera(const World& world, const Camera* main) {
+  for (const SceneObject* root : world.roots())
+    if (Camera* c = otherCamera(*root, main)) return c;
+  return nullptr;
+}
+
+std::string key(const PropScatter& s) {
+  std::ostringstream k;
+  Vec3 p = s.transform().position();
+  k << "scatter " << s.kind << ' ' << s.count << ' ' << s.innerRadius << ' ' << s.outerRadius << ' ' << s.minScale
+    << ' ' << s.maxScale << ' ' << s.seed << ' ' << p.x << ' ' << p.y << ' ' << p.z << ' ' << s.color.r << ' '
+    << s.color.g << ' ' << s.color.b << ' ' << s.trunk.r << ' ' << s.trunk.g << ' ' << s.trunk.b;
+  return k.str();
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer() {
+  program_ = link(kMeshVertex, kMeshFragment);
+  skyProgram_ = link(kSkyVertex, kSkyFragment);
+  glGenVertexArrays(1, &skyVao_);
+  for (Primitive p : {Primitive::Box, Primitive::Sphere, Primitive::Capsule, Primitive::Cylinder, Primitive::Cone,
+                      Primitive::Plane})
+    primitives_.emplace(p, GpuMesh(buildPrimitive(p)));
+}
+
+SceneRenderer::~SceneRenderer() {
+  glDeleteProgram(program_);
+  glDeleteProgram(skyProgram_);
+  glDeleteVertexArrays(1, &skyVao_);
+}
+
+// ================================================================================================
+// Drawing
+// ================================================================================================
+
+bool SceneRenderer::draw(World& world, int width, int height) {
+  glViewport(0, 0, width, height);
+  Camera* main = eyeCamera(world);
+  const std::string scene = world.sceneName() + "#" + std::to_string(world.sceneIndex());
+  if (main) {
+    const Transform& t = main->transform();
+    lastEye_ = Eye{t.position(), t.rotation(), main->fieldOfView, main->nearClip, main->farClip};
+    lastScene_ = scene;
+  } else if (!lastEye_ || lastScene_ != scene) {
+    lastEye_.reset();
+    glClearColor(0.06f, 0.09f, 0.06f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return false;
+  }
+  const Eye& eye = *lastEye_;
+  const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+  View view;
+  view.viewProjection = viewProjectionOf(eye.position, eye.rotation, eye.fieldOfView, eye.nearClip, eye.farClip, aspect);
+  view.position = eye.position;
+  view.environment = Environment::at(world, view.position);
+  view.farthest = view.environment ? std::min(eye.farClip, view.environment->fogEnd) : eye.farClip;
+  if (const Sun* sun = Sun::of(world)) {
+    view.sunDirection = sun->direction();
+    view.sunColor = {sun->color.r * sun->intensity, sun->color.g * sun->intensity, sun->color.b * sun->intensity, 1};
+  }
+  glClear(GL_DEPTH_BUFFER_BIT);
+  drawSky(view);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_CULL_FACE);
+  // A material colour's alpha shows through (flashes, glows); opaque ones are unchanged by it.
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(program_);
+  setEnvironment(view);
+  for (const SceneObject* root : world.roots()) drawObject(world, *root, view, false);
+
+  // The rifle in the player's hands, over the scene and never inside a tree.
+  if (Camera* gun = main ? gunViewCamera(world, main) : nullptr) {
+    glClear(GL_DEPTH_BUFFER_BIT);
+    View gunView = view;
+    gunView.viewProjection = viewProjectionOf(*gun, aspect);
+    gunView.position = gun->transform().position();
+    setEnvironment(gunView);
+    for (const SceneObject* root : world.roots()) drawObject(world, *root, gunView, true);
+  }
+  glDisable(GL_DEPTH_TEST);
+  glBindVertexArray(0);
+  return true;
+}
+
+void SceneRenderer::drawSky(const View& view) {
+  glDisable(GL_DEPTH_TEST);
+  glUseProgram(skyProgram_);
+  set(skyProgram_, "uInverseViewProjection", view.viewProjection.inverse());
+  Environment fallback;
+  const Environment& e = view.environment ? *view.environment : fallback;
+  set(skyProgram_, "uSky", e.sky);
+  set(skyProgram_, "uHorizon", e.horizon);
+  set(skyProgram_, "uSunDirection", view.sunDirection);
+  set(skyProgram_, "uSunColor", view.sunColor);
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void SceneRenderer::setEnvironment(const View& view) {
+  Environment fallback;
+  const Environment& e = view.environment ? *view.environment : fallback;
+  set(program_, "uViewProjection", view.viewProjection);
+  set(program_, "uSunDirection", view.sunDirection);
+  set(program_, "uSunColor", view.sunColor);
+  set(program_, "uAmbient", e.ambient);
+  set(program_, "uHorizon", e.horizon);
+  set(program_, "uCamera", view.position);
+  glUniform2f(at(program_, "uFog"), e.fogStart, e.fogEnd);
+}
+
+void SceneRenderer::drawObject(World& world, const SceneObject& object, const View& view, bool overlay) {
+  if (!object.activeInHierarchy()) return;
+  for (const auto& c : object.components()) {
+    if (!c->alive() || !c->enabled()) continue;
+    if (auto* r = dynamic_cast<const MeshRenderer*>(c.get())) {
+      if (r->overlay == overlay) drawMesh(world, *r, view);
+    } else if (auto* s = dynamic_cast<const PropScatter*>(c.get()); s && !overlay && inRange(*s, view)) {
+      drawScatter(*s, view);
+    }
+  }
+  for (const SceneObject* child : object.children()) drawObject(world, *child, view, overlay);
+}
+
+// A scatter wholly beyond the fog (another region, far away) is not drawn.
+bool SceneRenderer::inRange(const PropScatter& s, const View& view) const {
+  Vec3 d = s.transform().position() - view.position;
+  return std::sqrt(d.x * d.x + d.z * d.z) - s.outerRadius < view.farthest;
+}
+
+const GpuMesh& SceneRenderer::meshFor(World& world, const MeshRenderer& r) {
+  std::optional<Primitive> p = r.primitive();
+  if (!p) {
+    world.diagnoseOnce("mesh|" + r.mesh, "mesh \"" + r.mesh + "\" on " + r.object().path() +
+                                             " is not one of " + primitiveNames() + "; drawn as a box");
+    p = Primitive::Box;
+  }
+  if (*p != Primitive::Ground) return primitives_.at(*p);
+  std::ostringstream k;
+  k << "ground " << r.groundSize << ' ' << r.hills << ' ' << r.flatRadius;
+  auto it = baked_.find(k.str());
+  if (it == baked_.end()) it = baked_.emplace(k.str(), GpuMesh(buildHeightField(r.heightField()))).first;
+  return it->second;
+}
+
+void SceneRenderer::drawMesh(World& world, const MeshRenderer& r, const View&) {
+  const Transform& t = r.transform();
+  Mat4 model = Mat4::trs(t.position(), t.rotation(), t.lossyScale());
+  float normal[9];
+  normalMatrix(model, normal);
+  set(program_, "uModel", model);
+  glUniformMatrix3fv(at(program_, "uNormalMatrix"), 1, GL_FALSE, normal);
+  glUniform4f(at(program_, "uColor"), r.color.r, r.color.g, r.color.b, r.color.a);
+  glUniform1i(at(program_, "uUnlit"), r.unlit ? 1 : 0);
+  meshFor(world, r).draw();
+}
+
+void SceneRenderer::drawScatter(const PropScatter& scatter, const View&) {
+  std::string k = key(scatter);
+  auto it = baked_.find(k);
+  if (it == baked_.end()) {
+    BakedMesh baked = bakeScatter(scatter);
+    it = baked_.emplace(k, GpuMesh(baked.mesh, baked.colors)).first;
+  }
+  Mat4 identity;
+  float normal[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  set(program_, "uModel", identity);
+  glUniformMatrix3fv(at(program_, "uNormalMatrix"), 1, GL_FALSE, normal);
+  glUniform4f(at(program_, "uColor"), 1, 1, 1, 1);
+  glUniform1i(at(program_, "uUnlit"), 0);
+  it->second.draw();
+}
+
+}  // namespace hunt::desktop

@@ -1,0 +1,51 @@
+#pragma once
+// The 3D layer: the sky, every mesh of the world seen by the main camera with the sun, ambient light
+// and fog of where the camera stands, then the gun view's meshes (the rifle) over it.
+
+#include <map>
+#include <optional>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "desktop/gpu_mesh.h"
+#include "engine/engine.h"
+
+namespace hunt::desktop {
+
+class SceneRenderer {
+ public:
+  SceneRenderer();
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  // False when the scene has no main camera: nothing 3D was drawn (the 2D layers draw on a backdrop).
+  bool draw(World& world, int width, int height);
+
+ private:
+  struct View;
+  void drawSky(const View& view);
+  void drawObject(World& world, const SceneObject& object, const View& view, bool overlay);
+  void drawMesh(World& world, const MeshRenderer& renderer, const View& view);
+  void drawScatter(const PropScatter& scatter, const View& view);
+  void setEnvironment(const View& view);
+  bool inRange(const PropScatter& scatter, const View& view) const;
+  const GpuMesh& meshFor(World& world, const MeshRenderer& renderer);
+
+  // Where the scene was last seen from: while a panel hides the player's camera (pause, level done),
+  // the scene stays behind the panel as the player last saw it.
+  struct Eye {
+    Vec3 position;
+    Quat rotation;
+    float fieldOfView, nearClip, farClip;
+  };
+  std::optional<Eye> lastEye_;
+  std::string lastScene_;
+
+  unsigned program_ = 0, skyProgram_ = 0, skyVao_ = 0;
+  std::map<Primitive, GpuMesh> primitives_;
+  std::map<std::string, GpuMesh> baked_;  // grounds and scatters, by their fields
+};
+
+}  // namespace hunt::desktop

@@ -1,0 +1,72 @@
+#include "desktop/textures.h"
+
+#include <stb_image.h>
+
+#include <vector>
+
+#include "desktop/gl.h"
+#include "engine/diagnostics.h"
+
+namespace hunt::desktop {
+
+namespace {
+
+unsigned upload(const unsigned char* rgba, int w, int h) {
+  unsigned id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return id;
+}
+
+}  // namespace
+
+TextureCache::~TextureCache() {
+  for (auto& [name, t] : loaded_)
+    if (!t.placeholder) glDeleteTextures(1, &t.id);
+  if (placeholder_.id) glDeleteTextures(1, &placeholder_.id);
+}
+
+// A magenta frame with a cross over a faint fill: plainly missing art, yet what lies behind stays visible.
+Texture TextureCache::placeholder() {
+  if (placeholder_.id) return placeholder_;
+  const int n = 256;
+  std::vector<unsigned char> px(n * n * 4);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      bool edge = x < 4 || y < 4 || x >= n - 4 || y >= n - 4;
+      bool cross = std::abs(x - y) < 1 || std::abs(x + y - (n - 1)) < 1;
+      unsigned char* p = &px[(y * n + x) * 4];
+      p[0] = 255, p[1] = 0, p[2] = 255, p[3] = edge || cross ? 255 : 24;
+    }
+  placeholder_ = {upload(px.data(), n, n), n, n, true};
+  return placeholder_;
+}
+
+const Texture& TextureCache::get(const std::string& name) {
+  if (auto it = loaded_.find(name); it != loaded_.end()) return it->second;
+  std::filesystem::path file = folder_ / (name + ".png");
+  int w = 0, h = 0, channels = 0;
+  unsigned char* rgba = name.empty() ? nullptr : stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+  Texture t;
+  if (rgba) {
+    t = {upload(rgba, w, h), w, h, false};
+    stbi_image_free(rgba);
+  } else {
+    const bool exists = !name.empty() && std::filesystem::exists(file);
+    if (exists || sayMissing_)
+      writeDiagnosticToStderr("texture \"" + name + "\" (" + file.string() + "): " +
+                            (exists ? std::string("not a readable PNG: ") + stbi_failure_reason()
+                                                           : std::string("no such file")) +
+                            "; drawn as a placeholder");
+    t = placeholder();
+  }
+  return loaded_.emplace(name, t).first->second;
+}
+
+}  // namespace hunt::desktop

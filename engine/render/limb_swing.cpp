@@ -1,0 +1,41 @@
+#include "engine/render/limb_swing.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace hunt {
+
+void LimbSwing::onCreate() {
+  restRotation_ = transform().localRotation();
+  restPosition_ = transform().localPosition();
+  lastRootPosition_ = object().root().transform().position();
+}
+
+void LimbSwing::onEngineFrame() {
+  Vec3 now = object().root().transform().position();
+  Vec3 moved = now - lastRootPosition_;
+  lastRootPosition_ = now;
+  // Ground distance only: a fall or a jump does not walk.
+  float distance = std::sqrt(moved.x * moved.x + moved.z * moved.z);
+  // A spawn or a teleport is not a step.
+  if (distance > 5) distance = 0;
+  if (stride > 0) cycles_ += distance / stride;
+  float target = distance > 1e-4f ? 1.0f : 0.0f;
+  amount_ += (target - amount_) * 0.2f;
+
+  constexpr double kTwoPi = 6.283185307179586;
+  double t = kTwoPi * cycles_ + phase * kTwoPi / 360.0;
+  float swing = static_cast<float>(std::sin(t)) * angle * amount_;
+  float lift = static_cast<float>(std::fabs(std::sin(t))) * bob * amount_;
+  transform().setLocalRotation(restRotation_ * Quat::euler(swing, 0, 0));
+  transform().setLocalPosition(restPosition_ + Vec3{0, lift, 0});
+}
+
+void LimbSwing::reflect(TypeBuilder<LimbSwing>& t) {
+  t.field("angle", &LimbSwing::angle)
+      .field("bob", &LimbSwing::bob)
+      .field("stride", &LimbSwing::stride)
+      .field("phase", &LimbSwing::phase);
+}
+
+}  // namespace hunt

@@ -1,0 +1,36 @@
+#pragma once
+// A simple procedural gait: the object (a leg, a body) swings or bobs in step with how fast its root
+// object moves over the ground, so an animal walks when it walks, runs when it runs and stands still
+// when it stops. No clip data needed.
+//
+//   {"name": "LegFL", "components": [{"type": "LimbSwing", "fields": {"angle": 30, "stride": 1.2}}]}
+//   {"name": "LegFR", "components": [{"type": "LimbSwing", "fields": {"angle": 30, "stride": 1.2, "phase": 180}}]}
+//   {"name": "Body",  "components": [{"type": "LimbSwing", "fields": {"bob": 0.04, "angle": 0, "stride": 1.2}}]}
+
+#include "engine/core.h"
+
+namespace hunt {
+
+class LimbSwing : public EngineComponent {
+ public:
+  float angle = 25;    // degrees each way about the object's x axis at full swing
+  float bob = 0;       // metres up and down, twice a stride
+  float stride = 1;    // metres the root travels per full swing
+  float phase = 0;     // degrees; 180 for the opposite leg
+
+  // Where the swing stands, in cycles; advances with the distance the root moves.
+  double cycles() const { return cycles_; }
+
+  void onCreate() override;
+  void onEngineFrame() override;
+  static void reflect(TypeBuilder<LimbSwing>& t);
+
+ private:
+  Quat restRotation_;
+  Vec3 restPosition_;
+  Vec3 lastRootPosition_;
+  double cycles_ = 0;
+  float amount_ = 0;  // 0 standing .. 1 moving; eases the swing in and out
+};
+
+}  // namespace hunt

@@ -1,0 +1,13 @@
+#include "engine/render.h"
+
+namespace hunt {
+
+void registerRenderComponents(Registry& registry) {
+  registry.add<MeshRenderer>("MeshRenderer");
+  registry.add<Sun>("Sun");
+  registry.add<Environment>("Environment");
+  registry.add<PropScatter>("PropScatter");
+  registry.add<LimbSwing>("LimbSwing");
+}
+
+}  // namespace hunt

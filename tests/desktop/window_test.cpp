@@ -1,0 +1,369 @@
+// The window played as a person plays it, under a virtual X server with Mesa's software OpenGL: each
+// test runs `hunt play` with a script and reads its screenshots pixel by pixel (no golden images).
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <array>
+#include <functional>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rgb {
+  int r, g, b;
+  int luminance() const { return (r * 3 + g * 6 + b) / 10; }
+};
+
+struct Image {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgba;
+
+  static Image load(const fs::path& file) {
+    Image i;
+    int channels = 0;
+    unsigned char* data = stbi_load(file.string().c_str(), &i.width, &i.height, &channels, 4);
+    if (!data) return i;
+    i.rgba.assign(data, data + static_cast<size_t>(i.width) * i.height * 4);
+    stbi_image_free(data);
+    return i;
+  }
+  bool empty() const { return rgba.empty(); }
+  Rgb at(int x, int y) const {
+    const unsigned char* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+    return {p[0], p[1], p[2]};
+  }
+  // Pixels of the rectangle (x, y, w, h) that pass the test.
+  int count(int x, int y, int w, int h, const std::function<bool(Rgb)>& test) const {
+    int n = 0;
+    for (int j = std::max(0, y); j < std::min(height, y + h); ++j)
+      for (int i = std::max(0, x); i < std::min(width, x + w); ++i) n += test(at(i, j)) ? 1 : 0;
+    return n;
+  }
+  double meanLuminance(int x, int y, int w, int h) const {
+    double sum = 0;
+    int n = 0;
+    for (int j = y; j < y + h; ++j)
+      for (int i = x; i < x + w; ++i, ++n) sum += at(i, j).luminance();
+    return n ? sum / n : 0;
+  }
+};
+
+bool near(Rgb a, Rgb b, int tolerance) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+std::string readFile(const fs::path& p) {
+  std::ifstream f(p);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+struct PlayRun {
+  int exitCode = -1;
+  std::string out, err;
+  fs::path dir;
+  Image shot(const std::string& name) const { return Image::load(dir / name); }
+};
+
+// Runs `hunt play` in a fresh folder; nothing when there is no way to show a window.
+std::optional<PlayRun> play(const std::string& name, const std::string& script, const std::string& size = "1280x800",
+                        const std::string& extra = "") {
+  static const bool haveXvfb = std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+  if (!haveXvfb) return std::nullopt;
+  PlayRun run;
+  run.dir = fs::temp_directory_path() / ("hunt-window-" + name + "-" + std::to_string(::getpid()));
+  fs::remove_all(run.dir);
+  fs::create_directories(run.dir);
+  std::ofstream(run.dir / "script.hunt") << script;
+  // Mesa and the X libraries keep some memory to the end on purpose; our own leaks are the headless
+  // tests' business.
+  std::string command = "cd '" + run.dir.string() +
+                        "' && LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1920x1080x24' '" +
+                        HUNT_EXE + "' play --prefs prefs.json --vsync off --size " + size + " " + extra +
+                        " script.hunt >out.txt 2>err.txt";
+  int status = std::system(command.c_str());
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.out = readFile(run.dir / "out.txt");
+  run.err = readFile(run.dir / "err.txt");
+  return run;
+}
+
+#define PLAY_OR_SKIP(var, ...)                                            \
+  std::optional<PlayRun> var##Run = play(__VA_ARGS__);                        \
+  if (!var##Run) GTEST_SKIP() << "no xvfb-run here: the window cannot be shown"; \
+  const PlayRun& var = *var##Run
+
+// The colour a texture's visible pixels mostly have, or the missing-texture placeholder's magenta.
+Rgb textureColour(const std::string& name) {
+  Image t = Image::load(fs::path(HUNT_ASSETS_DIR) / "textures" / (name + ".png"));
+  if (t.empty()) return {255, 0, 255};
+  long r = 0, g = 0, b = 0, n = 0;
+  for (int y = 0; y < t.height; ++y)
+    for (int x = 0; x < t.width; ++x)
+      if (t.rgba[(static_cast<size_t>(y) * t.width + x) * 4 + 3] > 200) {
+        Rgb p = t.at(x, y);
+        r += p.r, g += p.g, b += p.b, ++n;
+      }
+  return n ? Rgb{static_cast<int>(r / n), static_cast<int>(g / n), static_cast<int>(b / n)} : Rgb{255, 0, 255};
+}
+
+std::string scriptFile(const std::string& name) { return readFile(fs::path(HUNT_ASSETS_DIR) / "scripts" / name); }
+
+TEST(Window, PlaysLevelOneFromTheSplashToTheNextPanel) {
+  PLAY_OR_SKIP(run, "level1", scriptFile("window-level1.hunt"));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("scene = menu 1\nscene = PlayGame 2"), std::string::npos) << "the menu did not start level 1:\n" << run.out;
+  EXPECT_NE(run.out.find("count Enemy = 0"), std::string::npos) << "animals were left standing:\n" << run.out;
+  EXPECT_TRUE(run.out.ends_with("scene = menu 1\n")) << "the Next button did not lead back to the menu:\n" << run.out;
+  EXPECT_TRUE(std::regex_search(run.err, std::regex("frames [0-9]+, mean [0-9.]+ ms, p99 [0-9.]+ ms")))
+      << "no frame-time report at quit:\n" << run.err;
+
+  Image hud = run.shot("hunt-scope-down.png");
+  ASSERT_EQ(hud.width, 1280);
+  ASSERT_EQ(hud.height, 800);
+  auto white = [](Rgb p) { return p.r > 235 && p.g > 235 && p.b > 235; };
+  auto gold = [](Rgb p) { return p.r > 220 && p.g > 190 && p.b < 170; };
+  EXPECT_GT(hud.count(540, 12, 200, 64, white), 150) << "no countdown text at the top of the hunt";
+  EXPECT_GT(hud.count(120, 12, 160, 56, gold), 60) << "no count of animals left at the top left";
+  Rgb cross = textureColour("Crosshair");
+  EXPECT_GT(hud.count(590, 350, 100, 100, [&](Rgb p) { return near(p, cross, 40); }), 60)
+      << "no crosshair at the centre with the scope down";
+
+  Image scope = run.shot("hunt-scope-up.png");
+  Rgb rim = textureColour("ScopeView");
+  for (auto [x, y] : {std::pair{8, 400}, std::pair{1271, 400}, std::pair{640, 5}, std::pair{640, 794}})
+    EXPECT_TRUE(near(scope.at(x, y), rim, 60)) << "the scope picture's rim is missing at (" << x << ", " << y << ")";
+  // (While both pictures are missing they are the same placeholder, and this says nothing.)
+  if (!near(cross, rim, 40)) {
+    EXPECT_EQ(scope.count(590, 350, 100, 100, [&](Rgb p) { return near(p, cross, 40); }), 0)
+        << "the crosshair still shows with the scope up";
+  }
+
+  Image end = run.shot("level-complete.png");
+  EXPECT_LT(end.meanLuminance(460, 380, 20, 120), 60) << "no dark Next panel in the middle at the end";
+  EXPECT_GT(end.count(440, 215, 400, 70, gold), 200) << "the Next panel has no title";
+  EXPECT_GT(end.count(490, 309, 300, 64, white), 100) << "the Next panel has no Next button";
+}
+
+TEST(Window, AnAnimalInFrontOfTheCameraChangesThePixelsWhereItStands) {
+  PLAY_OR_SKIP(run, "animal", R"(set static GameMaster.LevelNo 1
+load PlayGame
+wait 0.3
+tap Fire3
+wait 1.5
+aim #Enemy
+frames 1
+screenshot with.png
+destroy #Enemy
+destroy #Enemy
+destroy #Enemy
+frames 1
+screenshot without.png
+)");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  Image with = run.shot("with.png"), without = run.shot("without.png");
+  ASSERT_FALSE(with.empty());
+  ASSERT_FALSE(without.empty());
+  int changed = 0;
+  for (int y = 340; y < 460; ++y)
+    for (int x = 580; x < 700; ++x) changed += near(with.at(x, y), without.at(x, y), 30) ? 0 : 1;
+  EXPECT_GT(changed, 40) << "the animal under the scope left the picture unchanged";
+}
+
+// The on-screen controls as a phone's touches work them: the stick walks, the look pad turns, the
+// scope button raises the scope, the red button fires.
+TEST(Window, TouchControlsWalkTurnScopeAndFire) {
+  PLAY_OR_SKIP(run, "touch", R"(set static GameMaster.LevelNo 1
+load PlayGame
+wait 0.3
+print position #Player
+print position Player/MainCamera/BulletSpawn
+touch down 1 170 630
+touch move 1 170 530
+wait 1
+touch up 1
+print position #Player
+touch down 2 900 300
+touch move 2 1000 300
+frames 1
+touch move 2 1100 300
+frames 1
+touch up 2
+frames 1
+print position Player/MainCamera/BulletSpawn
+touch down 3 1010 705
+frames 1
+touch up 3
+wait 1.5
+print field Player/MainCamera GunBehaviour.Zooming
+print count Enemy
+aim #Enemy
+touch down 4 1150 620
+frames 1
+aim #Enemy
+wait 0.2
+aim #Enemy
+wait 0.2
+aim #Enemy
+wait 0.2
+aim #Enemy
+wait 0.2
+touch up 4
+wait 0.3
+print count Enemy
+)");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::regex position(R"(position (\S+) = \(([-0-9.e]+), ([-0-9.e]+), ([-0-9.e]+)\))");
+  std::vector<std::array<double, 3>> p;
+  for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), position); it != std::sregex_iterator(); ++it)
+    p.push_back({std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])});
+  ASSERT_EQ(p.size(), 4u) << run.out;
+  EXPECT_GT(p[2][2] - p[0][2], 2.0) << "the stick pushed forward for a second did not walk the player forward";
+  EXPECT_LT(std::abs(p[2][0] - p[0][0]), 0.5) << "the stick pushed straight ahead walked sideways";
+  // The muzzle's spot 0.3 m ahead of the eye swings right when the view turns right.
+  EXPECT_GT(p[3][0] - (p[1][0] + (p[2][0] - p[0][0])), 0.02) << "dragging on the look pad did not turn the view";
+  EXPECT_NE(run.out.find("GunBehaviour.Zooming = True"), std::string::npos) << "the scope button did not raise the scope";
+  EXPECT_NE(run.out.find("count Enemy = 3"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("count Enemy = 3", run.out.find("count Enemy = 3") + 1), std::string::npos)
+      << "holding the fire button on an animal under the scope killed nothing:\n" << run.out;
+}
+
+// The keyboard and mouse as the controls table in the README has them.
+TEST(Window, KeysAndMouseWalkLookScopeFireAndOpenTheLeavePanel) {
+  PLAY_OR_SKIP(run, "keys", R"(set static GameMaster.LevelNo 1
+load PlayGame
+wait 0.3
+print position #Player
+print position Player/MainCamera/BulletSpawn
+key down W
+wait 1
+key up W
+frames 2
+print position #Player
+mouse move 150 0
+frames 2
+print position Player/MainCamera/BulletSpawn
+mouse down right
+frames 1
+mouse up right
+wait 1.5
+print field Player/MainCamera GunBehaviour.Zooming
+print count Enemy
+aim #Enemy
+mouse down left
+frames 1
+aim #Enemy
+wait 0.2
+aim #Enemy
+wait 0.2
+aim #Enemy
+wait 0.2
+mouse up left
+wait 0.3
+print count Enemy
+key down F3
+frames 1
+key up F3
+frames 2
+screenshot stats.png
+key down Escape
+frames 1
+key up Escape
+frames 2
+print active HUD/Escape
+)");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::regex position(R"(position (\S+) = \(([-0-9.e]+), ([-0-9.e]+), ([-0-9.e]+)\))");
+  std::vector<std::array<double, 3>> p;
+  for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), position); it != std::sregex_iterator(); ++it)
+    p.push_back({std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])});
+  ASSERT_EQ(p.size(), 4u) << run.out;
+  EXPECT_GT(p[2][2] - p[0][2], 2.0) << "W held for a second did not walk the player forward";
+  EXPECT_GT(p[3][0] - (p[1][0] + (p[2][0] - p[0][0])), 0.02) << "moving the mouse right did not turn the view right";
+  EXPECT_NE(run.out.find("GunBehaviour.Zooming = True"), std::string::npos) << "the right button did not raise the scope";
+  size_t first = run.out.find("count Enemy = 3");
+  EXPECT_NE(first, std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("count Enemy = 3", first + 1), std::string::npos)
+      << "the left button held on an animal under the scope killed nothing:\n" << run.out;
+  EXPECT_NE(run.out.find("active HUD/Escape = True"), std::string::npos) << "Escape did not open the leave panel";
+  Image stats = run.shot("stats.png");
+  EXPECT_GT(stats.count(8, 8, 552, 36, [](Rgb c) { return c.g > 200 && c.r < 200 && c.b < 200; }), 50)
+      << "F3 showed no frame-time overlay";
+}
+
+TEST(Window, ClosingTheWindowSavesThePreferences) {
+  PLAY_OR_SKIP(run, "close", "set pref WindowTest closed\nclose\nframes 3\nprint scene\n");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out.find("scene ="), std::string::npos) << "the script went on after the window closed";
+  EXPECT_NE(readFile(run.dir / "prefs.json").find("\"WindowTest\""), std::string::npos)
+      << "closing the window lost the preferences";
+}
+
+TEST(Window, AMeshOfNoKnownShapeIsSaidOnceAndTheGameGoesOn) {
+  fs::path dir = fs::temp_directory_path() / ("hunt-window-mesh-data-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "scenes");
+  std::ofstream(dir / "mesh.build.json")
+      << R"({"title": "Mesh", "package": "com.example.mesh", "storeBase": "https://example.com",
+            "scenes": [{"name": "Only", "file": "scenes/only.json"}]})";
+  std::ofstream(dir / "scenes" / "only.json") << R"({"objects": [
+    {"name": "Eye", "tag": "MainCamera", "position": [0, 1, -5], "components": [{"type": "Camera"}]},
+    {"name": "Odd", "components": [{"type": "MeshRenderer", "fields": {"mesh": "pyramid", "color": [1, 0, 0, 1]}}]}]})";
+  PLAY_OR_SKIP(run, "mesh", "frames 5\nscreenshot odd.png\nprint scene\n", "640x400",
+               "--build '" + (dir / "mesh.build.json").string() + "'");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("scene = Only 0"), std::string::npos);
+  std::regex said("mesh \"pyramid\" on Odd");
+  EXPECT_EQ(std::distance(std::sregex_iterator(run.err.begin(), run.err.end(), said), std::sregex_iterator()), 1)
+      << run.err;
+  Image odd = run.shot("odd.png");
+  ASSERT_FALSE(odd.empty());
+  EXPECT_GT(odd.count(270, 150, 100, 100, [](Rgb p) { return p.r > 100 && p.g < 60 && p.b < 60; }), 500)
+      << "the unknown mesh was not drawn as a box in its colour";
+}
+
+// The classic menu's buttons are laid out in a 1280 x 800 design space and scaled per axis.
+TEST(Window, ClassicMenuButtonsSitAtTheScaledDesignPositions) {
+  const char* script = "frames 5\nprint draw\nscreenshot menu.png\n";
+  PLAY_OR_SKIP(small, "classic-small", script, "1280x800", "--build classic");
+  PLAY_OR_SKIP(large, "classic-large", script, "1920x1080", "--build classic");
+  ASSERT_EQ(small.exitCode, 0) << small.err;
+  ASSERT_EQ(large.exitCode, 0) << large.err;
+  std::regex button(R"(draw = button .* at \(([-0-9.]+), ([-0-9.]+), ([-0-9.]+), ([-0-9.]+)\))");
+  auto rects = [&](const std::string& out) {
+    std::vector<std::array<double, 4>> r;
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), button); it != std::sregex_iterator(); ++it)
+      r.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])});
+    return r;
+  };
+  auto a = rects(small.out), b = rects(large.out);
+  if (a.empty()) GTEST_SKIP() << "the classic main menu draws no buttons in this build";
+  ASSERT_EQ(a.size(), b.size());
+  Image shotA = small.shot("menu.png"), shotB = large.shot("menu.png");
+  for (size_t i = 0; i < a.size(); ++i) {
+    EXPECT_NEAR(b[i][0], a[i][0] * 1.5, 1.0) << "button " << i << " x";
+    EXPECT_NEAR(b[i][1], a[i][1] * 1.35, 1.0) << "button " << i << " y";
+    for (auto [shot, r] : {std::pair{&shotA, a[i]}, std::pair{&shotB, b[i]}}) {
+      int cx = static_cast<int>(r[0] + r[2] / 2), cy = static_cast<int>(r[1] + r[3] / 2);
+      Rgb inside = shot->at(cx, cy);
+      // A button stands out from the backdrop just outside it.
+      Rgb outside = shot->at(std::max(0, static_cast<int>(r[0]) - 4), cy);
+      EXPECT_FALSE(near(inside, outside, 8)) << "button " << i << " is not drawn where the draw list puts it";
+    }
+  }
+}
+
+}  // namespace

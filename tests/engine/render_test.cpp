@@ -1,0 +1,147 @@
+// What a renderer reads from the world: primitive meshes, scattered scenery, gaits, the environment
+// of a place, and where the engine UI's buttons lie on the screen.
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "engine/engine.h"
+#include "tests/support/test_world.h"
+
+namespace hunt {
+namespace {
+
+TEST(PrimitiveMeshes, AreUnitSizedClosedTrianglesWithUnitNormals) {
+  struct Case {
+    const char* name;
+    Vec3 extent;  // full size along x, y, z
+  };
+  for (Case c : {Case{"box", {1, 1, 1}}, Case{"sphere", {1, 1, 1}}, Case{"capsule", {1, 2, 1}},
+                 Case{"cylinder", {1, 1, 1}}, Case{"cone", {1, 1, 1}}, Case{"plane", {1, 0, 1}}}) {
+    SCOPED_TRACE(c.name);
+    std::optional<Primitive> p = primitiveNamed(c.name);
+    ASSERT_TRUE(p);
+    MeshData m = buildPrimitive(*p);
+    ASSERT_FALSE(m.indices.empty());
+    EXPECT_EQ(m.indices.size() % 3, 0u);
+    EXPECT_EQ(m.normals.size(), m.positions.size());
+    EXPECT_EQ(m.shades.size(), m.positions.size());
+    for (std::uint32_t i : m.indices) ASSERT_LT(i, m.positions.size());
+    Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+    for (size_t i = 0; i < m.positions.size(); ++i) {
+      Vec3 v = m.positions[i];
+      lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
+      hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
+      EXPECT_NEAR(m.normals[i].length(), 1.0f, 1e-4f);
+    }
+    EXPECT_NEAR(hi.x - lo.x, c.extent.x, 1e-3f);
+    EXPECT_NEAR(hi.y - lo.y, c.extent.y, 1e-3f);
+    EXPECT_NEAR(hi.z - lo.z, c.extent.z, 1e-3f);
+    // Centred on the object's origin, so its scale sizes it about its position.
+    EXPECT_NEAR(hi.y + lo.y, 0.0f, 1e-3f);
+  }
+  EXPECT_FALSE(primitiveNamed("pyramid"));
+}
+
+TEST(HeightField, StaysFlatWhereTheHuntIsWalkedAndRisesIntoHillsBeyond) {
+  HeightField f;
+  f.hills = 30;
+  f.flatRadius = 110;
+  for (float r : {0.0f, 40.0f, 60.0f, 109.0f}) EXPECT_EQ(f.heightAt(r * 0.6f, r * 0.8f), 0.0f) << "at " << r << " m";
+  float highest = 0;
+  for (float x = -500; x <= 500; x += 10)
+    for (float z = -500; z <= 500; z += 10) highest = std::max(highest, f.heightAt(x, z));
+  EXPECT_GT(highest, 10.0f) << "no hills towards the edge of the land";
+  EXPECT_LE(highest, 30.0f);
+  MeshData m = buildHeightField(f);
+  EXPECT_EQ(m.positions.size(), static_cast<size_t>((f.resolution + 1) * (f.resolution + 1)));
+}
+
+TEST(PropScatter, PutsTheSamePropsInsideItsRingEveryTime) {
+  testing::TestWorld t;
+  t.addScene("S", R"({"objects": [{"name": "Trees", "position": [2000, 0, 0], "components": [{"type": "PropScatter",
+      "fields": {"kind": "pine", "count": 400, "innerRadius": 70, "outerRadius": 450, "minScale": 0.5, "maxScale": 2}}]}]})");
+  ASSERT_TRUE(t.start());
+  const PropScatter& s = t.component<PropScatter>("Trees");
+  std::vector<PropPlacement> a = s.placements(), b = s.placements();
+  ASSERT_EQ(a.size(), 400u);
+  int outerHalf = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    float r = std::hypot(a[i].position.x - 2000, a[i].position.z);
+    EXPECT_GE(r, 70 - 1e-3f);
+    EXPECT_LE(r, 450 + 1e-3f);
+    EXPECT_GE(a[i].scale, 0.5f);
+    EXPECT_LE(a[i].scale, 2.0f);
+    EXPECT_EQ(a[i].position, b[i].position);
+    outerHalf += r > std::sqrt((70.0f * 70 + 450.0f * 450) / 2) ? 1 : 0;
+  }
+  // Spread by area, not bunched in the middle: about half lie in the outer half of the ring's area.
+  EXPECT_NEAR(outerHalf, 200, 50);
+}
+
+TEST(LimbSwing, SwingsWhileTheAnimalWalksAndRestsWhenItStops) {
+  testing::TestWorld t;
+  t.addScene("S", R"({"objects": [{"name": "Animal", "children": [{"name": "Leg", "position": [0, 0.5, 0],
+      "components": [{"type": "LimbSwing", "fields": {"angle": 30, "stride": 1}}]}]}]})");
+  ASSERT_TRUE(t.start());
+  SceneObject& animal = t.object("Animal");
+  SceneObject& leg = t.object("Animal/Leg");
+  float widest = 0;
+  for (int i = 0; i < 60; ++i) {
+    animal.transform().setPosition(animal.transform().position() + Vec3{0, 0, 0.05f});
+    t.frames(1);
+    float pitch = leg.transform().localEulerAngles().x;
+    widest = std::max(widest, std::min(pitch, 360 - pitch));
+  }
+  EXPECT_GT(widest, 15.0f) << "the leg hardly moved while the animal walked 3 m";
+  EXPECT_LE(widest, 30.5f);
+  EXPECT_NEAR(t.component<LimbSwing>("Animal/Leg").cycles(), 3.0, 0.05);
+  t.frames(60);
+  float pitch = leg.transform().localEulerAngles().x;
+  EXPECT_LT(std::min(pitch, 360 - pitch), 1.0f) << "the leg kept swinging after the animal stopped";
+  EXPECT_EQ(leg.transform().localPosition(), (Vec3{0, 0.5f, 0}));
+}
+
+TEST(Environment, IsThatOfTheRegionTheCameraStandsIn) {
+  testing::TestWorld t;
+  t.addScene("S", R"({"objects": [
+      {"name": "Jungle", "components": [{"type": "Environment", "fields": {"min": [-500, -100, -500], "max": [500, 600, 500], "fogEnd": 300}}]},
+      {"name": "Desert", "components": [{"type": "Environment", "fields": {"min": [1500, -100, -500], "max": [2500, 600, 500], "fogEnd": 700}}]}]})");
+  ASSERT_TRUE(t.start());
+  EXPECT_EQ(Environment::at(*t.world, {2010, 1.6f, 5})->fogEnd, 700);
+  EXPECT_EQ(Environment::at(*t.world, {-60, 1.6f, 0})->fogEnd, 300);
+  // Between regions: the first one rather than none.
+  EXPECT_EQ(Environment::at(*t.world, {1000, 1.6f, 0})->fogEnd, 300);
+  t.object("Jungle").setActive(false);
+  EXPECT_EQ(Environment::at(*t.world, {-60, 1.6f, 0})->fogEnd, 700);
+}
+
+TEST(UiLayout, APointerPressesTheTopmostClickableButtonAtTheScaledDesignRectangle) {
+  testing::TestWorld t;
+  t.addScene("S", R"({"objects": [
+      {"name": "Under", "components": [{"type": "Button", "fields": {"rect": [440, 300, 400, 200]}}]},
+      {"name": "Over", "components": [{"type": "Button", "fields": {"rect": [490, 350, 300, 64]}}]},
+      {"name": "Locked", "components": [{"type": "Button", "fields": {"rect": [0, 0, 100, 100], "interactable": false}}]},
+      {"name": "Hidden", "active": false, "components": [{"type": "Button", "fields": {"rect": [1100, 0, 180, 100]}},
+                                                         {"type": "Panel", "fields": {"rect": [0, 0, 10, 10]}}]}]})");
+  ASSERT_TRUE(t.start());
+  Display& d = displayOf(*t.world);
+  d.width = 1920;
+  d.height = 1080;  // 1.5 x 1.35 the design space
+  auto at = [&](float x, float y) -> std::string {
+    Button* b = buttonAt(*t.world, {x, y});
+    return b ? b->object().name() : "(none)";
+  };
+  EXPECT_EQ(at(640 * 1.5f, 380 * 1.35f), "Over");
+  EXPECT_EQ(at(450 * 1.5f, 310 * 1.35f), "Under");
+  EXPECT_EQ(at(640, 380), "(none)") << "a design-space point read as pixels";
+  EXPECT_EQ(at(50, 50), "(none)") << "a button that is not interactable took the press";
+  EXPECT_EQ(at(1800, 50), "(none)") << "an inactive button took the press";
+  EXPECT_FALSE(panelShowing(*t.world));
+  t.object("Hidden").setActive(true);
+  EXPECT_EQ(at(1800, 50), "Hidden");
+  EXPECT_TRUE(panelShowing(*t.world));
+}
+
+}  // namespace
+}  // namespace hunt
