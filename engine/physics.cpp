@@ -336,14 +336,25 @@ Rigidbody* Collider::attachedRigidbody() const {
 
 const Shape& Collider::cachedShape() const {
   ShapeCache& cache = shapeCache_;
-  const std::uint64_t pose = transform().poseVersion();
   const ShapeInputs inputs = shapeInputs();
   // Bitwise, so a field holding NaN or -0 is not taken for another value.
-  if (!cache.valid || cache.poseVersion != pose || std::memcmp(&cache.inputs, &inputs, sizeof inputs) != 0) {
-    cache.shape = worldShape();
-    cache.inputs = inputs;
-    cache.poseVersion = pose;
-    cache.valid = true;
+  bool same = cache.valid && cache.hierarchyVersion == transform().hierarchyVersion() &&
+              std::memcmp(&cache.inputs, &inputs, sizeof inputs) == 0;
+  size_t depth = 0;
+  for (const Transform* t = &transform(); same && t; t = t->parent(), ++depth)
+    same = depth < cache.depth && cache.chain[depth] == std::pair{t, t->localVersion()};
+  if (same && depth == cache.depth) return cache.shape;
+  cache.shape = worldShape();
+  cache.inputs = inputs;
+  cache.hierarchyVersion = transform().hierarchyVersion();
+  cache.depth = 0;
+  cache.valid = true;
+  for (const Transform* t = &transform(); t; t = t->parent()) {
+    if (cache.depth == kCachedDepth) {
+      cache.valid = false;  // too deep to keep: worked out on every call
+      break;
+    }
+    cache.chain[cache.depth++] = {t, t->localVersion()};
   }
   return cache.shape;
 }

@@ -113,14 +113,19 @@ class Collider : public Component {
 
   // Makes the colliders on `object` and below look their body up again.
   static void forgetBodyLinks(SceneObject& object);
-  // worldShape(), reused while the pose version and the shape inputs are those it was made from.
+  // worldShape(), reused while the transform chain and the shape inputs are those it was made from.
   const Shape& cachedShape() const;
   Rigidbody* findRigidbody() const;
 
+  // The transforms from the collider's own up to the root, with their write counts, as the shape was
+  // made; deeper chains are not cached.
+  static constexpr size_t kCachedDepth = 8;
   struct ShapeCache {
     Shape shape;
     ShapeInputs inputs{};
-    std::uint64_t poseVersion = 0;
+    std::array<std::pair<const Transform*, std::uint64_t>, kCachedDepth> chain{};
+    size_t depth = 0;
+    std::uint64_t hierarchyVersion = 0;  // any re-parenting on the chain since makes it stale
     bool valid = false;
   };
   struct BodyLink {

@@ -69,14 +69,8 @@ void Transform::translate(Vec3 delta, bool selfSpace) {
   setPosition(position() + (selfSpace ? rotation() * delta : delta));
 }
 
-void Transform::poseChanged() {
-  ++poseVersion_;
-  for (SceneObject* child : owner_->children()) child->transform().poseChanged();
-}
-
 void Transform::hierarchyChanged() {
   ++hierarchyVersion_;
-  ++poseVersion_;
   for (SceneObject* child : owner_->children()) child->transform().hierarchyChanged();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Position, rotation and scale of a scene object, local to its parent, with world-space views.
 // World values are derived from the parent chain on every read, so nothing can go stale. Caches of
-// world-space data kept elsewhere (collider shapes) compare poseVersion() instead of recomputing.
+// world-space data kept elsewhere (collider shapes) compare the chain's localVersion() counts instead
+// of recomputing.
 
 #include <cstdint>
 
@@ -69,22 +70,23 @@ class Transform {
   SceneObject& object() const { return *owner_; }
   Transform* parent() const;
 
-  // Rises whenever the world pose may have changed: a write to this transform or to an ancestor, or a
-  // new parent for this object or an ancestor. Only ever compared with an earlier value of itself.
-  std::uint64_t poseVersion() const { return poseVersion_; }
-  // Rises whenever this object or an ancestor gets a new parent.
+  // Rises with every write to this transform's own values. The world pose is unchanged while this and
+  // the counts of every ancestor are (and the ancestors are the same); only ever compared with an
+  // earlier value of itself.
+  std::uint64_t localVersion() const { return localVersion_; }
+  // Rises whenever this object or an ancestor gets a new parent (rare, so it is pushed down at once).
   std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
  private:
   friend class SceneObject;
 
-  // Every write ends here: this transform and all below it have a new world pose.
-  void poseChanged();
+  // Every write ends here.
+  void poseChanged() { ++localVersion_; }
   // Called by SceneObject::setParent for the re-parented object.
   void hierarchyChanged();
 
   SceneObject* owner_;
-  std::uint64_t poseVersion_ = 0;
+  std::uint64_t localVersion_ = 0;
   std::uint64_t hierarchyVersion_ = 0;
   Vec3 localPosition_{};
   Quat localRotation_{};
