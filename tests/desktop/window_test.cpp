@@ -227,6 +227,52 @@ TEST(Window, AMeshOfNoKnownShapeIsSaidOnceAndTheGameGoesOn) {
       << "the unknown mesh was not drawn as a box in its colour";
 }
 
+// On a fresh start only level 1 is open: the other level buttons of the region carry a padlock.
+TEST(Window, LockedLevelButtonsCarryAPadlock) {
+  PLAY_OR_SKIP(run, "locks", "load menu\nframes 3\nclick *Play\nclick *Hunt\nwait 1\nscreenshot levels.png\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  Image levels = run.shot("levels.png");
+  ASSERT_FALSE(levels.empty());
+  // The padlock's brass body, brighter than any button or the land behind.
+  auto brass = [](Rgb p) { return p.r > 170 && p.g > 120 && p.b < 100 && p.r - p.b > 100; };
+  // Each level button's lower right corner, where its padlock hangs (buttons 140 pixels apart).
+  auto padlock = [&](int level) { return levels.count(225 + (level - 1) * 140 + 70, 396, 60, 60, brass); };
+  EXPECT_LT(padlock(1), 40) << "the open level 1 shows a padlock";
+  for (int level = 2; level <= 6; ++level) EXPECT_GT(padlock(level), 300) << "locked level " << level << " shows no padlock";
+}
+
+// Broken art: a picture that is no PNG and a clip that is no WAV are each said once, naming the file,
+// and the game goes on, the picture as the placeholder, the clip as silence.
+TEST(Window, ABrokenPictureOrSoundFileIsSaidOnceAndTheGameGoesOn) {
+  fs::path dir = fs::temp_directory_path() / ("hunt-window-broken-data-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "scenes");
+  fs::create_directories(dir / "textures");
+  fs::create_directories(dir / "sounds");
+  std::ofstream(dir / "textures" / "Torn.png") << "\x89PNG but not really";
+  std::ofstream(dir / "sounds" / "Cracked.wav") << "RIFF, then nothing a sound is made of";
+  std::ofstream(dir / "broken.build.json")
+      << R"({"title": "Broken", "package": "com.example.broken", "storeBase": "https://example.com",
+            "scenes": [{"name": "Only", "file": "scenes/only.json"}]})";
+  std::ofstream(dir / "scenes" / "only.json") << R"({"objects": [
+    {"name": "Sign", "components": [{"type": "Image", "fields": {"rect": [440, 200, 400, 400], "texture": "Torn"}}]},
+    {"name": "Bell", "components": [{"type": "AudioSource", "fields": {
+      "clip": {"name": "Cracked", "length": 0.5}, "loop": true, "playOnAwake": true}}]}]})";
+  PLAY_OR_SKIP(run, "broken", "frames 5\nscreenshot torn.png\nframes 5\nprint scene\n", "640x400",
+               "--build '" + (dir / "broken.build.json").string() + "'");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("scene = Only 0"), std::string::npos) << "the game did not go on:\n" << run.out;
+  auto times = [&](const std::string& what) {
+    std::regex said(what);
+    return std::distance(std::sregex_iterator(run.err.begin(), run.err.end(), said), std::sregex_iterator());
+  };
+  EXPECT_EQ(times("Torn\\.png"), 1) << "the broken picture is not said once, by its file:\n" << run.err;
+  EXPECT_EQ(times("Cracked\\.wav"), 1) << "the broken clip is not said once, by its file:\n" << run.err;
+  Image torn = run.shot("torn.png");
+  ASSERT_FALSE(torn.empty());
+  EXPECT_GT(torn.count(220, 100, 200, 200, [](Rgb p) { return p.r > 200 && p.g < 80 && p.b > 200; }), 200)
+      << "the broken picture is not drawn as the magenta placeholder where it belongs";
+}
+
 // The classic menu's buttons are laid out in a 1280 x 800 design space and scaled per axis.
 TEST(Window, ClassicMenuButtonsSitAtTheScaledDesignPositions) {
   const char* script = "frames 5\nprint draw\nscreenshot menu.png\n";
