@@ -116,8 +116,7 @@ bool PlayerSenses::click(std::string_view name) {
 std::vector<SceneObject*> PlayerSenses::appeared(std::string_view name, std::vector<Ref<SceneObject>>& known) {
   std::erase_if(known, [](const Ref<SceneObject>& r) { return !r.get(); });
   std::vector<SceneObject*> fresh;
-  for (SceneObject* o : world_.roots()) {
-    if (o->name() != name || !o->activeInHierarchy()) continue;
+  for (SceneObject* o : world_.findAllByName(name)) {
     bool seen = std::any_of(known.begin(), known.end(), [o](const Ref<SceneObject>& r) { return r.get() == o; });
     if (seen) continue;
     known.emplace_back(o);

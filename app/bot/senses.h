@@ -67,7 +67,7 @@ class PlayerSenses {
   bool inTheOpen(const View& view, const SceneObject& animal, Vec3 point) const;
 
   World& world_;
-  // New root objects of that name since the last call, remembered in `known`.
+  // New objects of that name since the last call, remembered in `known`.
   std::vector<SceneObject*> appeared(std::string_view name, std::vector<Ref<SceneObject>>& known);
 
   std::vector<Ref<SceneObject>> flashesSeen_;

@@ -102,6 +102,14 @@ SceneObject* ObjectIndex::firstNamed(std::string_view name, bool includeInactive
   return nullptr;
 }
 
+std::vector<SceneObject*> ObjectIndex::allNamed(std::string_view name) const {
+  std::vector<SceneObject*> out;
+  if (const ObjectList* list = find(byName_, name))
+    for (SceneObject* o : list->objects)
+      if (o->alive() && o->activeInHierarchy()) out.push_back(o);
+  return out;
+}
+
 SceneObject* ObjectIndex::firstRootPath(std::string_view rootName, std::string_view rest) const {
   if (const ObjectList* list = find(byName_, rootName))
     for (SceneObject* o : list->objects)

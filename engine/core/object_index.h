@@ -40,6 +40,8 @@ class ObjectIndex {
   // --- Lookups ---------------------------------------------------------------------------------
   // First object of that name; with includeInactive, active or not.
   SceneObject* firstNamed(std::string_view name, bool includeInactive) const;
+  // Active objects of that name, in creation order.
+  std::vector<SceneObject*> allNamed(std::string_view name) const;
   // First root of that name that holds `rest` as a path of child names below it.
   SceneObject* firstRootPath(std::string_view rootName, std::string_view rest) const;
   // Active objects with the tag.

@@ -100,6 +100,8 @@ class World {
   SceneObject* findByName(std::string_view name) const { return index_.firstNamed(name, false); }
   // First object with that name, active or not (panels that start hidden).
   SceneObject* findByNameIncludingInactive(std::string_view name) const { return index_.firstNamed(name, true); }
+  // Every active object with that name, in creation order; cost follows the name's own objects.
+  std::vector<SceneObject*> findAllByName(std::string_view name) const { return index_.allNamed(name); }
   // Object at a path from the root ("HUD/Time"), active or not.
   SceneObject* findByPath(std::string_view path) const;
   // Active objects with the tag.

@@ -443,6 +443,7 @@ TEST_F(CoreLifetimeTest, NameLookupsFollowRenamesActivationMovesAndDestruction) 
 
   EXPECT_EQ(pathOf(w.findByNameIncludingInactive("Panel")), "Panel (off)") << "the first made, though hidden";
   EXPECT_EQ(w.findByName("Panel"), w.roots()[2]) << "the first active one";
+  EXPECT_EQ(w.findAllByName("Panel"), std::vector<SceneObject*>{w.roots()[2]}) << "every active one, no hidden one";
 
   gunView.setName("ScopeView");
   EXPECT_EQ(w.findByName("GunView"), nullptr) << "the rifle still found its gun view under the old name";
@@ -457,6 +458,8 @@ TEST_F(CoreLifetimeTest, NameLookupsFollowRenamesActivationMovesAndDestruction) 
 
   hiddenPanel.setActive(true);
   EXPECT_EQ(w.findByName("Panel"), &hiddenPanel);
+  EXPECT_EQ(w.findAllByName("Panel"), std::vector<SceneObject*>{&hiddenPanel}) << "the renamed ones went from it";
+  EXPECT_EQ(w.findAllByName("Board"), (std::vector<SceneObject*>{w.roots()[2], &later})) << "in creation order";
   w.destroyNow(hiddenPanel);
   EXPECT_EQ(w.findByNameIncludingInactive("Panel"), nullptr) << "a destroyed panel was still found";
   EXPECT_EQ(w.findByPath("Panel"), nullptr);
