@@ -227,6 +227,34 @@ TEST(Window, AMeshOfNoKnownShapeIsSaidOnceAndTheGameGoesOn) {
       << "the unknown mesh was not drawn as a box in its colour";
 }
 
+// The showroom presents each rifle large in the middle of the screen, its description whole below it
+// once the tweens have ended (0.4 s).
+TEST(Window, TheShowroomShowsEachRifleLargeAndCentredWithItsWholeDescription) {
+  std::string script = "load GunStore\nwait 0.55\nscreenshot rifle1.png\n";
+  for (int rifle = 2; rifle <= 5; ++rifle)
+    script += "click Canvas/Next\nwait 0.55\nscreenshot rifle" + std::to_string(rifle) + ".png\n";
+  PLAY_OR_SKIP(run, "showroom", script);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  auto gold = [](Rgb p) { return p.r > 220 && p.g > 190 && p.b < 170; };
+  for (int rifle = 1; rifle <= 5; ++rifle) {
+    SCOPED_TRACE("rifle " + std::to_string(rifle));
+    Image shot = run.shot("rifle" + std::to_string(rifle) + ".png");
+    ASSERT_EQ(shot.width, 1280);
+    // The rifle: what stands out from the back wall in the band between the buttons' tops and the floor.
+    Rgb wall = shot.at(640, 150);
+    int left = shot.width, right = -1;
+    for (int y = 300; y < 530; ++y)
+      for (int x = 180; x < 1100; ++x)
+        if (!near(shot.at(x, y), wall, 40)) left = std::min(left, x), right = std::max(right, x);
+    ASSERT_GE(right, left) << "no rifle in the showroom";
+    EXPECT_GT(right - left, 380) << "the rifle is a small thing in the room: " << right - left << " pixels wide";
+    EXPECT_NEAR((left + right) / 2.0, 640, 120) << "the rifle is not in the middle";
+    EXPECT_GT(shot.count(300, 670, 680, 60, gold), 400) << "no description under the rifle";
+    EXPECT_EQ(shot.count(0, 600, 24, 200, gold) + shot.count(1256, 600, 24, 200, gold), 0)
+        << "a description runs off the edge of the screen";
+  }
+}
+
 // On a fresh start only level 1 is open: the other level buttons of the region carry a padlock.
 TEST(Window, LockedLevelButtonsCarryAPadlock) {
   PLAY_OR_SKIP(run, "locks", "load menu\nframes 3\nclick *Play\nclick *Hunt\nwait 1\nscreenshot levels.png\n");
