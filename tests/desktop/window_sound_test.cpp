@@ -31,21 +31,23 @@ size_t firstSound(const std::vector<float>& samples) {
   return static_cast<size_t>(it - samples.begin());
 }
 
-std::string huntScript(const std::string& musicOn, const std::string& then) {
-  return "set pref SoundOn True\nset pref MusicOn " + musicOn +
+std::string huntScript(const std::string& soundOn, const std::string& musicOn, const std::string& then) {
+  return "set pref SoundOn " + soundOn + "\nset pref MusicOn " + musicOn +
          "\nset static GameMaster.LevelNo 1\nload PlayGame\nwait 1.5\n" + then;
 }
 
-TEST(WindowSound, AShotIsSilenceBeforeAndALoudBurstAfter) {
-  // The scope up first: the rifle fires only through it.
-  PLAY_OR_SKIP(run, "sound-shot", huntScript("False", R"(tap Fire3
+// The scope up first: the rifle fires only through it.
+constexpr const char* kOneShot = R"(tap Fire3
 wait 1.5
 print field Player/MainCamera GunBehaviour.Zooming
 press Fire1
 frames 3
 release Fire1
 wait 1
-)"), "640x400", "", kDiskAudio);
+)";
+
+TEST(WindowSound, AShotIsSilenceBeforeAndALoudBurstAfter) {
+  PLAY_OR_SKIP(run, "sound-shot", huntScript("True", "False", kOneShot), "640x400", "", kDiskAudio);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_NE(run.out.find("GunBehaviour.Zooming = True"), std::string::npos)
       << "the scope never came up, so the rifle could not fire: a fault of the game, not of its sound\n" << run.out;
@@ -63,10 +65,21 @@ wait 1
   EXPECT_EQ(run.err.find("sound"), std::string::npos) << run.err;
 }
 
+TEST(WindowSound, AShotWithTheSoundSwitchedOffIsNotHeardAtAll) {
+  PLAY_OR_SKIP(run, "sound-off-shot", huntScript("False", "False", kOneShot), "640x400", "", kDiskAudio);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_NE(run.out.find("GunBehaviour.Zooming = True"), std::string::npos) << run.out;
+  std::vector<float> samples = heard(run);
+  ASSERT_GT(samples.size(), static_cast<size_t>(kRate * 2)) << "the window wrote less than two seconds of sound";
+  size_t onset = firstSound(samples);
+  EXPECT_EQ(onset, samples.size()) << "with the sound off, something is heard at " << onset / kRate
+                                   << " s (the shot, its bullet, a hit)";
+}
+
 TEST(WindowSound, HuntMusicPlaysWhileTheMusicSwitchIsOnAndIsSilentWhenOff) {
   for (const std::string musicOn : {"True", "False"}) {
     SCOPED_TRACE("MusicOn = " + musicOn);
-    PLAY_OR_SKIP(run, "sound-music-" + musicOn, huntScript(musicOn, "wait 1\n"), "640x400", "", kDiskAudio);
+    PLAY_OR_SKIP(run, "sound-music-" + musicOn, huntScript("True", musicOn, "wait 1\n"), "640x400", "", kDiskAudio);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::vector<float> samples = heard(run);
     ASSERT_GT(samples.size(), static_cast<size_t>(kRate * 1.5)) << "the window wrote too little sound to judge";
