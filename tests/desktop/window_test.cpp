@@ -31,6 +31,10 @@ TEST(Window, PlaysLevelOneFromTheSplashToTheNextPanel) {
   auto gold = [](Rgb p) { return p.r > 220 && p.g > 190 && p.b < 170; };
   EXPECT_GT(hud.count(540, 12, 200, 64, white), 150) << "no countdown text at the top of the hunt";
   EXPECT_GT(hud.count(120, 12, 160, 56, gold), 60) << "no count of animals left at the top left";
+  // It reads "Left: 3" on one line: the caption before the number, nothing under them.
+  EXPECT_GT(hud.count(120, 16, 84, 56, white), 60) << "no \"Left:\" before the count of animals";
+  EXPECT_EQ(hud.count(120, 20, 84, 56, gold), 0) << "the count of animals stands where its caption belongs";
+  EXPECT_LT(hud.count(120, 76, 200, 36, white), 10) << "text under the count of animals: the HUD reads on two lines";
   Rgb cross = textureColour("Crosshair");
   EXPECT_GT(hud.count(590, 350, 100, 100, [&](Rgb p) { return near(p, cross, 40); }), 60)
       << "no crosshair at the centre with the scope down";
