@@ -496,7 +496,8 @@ def gun_store():
         "sky": [0.16, 0.14, 0.12, 1], "horizon": [0.2, 0.17, 0.14, 1], "ambient": [0.5, 0.46, 0.42, 1],
         "fogStart": 30, "fogEnd": 80}}], "children": [
         part("Floor", "box", (0.32, 0.22, 0.14), (0, -0.05, 4), (12, 0.1, 12)),
-        part("Wall", "box", (0.26, 0.2, 0.15), (0, 2, 6), (12, 5, 0.2)),
+        # A pale wall, so dark metal and stocks stand out against it.
+        part("Wall", "box", (0.62, 0.55, 0.44), (0, 2, 6), (12, 5, 0.2)),
         # The rifle floats over a rug: the rifle is the show, not the furniture.
         part("Rug", "cylinder", (0.45, 0.12, 0.1), (0, 0.01, SHOWCASE_Z + 0.6), (4, 0.02, 3))]}
     scene["objects"] = [o for o in scene["objects"] if o["name"] not in ("Room", "Sun")]

@@ -52,7 +52,8 @@ TEST(WindowSound, AShotIsSilenceBeforeAndALoudBurstAfter) {
   ASSERT_NE(run.out.find("GunBehaviour.Zooming = True"), std::string::npos)
       << "the scope never came up, so the rifle could not fire: a fault of the game, not of its sound\n" << run.out;
   std::vector<float> samples = heard(run);
-  ASSERT_GT(samples.size(), static_cast<size_t>(kRate * 2)) << "the window wrote less than two seconds of sound\n" << run.err;
+  ASSERT_GT(samples.size(), static_cast<size_t>(kRate * 2))
+      << "the window wrote less than two seconds of sound\n" << run.err;
 
   size_t onset = firstSound(samples);
   ASSERT_LT(onset, samples.size()) << "the shot was not heard at all";
