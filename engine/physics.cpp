@@ -1014,6 +1014,18 @@ void PhysicsWorld::deliver(SceneObject& object, const Collision& collision) cons
   }
 }
 
+std::optional<Vec3> solidColliderMiddle(const SceneObject& object) {
+  for (const auto& c : object.components()) {
+    auto* collider = dynamic_cast<const Collider*>(c.get());
+    if (!collider || !collider->isActiveAndEnabled() || collider->isTrigger) continue;
+    Shape shape = collider->worldShape();
+    if (auto* s = std::get_if<SphereShape>(&shape)) return s->center;
+    if (auto* b = std::get_if<BoxShape>(&shape)) return b->center;
+    if (auto* k = std::get_if<CapsuleShape>(&shape)) return (k->bottom + k->top) * 0.5f;
+  }
+  return std::nullopt;
+}
+
 // ================================================================================================
 // Registration
 // ================================================================================================

@@ -257,6 +257,10 @@ class CharacterController : public Collider {
   Vec3 velocity_;
 };
 
+// The middle of the object's first solid (enabled, not trigger) collider: where a shot at it should go.
+// Nothing when the object carries none.
+std::optional<Vec3> solidColliderMiddle(const SceneObject& object);
+
 // --- Collisions and hits -------------------------------------------------------------------------
 
 // What a component receives in onCollision, seen from its own object. Pointers are valid during
