@@ -3,7 +3,6 @@
 #include <cmath>
 #include <optional>
 #include <vector>
-#include <variant>
 
 #include "app/runner.h"
 #include "game/shooter_kit/playercontroller.h"
@@ -12,25 +11,12 @@ namespace hunt::runner {
 
 namespace {
 
-// The middle of the object's first solid collider, if it has one.
-std::optional<Vec3> colliderMiddle(const SceneObject& target) {
-  for (const auto& c : target.components()) {
-    auto* collider = dynamic_cast<Collider*>(c.get());
-    if (!collider || !collider->isActiveAndEnabled() || collider->isTrigger) continue;
-    Shape shape = collider->worldShape();
-    if (auto* s = std::get_if<SphereShape>(&shape)) return s->center;
-    if (auto* b = std::get_if<BoxShape>(&shape)) return b->center;
-    if (auto* k = std::get_if<CapsuleShape>(&shape)) return (k->bottom + k->top) * 0.5f;
-  }
-  return std::nullopt;
-}
-
 // Where a shot at the object should go: the middle of its first collider, else of the first collider
 // of its children (depth first), else its position.
 Vec3 aimPoint(SceneObject& target) {
   std::vector<const SceneObject*> pending{&target};
   for (size_t i = 0; i < pending.size(); ++i) {
-    if (auto middle = colliderMiddle(*pending[i])) return *middle;
+    if (auto middle = solidColliderMiddle(*pending[i])) return *middle;
     pending.insert(pending.begin() + static_cast<long>(i) + 1, pending[i]->children().begin(),
                    pending[i]->children().end());
   }

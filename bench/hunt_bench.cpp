@@ -1,9 +1,12 @@
 // What the hunt costs: one frame and one physics step of the hunt scene with its ten animals, and a
-// stress scene of many animals, to show the cost per animal staying flat as their number grows.
+// stress scene of 10 to 10,000 animals, to show the cost per animal staying flat as their number grows.
+//
+// Run with repetitions and read the medians (bench/run-benchmarks does, and writes bench/RESULTS.md).
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "engine/engine.h"
@@ -13,6 +16,23 @@
 namespace {
 
 constexpr double kFrameTime = 1.0 / 60.0;
+
+// Sets a static of the game through the registry, as the runner's `set static` does. Written against
+// the world only, so this file also builds against the older engine bench/run-benchmarks compares with.
+template <class W>
+void setStatic(W& world, const char* type, const char* field, int value) {
+  const auto* info = world.registry().findStatic(type, field);
+  if (!info) throw std::runtime_error(std::string(type) + "." + field + " is not registered");
+  hunt::DataValue data;
+  data.value = static_cast<double>(value);
+  std::string error;
+  bool set = false;
+  if constexpr (requires { info->assign(world.runState(), data, error); })
+    set = info->assign(world.runState(), data, error);
+  else
+    set = info->assign(data, error);
+  if (!set) throw std::runtime_error(error);
+}
 
 // The shipped main build, loaded from the assets folder as the runner does, at a given level.
 struct HuntWorld {
@@ -29,7 +49,7 @@ struct HuntWorld {
     world = std::make_unique<hunt::WorldHost>(registry, std::make_shared<hunt::DirectoryAssets>(HUNT_ASSETS_DIR),
                                           std::move(*build), std::move(services));
     hunt::installEngineSystems(*world);
-    game::GameMaster::statics(*world).LevelNo = level;
+    setStatic(*world, "GameMaster", "LevelNo", level);
     if (!world->loadSceneNow("PlayGame")) throw std::runtime_error("PlayGame did not load");
   }
 
@@ -77,7 +97,7 @@ void BM_AnimalStressFrame(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(animals), benchmark::Counter::kIsIterationInvariantRate |
                                                            benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_AnimalStressFrame)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnimalStressFrame)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void BM_AnimalStressPhysicsStep(benchmark::State& state) {
   const int animals = static_cast<int>(state.range(0));
@@ -90,6 +110,6 @@ void BM_AnimalStressPhysicsStep(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(animals), benchmark::Counter::kIsIterationInvariantRate |
                                                            benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_AnimalStressPhysicsStep)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnimalStressPhysicsStep)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -186,6 +186,14 @@ void Overlay::drawWidgetLabel(const SceneObject& object, const WidgetLabel& labe
   text(list, uiToScreen(world, widgetLabelRect(object)), label.text, size, faded(color, alpha), align);
 }
 
+void Overlay::drawImage(const Image& image, World& world, ImDrawList* list, float alpha) {
+  // The library says a missing picture once; without one the cache says it.
+  if (auto* library = world.system<TextureLibrary>()) library->resolve(world, image.texture);
+  Rect r = uiToScreen(world, image.rect);
+  list->AddImage(textureId(textures_.get(image.texture).id), ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height),
+                 ImVec2(0, 0), ImVec2(1, 1), im(faded(image.color, alpha)));
+}
+
 void Overlay::drawUi(const SceneObject& object, World& world, ImDrawList* list, float alpha) {
   if (!object.activeInHierarchy()) return;
   // A widget's alpha fades it and everything under it.
@@ -205,6 +213,8 @@ void Overlay::drawUi(const SceneObject& object, World& world, ImDrawList* list, 
                     18 * scale, 0, 3 * scale);
       text(list, {r.x, r.y + 14 * scale, r.width, 60 * scale}, panel->title, 44 * scale, {0.98f, 0.9f, 0.65f, alpha},
            TextAlign::Center);
+    } else if (auto* image = dynamic_cast<const Image*>(c.get()); image && image->rect.width > 0) {
+      drawImage(*image, world, list, alpha);
     } else if (auto* label = dynamic_cast<const Label*>(c.get()); label && label->rect.width > 0) {
       text(list, uiToScreen(world, label->rect), label->text(), label->fontSize * scale, faded(label->color, alpha),
            label->align);

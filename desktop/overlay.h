@@ -32,6 +32,7 @@ class Overlay {
   void drawMinimap(World& world, ImDrawList* list, Vec2 size);
   void drawUi(const SceneObject& object, World& world, ImDrawList* list, float alpha);
   void drawWidgetLabel(const SceneObject& object, const WidgetLabel& label, World& world, ImDrawList* list, float alpha);
+  void drawImage(const Image& image, World& world, ImDrawList* list, float alpha);
   void drawGuiList(World& world, ImDrawList* list);
   void drawStats(const FrameStats& stats, ImDrawList* list);
   void text(ImDrawList* list, Rect rect, const std::string& text, float size, Color color, TextAlign align,

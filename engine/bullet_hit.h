@@ -38,6 +38,8 @@ class Bullet : public Component {
   // Seconds flown so far.
   double flightTime() const { return flown_; }
 
+  // The sound switch is applied from the start: a frame may pass before the first physics step.
+  void onCreate() override { gateSound(); }
   void onPhysicsStep() override;
   static void reflect(TypeBuilder<Bullet>& t);
 

@@ -17,6 +17,7 @@ void registerEngineComponents(Registry& registry) {
   registerWidgetComponents(registry);
   registerParticleComponents(registry);
   registerRenderComponents(registry);
+  registry.add<Image>("Image");
 }
 
 void installEngineSystems(WorldHost& world) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <unordered_map>
 #include <unordered_set>
@@ -227,14 +228,6 @@ MaybeContact contact(const Shape& a, const Shape& b, float slop) {
 
 // --- Bounding boxes (the broad phase) -----------------------------------------------------------
 
-struct Bounds {
-  Vec3 min, max;
-  bool overlaps(const Bounds& o, float slop) const {
-    return min.x <= o.max.x + slop && o.min.x <= max.x + slop && min.y <= o.max.y + slop &&
-           o.min.y <= max.y + slop && min.z <= o.max.z + slop && o.min.z <= max.z + slop;
-  }
-};
-
 // Grounds are unbounded and never enter the broad phase.
 std::optional<Bounds> boundsOf(const Shape& shape) {
   struct Visit {
@@ -289,15 +282,12 @@ std::optional<Span> merged(std::optional<Span> a, std::optional<Span> b) {
   return Span{std::min(a->low, b->low), std::max(a->high, b->high)};
 }
 
-// Vertical span of the colliders a body moves (the entries at `indices`), as they were (`now` false)
-// or as they are now.
-template <class Entries>
-std::optional<Span> bodySpan(const std::vector<size_t>& indices, const Entries& entries, bool now) {
+// Vertical span of the colliders a body moves (the entries at `indices`), each shape as `shapeOf`
+// gives it.
+template <class Entries, class ShapeOf>
+std::optional<Span> bodySpan(std::span<const size_t> indices, const Entries& entries, ShapeOf&& shapeOf) {
   std::optional<Span> span;
-  for (size_t i : indices) {
-    const auto& e = entries[i];
-    span = merged(span, verticalSpan(now ? e.collider->worldShape() : e.shape));
-  }
+  for (size_t i : indices) span = merged(span, verticalSpan(shapeOf(entries[i])));
   return span;
 }
 
@@ -317,10 +307,56 @@ CapsuleShape capsuleAlong(Vec3 center, Vec3 axis, float radius, float height) {
 // Colliders
 // ================================================================================================
 
-Rigidbody* Collider::attachedRigidbody() const {
+Rigidbody* Collider::findRigidbody() const {
   for (SceneObject* o = &object(); o; o = o->parent())
     if (Rigidbody* body = o->getComponent<Rigidbody>()) return body;
   return nullptr;
+}
+
+void Collider::forgetBodyLinks(SceneObject& object) {
+  for (const auto& c : object.components())
+    if (auto* collider = dynamic_cast<Collider*>(c.get())) collider->bodyLink_.valid = false;
+  for (SceneObject* child : object.children()) forgetBodyLinks(*child);
+}
+
+// The link is kept only for colliders on active objects: there every body at or above has been
+// created, so its joining and leaving the physics world is what changes the answer. On an inactive
+// object a body may be added without being created; the walk is cheap enough there.
+Rigidbody* Collider::attachedRigidbody() const {
+  if (!object().activeInHierarchy()) return findRigidbody();
+  BodyLink& link = bodyLink_;
+  const std::uint64_t hierarchy = transform().hierarchyVersion();
+  if (!link.valid || link.hierarchyVersion != hierarchy || (link.body.wasSet() && !link.body)) {
+    link.body = findRigidbody();
+    link.hierarchyVersion = hierarchy;
+    link.valid = true;
+  }
+  return link.body.get();
+}
+
+const Shape& Collider::cachedShape() const {
+  ShapeCache& cache = shapeCache_;
+  const ShapeInputs inputs = shapeInputs();
+  // Bitwise, so a field holding NaN or -0 is not taken for another value.
+  bool same = cache.valid && cache.hierarchyVersion == transform().hierarchyVersion() &&
+              std::memcmp(&cache.inputs, &inputs, sizeof inputs) == 0;
+  size_t depth = 0;
+  for (const Transform* t = &transform(); same && t; t = t->parent(), ++depth)
+    same = depth < cache.depth && cache.chain[depth] == std::pair{t, t->localVersion()};
+  if (same && depth == cache.depth) return cache.shape;
+  cache.shape = worldShape();
+  cache.inputs = inputs;
+  cache.hierarchyVersion = transform().hierarchyVersion();
+  cache.depth = 0;
+  cache.valid = true;
+  for (const Transform* t = &transform(); t; t = t->parent()) {
+    if (cache.depth == kCachedDepth) {
+      cache.valid = false;  // too deep to keep: worked out on every call
+      break;
+    }
+    cache.chain[cache.depth++] = {t, t->localVersion()};
+  }
+  return cache.shape;
 }
 
 void Collider::onCreate() {
@@ -392,11 +428,14 @@ void GroundCollider::reflect(TypeBuilder<GroundCollider>& t) { t.field("isTrigge
 // Rigid bodies
 // ================================================================================================
 
+// The colliders it moves are those at and below its object, so only they look again.
 void Rigidbody::onCreate() {
+  Collider::forgetBodyLinks(object());
   if (PhysicsWorld* physics = world().system<PhysicsWorld>()) physics->add(*this);
 }
 
 void Rigidbody::onDestroy() {
+  Collider::forgetBodyLinks(object());
   if (PhysicsWorld* physics = world().system<PhysicsWorld>()) physics->remove(*this);
 }
 
@@ -504,34 +543,33 @@ void CharacterController::reflect(TypeBuilder<CharacterController>& t) {
 // Physics world: membership and queries
 // ================================================================================================
 
-struct PhysicsWorld::Entry {
-  Collider* collider;
-  Rigidbody* body;  // the active body that moves it, or nullptr
-  Shape shape;
-};
-
+// A collider joins once, when created, and is never given a second serial.
 void PhysicsWorld::add(Collider& collider) {
-  for (const auto& c : colliders_)
-    if (c.get() == &collider) return;
+  if (collider.serial_ != 0) return;
+  collider.serial_ = ++nextSerial_;
+  collider.joined_ = true;
   colliders_.emplace_back(&collider);
   if (dynamic_cast<GroundCollider*>(&collider)) grounds_.emplace_back(&collider);
 }
 
-void PhysicsWorld::remove(Collider& collider) {
-  std::erase_if(colliders_, [&](const Ref<Collider>& c) { return c.get() == &collider || !c; });
-  std::erase_if(grounds_, [&](const Ref<Collider>& c) { return c.get() == &collider || !c; });
-  std::erase_if(touching_, [&](const Pair& p) { return p.a.get() == &collider || p.b.get() == &collider; });
+// A leaving collider is only marked: every walk skips it, and the next step drops it from the lists,
+// so a scene of many colliders is torn down in linear time. Contacts are kept by serial, which no
+// later collider reuses, so its pairs are simply never seen again.
+void PhysicsWorld::remove(Collider& collider) { collider.joined_ = false; }
+
+bool PhysicsWorld::member(const Ref<Collider>& ref) {
+  const Collider* c = ref.get();
+  return c && c->joined_;
 }
 
 void PhysicsWorld::add(Rigidbody& body) {
-  for (const auto& b : bodies_)
-    if (b.get() == &body) return;
+  if (body.joined_) return;
+  body.joined_ = true;
   bodies_.emplace_back(&body);
 }
 
-void PhysicsWorld::remove(Rigidbody& body) {
-  std::erase_if(bodies_, [&](const Ref<Rigidbody>& b) { return b.get() == &body || !b; });
-}
+// Marked only, as a leaving collider is.
+void PhysicsWorld::remove(Rigidbody& body) { body.joined_ = false; }
 
 bool PhysicsWorld::inMask(const Collider& collider, LayerMask mask) const {
   int layer = collider.object().layer();
@@ -549,11 +587,39 @@ template <class F>
 void PhysicsWorld::forEachQueryable(LayerMask mask, TriggerQuery triggers, F&& visit) const {
   for (const auto& ref : colliders_) {
     Collider* c = ref.get();
-    if (!c || !c->isActiveAndEnabled()) continue;
+    if (!c || !c->joined_ || !c->isActiveAndEnabled()) continue;
     if (c->isTrigger && triggers == TriggerQuery::Ignore) continue;
     if (inMask(*c, mask)) visit(*c);
   }
 }
+
+namespace {
+
+// Whether a ray may enter `shape` no farther than `limit`, from a sphere around it that is generous
+// enough to cover rayHit's own rounding and grazing tolerance: a false here is always a miss there.
+// Capsules and grounds are always tried.
+bool mayHitWithin(const Shape& shape, Vec3 o, Vec3 d, float limit) {
+  Vec3 center;
+  float radius = 0;
+  if (const auto* s = std::get_if<SphereShape>(&shape)) {
+    center = s->center;
+    radius = s->radius;
+  } else if (const auto* b = std::get_if<BoxShape>(&shape)) {
+    center = b->center;
+    radius = b->halfSize.length();
+  } else {
+    return true;
+  }
+  if (!isFinite(center) || !std::isfinite(radius)) return true;
+  const Vec3 oc = center - o;
+  const float along = dot(oc, d);
+  const float reach = radius * 1.01f + 1e-3f;
+  const float slack = 1e-5f * (oc.lengthSquared() + radius * radius);
+  if (along - reach > limit + 1e-3f * (1 + std::fabs(limit))) return false;
+  return (oc - d * along).lengthSquared() <= reach * reach + slack;
+}
+
+}  // namespace
 
 std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
                                                  TriggerQuery triggers) const {
@@ -561,7 +627,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, fl
   Vec3 d = direction.normalized();
   if (!isFinite(origin) || d == Vec3{}) return hits;
   forEachQueryable(mask, triggers, [&](Collider& c) {
-    MaybeRayHit hit = rayHit(c.worldShape(), origin, d);
+    MaybeRayHit hit = rayHit(c.cachedShape(), origin, d);
     if (hit && hit->t <= maxDistance)
       hits.push_back({origin + d * hit->t, hit->normal, hit->t, &c, &c.object(), c.attachedRigidbody()});
   });
@@ -569,11 +635,26 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, fl
   return hits;
 }
 
+// The first of the nearest, in creation order, as raycastAll would list it; only the winner's body
+// is looked up.
 std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
                                                 TriggerQuery triggers) const {
-  std::vector<RaycastHit> hits = raycastAll(origin, direction, maxDistance, mask, triggers);
-  if (hits.empty()) return std::nullopt;
-  return hits.front();
+  Vec3 d = direction.normalized();
+  if (!isFinite(origin) || d == Vec3{}) return std::nullopt;
+  Collider* best = nullptr;
+  RayHit bestHit{};
+  forEachQueryable(mask, triggers, [&](Collider& c) {
+    const Shape& shape = c.cachedShape();
+    const float limit = best ? bestHit.t : maxDistance;
+    if (!mayHitWithin(shape, origin, d, limit)) return;
+    MaybeRayHit hit = rayHit(shape, origin, d);
+    if (hit && hit->t <= maxDistance && (!best || hit->t < bestHit.t)) {
+      best = &c;
+      bestHit = *hit;
+    }
+  });
+  if (!best) return std::nullopt;
+  return RaycastHit{origin + d * bestHit.t, bestHit.normal, bestHit.t, best, &best->object(), best->attachedRigidbody()};
 }
 
 std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 center, float radius, LayerMask mask,
@@ -582,7 +663,7 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 center, float radius, La
   if (!isFinite(center) || !(radius >= 0)) return found;
   const Shape query = SphereShape{center, radius};
   forEachQueryable(mask, triggers, [&](Collider& c) {
-    if (contact(c.worldShape(), query, 0)) found.push_back(&c);
+    if (contact(c.cachedShape(), query, 0)) found.push_back(&c);
   });
   return found;
 }
@@ -591,9 +672,8 @@ std::optional<float> PhysicsWorld::groundHeightBelow(Vec3 point) const {
   std::optional<float> best;
   for (const auto& ref : grounds_) {
     Collider* c = ref.get();
-    if (!c || c->isTrigger || !c->isActiveAndEnabled()) continue;
-    const Shape shape = c->worldShape();
-    const auto* ground = std::get_if<GroundShape>(&shape);
+    if (!c || !c->joined_ || c->isTrigger || !c->isActiveAndEnabled()) continue;
+    const auto* ground = std::get_if<GroundShape>(&c->cachedShape());
     if (ground && ground->height <= point.y + kContactSlop && (!best || ground->height > *best)) best = ground->height;
   }
   return best;
@@ -603,48 +683,64 @@ std::optional<float> PhysicsWorld::groundHeightBelow(Vec3 point) const {
 // The physics step
 // ================================================================================================
 
+// One picture of the solid colliders serves the whole step: gathered once, each body's own entries
+// and the grounds indexed once, and only the shapes refreshed (from the colliders' caches) before the
+// collisions are raised.
 void PhysicsWorld::physicsStep(World&) {
-  std::erase_if(colliders_, [](const Ref<Collider>& c) { return !c; });
-  std::erase_if(bodies_, [](const Ref<Rigidbody>& b) { return !b; });
-  std::erase_if(grounds_, [](const Ref<Collider>& c) { return !c; });
+  std::erase_if(colliders_, [](const Ref<Collider>& c) { return !member(c); });
+  std::erase_if(bodies_, [](const Ref<Rigidbody>& b) { return !b || !b->joined_; });
+  std::erase_if(grounds_, [](const Ref<Collider>& c) { return !member(c); });
   const float dt = static_cast<float>(Time::kFixedStep);
-  const std::vector<Entry> before = solidEntries();
-  // Each body's own entries and the grounds, found once, so the step stays linear in the colliders.
-  std::unordered_map<const Rigidbody*, std::vector<size_t>> byBody;
-  std::vector<size_t> grounds;
-  for (size_t i = 0; i < before.size(); ++i) {
-    if (before[i].body) byBody[before[i].body].push_back(i);
-    if (std::holds_alternative<GroundShape>(before[i].shape)) grounds.push_back(i);
-  }
-  static const std::vector<size_t> kNone;
-  for (const auto& ref : bodies_) {
-    Rigidbody* body = ref.get();
+  gatherSolidEntries();
+  indexEntries();
+  for (size_t k = 0; k < bodies_.size(); ++k) {
+    Rigidbody* body = bodies_[k].get();
     if (!body || !body->isActiveAndEnabled()) continue;
     if (body->isKinematic) {
       body->pendingAcceleration_ = body->pendingAngularAcceleration_ = body->contactVelocity_ = Vec3{};
       continue;
     }
-    auto own = byBody.find(body);
-    const std::vector<size_t>& indices = own == byBody.end() ? kNone : own->second;
+    const std::span<const size_t> own(ownEntries_.data() + ownStart_[k], ownStart_[k + 1] - ownStart_[k]);
     // Where the body stood before it moved decides which ground it is above.
-    std::optional<Span> span = bodySpan(indices, before, false);
+    std::optional<Span> span = bodySpan(own, entries_, [](const Entry& e) -> const Shape& { return e.shape; });
     float midBefore = span ? span->middle() : body->transform().position().y;
     integrate(*body, dt);
-    restOnGround(*body, before, grounds, indices, midBefore);
+    restOnGround(*body, own, midBefore);
   }
+  for (Entry& e : entries_) e.shape = e.collider->cachedShape();
   raiseCollisions();
 }
 
-std::vector<PhysicsWorld::Entry> PhysicsWorld::solidEntries() const {
-  std::vector<Entry> entries;
+void PhysicsWorld::gatherSolidEntries() {
+  entries_.clear();
   for (const auto& ref : colliders_) {
     Collider* c = ref.get();
-    if (!c || c->isTrigger || !c->isActiveAndEnabled()) continue;
+    if (!c || !c->joined_ || c->isTrigger || !c->isActiveAndEnabled()) continue;
     Rigidbody* body = c->attachedRigidbody();
     if (body && !body->isActiveAndEnabled()) body = nullptr;
-    entries.push_back({c, body, c->worldShape()});
+    entries_.push_back({c, body, c->cachedShape()});
   }
-  return entries;
+}
+
+// Each body's entries in entry order, by the body's place in bodies_, and the ground entries.
+void PhysicsWorld::indexEntries() {
+  for (size_t k = 0; k < bodies_.size(); ++k)
+    if (Rigidbody* body = bodies_[k].get()) body->stepSlot_ = k;
+  auto slotOf = [&](const Rigidbody* body) -> size_t {
+    if (!body || body->stepSlot_ >= bodies_.size() || bodies_[body->stepSlot_].get() != body) return bodies_.size();
+    return body->stepSlot_;
+  };
+  ownStart_.assign(bodies_.size() + 2, 0);
+  groundEntries_.clear();
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    ++ownStart_[slotOf(entries_[i].body) + 1];
+    if (std::holds_alternative<GroundShape>(entries_[i].shape)) groundEntries_.push_back(i);
+  }
+  for (size_t k = 1; k < ownStart_.size(); ++k) ownStart_[k] += ownStart_[k - 1];
+  ownEntries_.resize(entries_.size());
+  std::vector<size_t>& next = scratchIndices_;
+  next.assign(ownStart_.begin(), ownStart_.end() - 1);
+  for (size_t i = 0; i < entries_.size(); ++i) ownEntries_[next[slotOf(entries_[i].body)]++] = i;
 }
 
 void PhysicsWorld::integrate(Rigidbody& body, float dt) const {
@@ -666,18 +762,19 @@ void PhysicsWorld::integrate(Rigidbody& body, float dt) const {
   if (spin > 0) t.setRotation(Quat::angleAxis(spin * dt, body.angularVelocity / spin) * t.rotation());
 }
 
-// Lifts the body back onto the highest ground below where it stood, and stops its fall.
-void PhysicsWorld::restOnGround(Rigidbody& body, const std::vector<Entry>& entries, const std::vector<size_t>& grounds,
-                                const std::vector<size_t>& own, float midBefore) const {
+// Lifts the body back onto the highest ground below where it stood, and stops its fall. The grounds
+// are taken as the step found them.
+void PhysicsWorld::restOnGround(Rigidbody& body, std::span<const size_t> own, float midBefore) const {
   std::optional<float> ground;
-  for (size_t i : grounds) {
-    const Entry& e = entries[i];
+  for (size_t i : groundEntries_) {
+    const Entry& e = entries_[i];
     const auto* g = std::get_if<GroundShape>(&e.shape);
     if (g && e.body != &body && g->height <= midBefore && (!ground || g->height > *ground)) ground = g->height;
   }
   if (!ground) return;
   Transform& t = body.transform();
-  std::optional<Span> span = bodySpan(own, entries, true);
+  std::optional<Span> span =
+      bodySpan(own, entries_, [](const Entry& e) -> const Shape& { return e.collider->cachedShape(); });
   float low = span ? span->low : t.position().y;
   if (low >= *ground) return;
   t.setPosition(t.position() + Vec3{0, *ground - low, 0});
@@ -685,32 +782,20 @@ void PhysicsWorld::restOnGround(Rigidbody& body, const std::vector<Entry>& entri
 }
 
 void PhysicsWorld::raiseCollisions() {
-  const std::vector<Entry> entries = solidEntries();
+  const std::vector<Entry>& entries = entries_;
   struct Began {
-    Ref<Collider> a, b;
-    Ref<Rigidbody> bodyA, bodyB;
+    size_t i, j;  // the pair's entries, in the order of the full scan
     Contact contact;
-    Vec3 relativeVelocity;  // a's minus b's
   };
-  auto key = [](const Collider* a, const Collider* b) {
-    return std::pair{std::min(a, b, std::less<>{}), std::max(a, b, std::less<>{})};
-  };
-  struct PairHash {
-    size_t operator()(const std::pair<const Collider*, const Collider*>& p) const {
-      return std::hash<const void*>{}(p.first) * 31 + std::hash<const void*>{}(p.second);
-    }
-  };
-  std::unordered_set<std::pair<const Collider*, const Collider*>, PairHash> before;
-  for (const Pair& p : touching_)
-    if (p.a && p.b) before.insert(key(p.a.get(), p.b.get()));
-  auto wasTouching = [&](const Collider* a, const Collider* b) { return before.contains(key(a, b)); };
   auto contactVelocity = [](const Rigidbody* body) {
     return body && !body->isKinematic ? body->contactVelocity_ : Vec3{};
   };
 
   // Candidate pairs (a, b): a moves with a body; for two bodies a is the one listed first. Bounded
-  // shapes are swept along x; the unbounded grounds pair with every bounded shape.
-  std::vector<std::pair<size_t, size_t>> candidates;
+  // shapes pair when their boxes overlap; the unbounded grounds pair with every bounded shape low
+  // enough to reach them.
+  std::vector<std::pair<size_t, size_t>>& candidates = candidates_;
+  candidates.clear();
   auto consider = [&](size_t i, size_t j) {
     const Entry& x = entries[i];
     const Entry& y = entries[j];
@@ -720,39 +805,69 @@ void PhysicsWorld::raiseCollisions() {
     else
       candidates.emplace_back(j, i);
   };
-  std::vector<std::pair<Bounds, size_t>> bounded;
-  std::vector<size_t> unbounded;
+  std::vector<std::pair<Bounds, size_t>>& bounded = bounded_;
+  std::vector<size_t>& unbounded = unbounded_;
+  std::vector<float>& lowest = lowest_;  // per entry: the bottom of its bounds, -inf when unbounded
+  bounded.clear();
+  unbounded.clear();
+  lowest.assign(entries.size(), -std::numeric_limits<float>::infinity());
   for (size_t i = 0; i < entries.size(); ++i) {
-    if (auto b = boundsOf(entries[i].shape))
+    if (auto b = boundsOf(entries[i].shape)) {
       bounded.emplace_back(*b, i);
-    else
+      lowest[i] = b->min.y;
+    } else {
       unbounded.push_back(i);
+    }
   }
-  std::sort(bounded.begin(), bounded.end(), [](const auto& p, const auto& q) { return p.first.min.x < q.first.min.x; });
-  for (size_t m = 0; m < bounded.size(); ++m)
-    for (size_t n = m + 1; n < bounded.size() && bounded[n].first.min.x <= bounded[m].first.max.x + kContactSlop; ++n)
-      if (bounded[m].first.overlaps(bounded[n].first, kContactSlop)) consider(bounded[m].second, bounded[n].second);
-  for (size_t g : unbounded)
+  forEachOverlappingPair(bounded, consider);
+  for (size_t g : unbounded) {
+    const auto* ground = std::get_if<GroundShape>(&entries[g].shape);
+    // Well above the plane a shape cannot touch it; the margin leaves the exact test every close call.
+    const float reach = ground ? ground->height + kContactSlop + 1e-3f * (1 + std::fabs(ground->height))
+                               : std::numeric_limits<float>::infinity();
     for (size_t i = 0; i < entries.size(); ++i)
-      if (i != g && (i > g || !std::holds_alternative<GroundShape>(entries[i].shape))) consider(g, i);
-  // The order of the full scan, body by body, so callbacks come in a stable order.
-  std::sort(candidates.begin(), candidates.end());
+      if (i != g && (i > g || !std::holds_alternative<GroundShape>(entries[i].shape)) && !(lowest[i] > reach))
+        consider(g, i);
+  }
 
-  std::vector<Pair> now;
+  // In the order of the pairs' entries, which is the colliders' serial order, so this step's
+  // contacts come out sorted and last step's are walked alongside.
+  sortPairsByEntries(candidates, entries.size());
+  std::vector<ContactKey> now;
+  now.reserve(touching_.size() + 8);
   std::vector<Began> began;
+  auto before = touching_.begin();
   for (auto [i, j] : candidates) {
-    const Entry& a = entries[i];
-    const Entry& b = entries[j];
-    MaybeContact c = contact(a.shape, b.shape, kContactSlop);
+    MaybeContact c = contact(entries[i].shape, entries[j].shape, kContactSlop);
     if (!c) continue;
-    now.push_back({a.collider, b.collider});
-    if (!wasTouching(a.collider, b.collider))
-      began.push_back({a.collider, b.collider, a.body, b.body, *c, contactVelocity(a.body) - contactVelocity(b.body)});
+    const std::uint64_t si = entries[i].collider->serial_, sj = entries[j].collider->serial_;
+    const ContactKey key{std::min(si, sj), std::max(si, sj)};
+    now.push_back(key);
+    while (before != touching_.end() && *before < key) ++before;
+    if (before == touching_.end() || *before != key) began.push_back({i, j, *c});
   }
   touching_ = std::move(now);
+  // Callbacks come in the order of the full scan, body by body.
+  std::sort(began.begin(), began.end(), [](const Began& x, const Began& y) {
+    return std::pair{x.i, x.j} < std::pair{y.i, y.j};
+  });
 
-  // Callbacks may destroy or disable anything, so every pointer is checked again before each call.
+  struct Delivery {
+    Ref<Collider> a, b;
+    Ref<Rigidbody> bodyA, bodyB;
+    Contact contact;
+    Vec3 relativeVelocity;  // a's minus b's
+  };
+  std::vector<Delivery> deliveries;
+  deliveries.reserve(began.size());
   for (const Began& e : began) {
+    const Entry& a = entries[e.i];
+    const Entry& b = entries[e.j];
+    deliveries.push_back(
+        {a.collider, b.collider, a.body, b.body, e.contact, contactVelocity(a.body) - contactVelocity(b.body)});
+  }
+  // Callbacks may destroy or disable anything, so every pointer is checked again before each call.
+  for (const Delivery& e : deliveries) {
     if (Collider* a = e.a.get(); a && e.b.get())
       deliver(a->object(), {e.b.get(), &e.b.get()->object(), e.bodyB.get(), e.contact.point, e.contact.normal,
                             e.relativeVelocity});
@@ -760,6 +875,120 @@ void PhysicsWorld::raiseCollisions() {
       deliver(b->object(), {e.a.get(), &e.a.get()->object(), e.bodyA.get(), e.contact.point, -e.contact.normal,
                             -e.relativeVelocity});
   }
+}
+
+// Every pair of boxes that overlap (within kContactSlop), each once, in no particular order. The
+// boxes are dropped into square cells on the ground plane, so only neighbours are compared however the
+// objects line up; a box that spans more than a few cells is compared with all.
+template <class Visit>
+void PhysicsWorld::forEachOverlappingPair(const std::vector<std::pair<Bounds, size_t>>& boxes, Visit&& visit) {
+  if (boxes.size() < 2) return;
+  // Cells twice the mean width of a box: most boxes then sit in one to four cells.
+  double width = 0;
+  for (const auto& [b, i] : boxes) width += std::max(b.max.x - b.min.x, b.max.z - b.min.z);
+  width /= static_cast<double>(boxes.size());
+  const double cell = std::isfinite(width) ? std::clamp(2 * width, 0.25, 1e6) : 1.0;
+  constexpr double kReach = 1e9;  // cell indices stay well inside 32 bits
+  using Cells = BoxCells;
+  auto cellsOf = [&](const Bounds& b, Cells& out) {
+    const double lo[2] = {(b.min.x - 2 * kContactSlop) / cell, (b.min.z - 2 * kContactSlop) / cell};
+    const double hi[2] = {(b.max.x + 2 * kContactSlop) / cell, (b.max.z + 2 * kContactSlop) / cell};
+    for (double v : {lo[0], lo[1], hi[0], hi[1]})
+      if (!(std::fabs(v) < kReach)) return false;
+    out = {static_cast<std::int64_t>(std::floor(lo[0])), static_cast<std::int64_t>(std::floor(lo[1])),
+           static_cast<std::int64_t>(std::floor(hi[0])), static_cast<std::int64_t>(std::floor(hi[1]))};
+    return (out.x1 - out.x0 + 1) * (out.z1 - out.z0 + 1) <= 4;
+  };
+  std::vector<Cells>& cells = boxCells_;
+  std::vector<size_t>& large = largeBoxes_;
+  std::vector<std::pair<std::uint64_t, size_t>>& slots = cellSlots_;  // (cell, box)
+  cells.resize(boxes.size());
+  large.clear();
+  slots.clear();
+  auto keyOf = [](std::int64_t x, std::int64_t z) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(z);
+  };
+  for (size_t n = 0; n < boxes.size(); ++n) {
+    if (!cellsOf(boxes[n].first, cells[n])) {
+      large.push_back(n);
+      continue;
+    }
+    for (std::int64_t x = cells[n].x0; x <= cells[n].x1; ++x)
+      for (std::int64_t z = cells[n].z0; z <= cells[n].z1; ++z) slots.emplace_back(keyOf(x, z), n);
+  }
+  sortSlots(slots);
+  auto test = [&](size_t m, size_t n) {
+    if (boxes[m].first.overlaps(boxes[n].first, kContactSlop)) visit(boxes[m].second, boxes[n].second);
+  };
+  for (size_t begin = 0; begin < slots.size();) {
+    size_t end = begin + 1;
+    while (end < slots.size() && slots[end].first == slots[begin].first) ++end;
+    for (size_t p = begin; p < end; ++p)
+      for (size_t q = p + 1; q < end; ++q) {
+        const Cells& a = cells[slots[p].second];
+        const Cells& b = cells[slots[q].second];
+        // A pair sharing several cells is tested in the first of them only.
+        if (keyOf(std::max(a.x0, b.x0), std::max(a.z0, b.z0)) == slots[begin].first)
+          test(slots[p].second, slots[q].second);
+      }
+    begin = end;
+  }
+  std::vector<bool>& isLarge = largeFlags_;
+  isLarge.assign(boxes.size(), false);
+  for (size_t n : large) isLarge[n] = true;
+  for (size_t n : large)
+    for (size_t m = 0; m < boxes.size(); ++m)
+      if (m != n && (!isLarge[m] || m < n)) test(m, n);
+}
+
+// Orders (cell, box) slots by cell, boxes of one cell in the order they were added (which is box
+// order). Cells of a scene lie close together, so a counting sort over the cells' span does it in
+// linear time; a scattered scene falls back to a comparison sort.
+void PhysicsWorld::sortSlots(std::vector<std::pair<std::uint64_t, size_t>>& slots) {
+  if (slots.empty()) return;
+  auto xOf = [](std::uint64_t key) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(key >> 32)); };
+  auto zOf = [](std::uint64_t key) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(key)); };
+  std::int64_t x0 = xOf(slots[0].first), x1 = x0, z0 = zOf(slots[0].first), z1 = z0;
+  for (const auto& [key, box] : slots) {
+    x0 = std::min<std::int64_t>(x0, xOf(key)), x1 = std::max<std::int64_t>(x1, xOf(key));
+    z0 = std::min<std::int64_t>(z0, zOf(key)), z1 = std::max<std::int64_t>(z1, zOf(key));
+  }
+  const std::int64_t width = z1 - z0 + 1;
+  const std::int64_t span = (x1 - x0 + 1) * width;
+  if (span > 4 * static_cast<std::int64_t>(slots.size()) + 4096) {
+    std::stable_sort(slots.begin(), slots.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return;
+  }
+  auto dense = [&](std::uint64_t key) { return static_cast<size_t>((xOf(key) - x0) * width + (zOf(key) - z0)); };
+  std::vector<size_t>& start = pairStart_;
+  start.assign(static_cast<size_t>(span) + 1, 0);
+  for (const auto& slot : slots) ++start[dense(slot.first) + 1];
+  for (size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
+  std::vector<std::pair<std::uint64_t, size_t>>& sorted = sortedSlots_;
+  sorted.resize(slots.size());
+  for (const auto& slot : slots) sorted[start[dense(slot.first)]++] = slot;
+  slots.swap(sorted);
+}
+
+// Sorts pairs by their lower then higher entry index: bucketed by the lower (below `count`), then
+// each bucket's few others in order.
+void PhysicsWorld::sortPairsByEntries(std::vector<std::pair<size_t, size_t>>& pairs, size_t count) {
+  auto low = [](const std::pair<size_t, size_t>& p) { return std::min(p.first, p.second); };
+  auto high = [](const std::pair<size_t, size_t>& p) { return std::max(p.first, p.second); };
+  std::vector<size_t>& start = pairStart_;
+  start.assign(count + 1, 0);
+  for (const auto& p : pairs) ++start[low(p) + 1];
+  for (size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
+  std::vector<std::pair<size_t, size_t>>& sorted = sortedPairs_;
+  sorted.resize(pairs.size());
+  std::vector<size_t>& next = scratchIndices_;
+  next.assign(start.begin(), start.end() - 1);
+  for (const auto& p : pairs) sorted[next[low(p)]++] = p;
+  for (size_t k = 0; k < count; ++k)
+    if (start[k + 1] - start[k] > 1)
+      std::sort(sorted.begin() + start[k], sorted.begin() + start[k + 1],
+                [&](const auto& x, const auto& y) { return high(x) < high(y); });
+  pairs.swap(sorted);
 }
 
 // Every active, enabled component of the object hears it; one that throws is reported once and the
@@ -783,6 +1012,18 @@ void PhysicsWorld::deliver(SceneObject& object, const Collision& collision) cons
       report("unknown exception");
     }
   }
+}
+
+std::optional<Vec3> solidColliderMiddle(const SceneObject& object) {
+  for (const auto& c : object.components()) {
+    auto* collider = dynamic_cast<const Collider*>(c.get());
+    if (!collider || !collider->isActiveAndEnabled() || collider->isTrigger) continue;
+    Shape shape = collider->worldShape();
+    if (auto* s = std::get_if<SphereShape>(&shape)) return s->center;
+    if (auto* b = std::get_if<BoxShape>(&shape)) return b->center;
+    if (auto* k = std::get_if<CapsuleShape>(&shape)) return (k->bottom + k->top) * 0.5f;
+  }
+  return std::nullopt;
 }
 
 // ================================================================================================

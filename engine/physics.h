@@ -18,9 +18,11 @@
 // a hit zone passes out of it); a ray starting on a surface reports it at distance 0 only when it
 // heads into the shape. Grazing (tangent) rays hit at the tangent point.
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -67,14 +69,28 @@ struct GroundShape {
 };
 using Shape = std::variant<SphereShape, BoxShape, CapsuleShape, GroundShape>;
 
+// An axis-aligned box around a bounded shape (the broad phase of the step).
+struct Bounds {
+  Vec3 min, max;
+  bool overlaps(const Bounds& o, float slop) const {
+    return min.x <= o.max.x + slop && o.min.x <= max.x + slop && min.y <= o.max.y + slop &&
+           o.min.y <= max.y + slop && min.z <= o.max.z + slop && o.min.z <= max.z + slop;
+  }
+};
+
 // --- Colliders -----------------------------------------------------------------------------------
 
 // A shape in its object's world pose. Joins the physics world when created, leaves it when destroyed.
+//
+// The physics world keeps each collider's shape and body from one query to the next: the shape is
+// worked out again only when the object (or an ancestor) moved or a sizing field changed, the body
+// only when the hierarchy changed or a body joined or left the physics world at or above it.
 class Collider : public Component {
  public:
   // Reported by queries (unless asked not to) but never touches anything.
   bool isTrigger = false;
 
+  // Worked out from the transform and the fields on every call.
   virtual Shape worldShape() const = 0;
   // The rigid body on this object or its nearest ancestor that has one; nullptr for a static collider.
   Rigidbody* attachedRigidbody() const;
@@ -83,10 +99,44 @@ class Collider : public Component {
   void onDestroy() override;
 
  protected:
+  // The numbers besides the transform that worldShape reads, so a changed field is seen at once.
+  using ShapeInputs = std::array<float, 7>;
+  virtual ShapeInputs shapeInputs() const { return {}; }
   // What is wrong with the field values, or empty; said once when the collider is created.
   virtual std::string fieldProblem() const { return {}; }
   // The largest absolute axis of the object's scale, which sizes radii.
   float radiusScale() const;
+
+ private:
+  friend class PhysicsWorld;
+  friend class Rigidbody;
+
+  // Makes the colliders on `object` and below look their body up again.
+  static void forgetBodyLinks(SceneObject& object);
+  // worldShape(), reused while the transform chain and the shape inputs are those it was made from.
+  const Shape& cachedShape() const;
+  Rigidbody* findRigidbody() const;
+
+  // The transforms from the collider's own up to the root, with their write counts, as the shape was
+  // made; deeper chains are not cached.
+  static constexpr size_t kCachedDepth = 8;
+  struct ShapeCache {
+    Shape shape;
+    ShapeInputs inputs{};
+    std::array<std::pair<const Transform*, std::uint64_t>, kCachedDepth> chain{};
+    size_t depth = 0;
+    std::uint64_t hierarchyVersion = 0;  // any re-parenting on the chain since makes it stale
+    bool valid = false;
+  };
+  struct BodyLink {
+    Ref<Rigidbody> body;
+    std::uint64_t hierarchyVersion = 0;
+    bool valid = false;
+  };
+  mutable ShapeCache shapeCache_;
+  mutable BodyLink bodyLink_;
+  std::uint64_t serial_ = 0;  // given by the physics world on joining; never reused
+  bool joined_ = false;       // in the physics world's lists and not yet left
 };
 
 class SphereCollider : public Collider {
@@ -98,6 +148,7 @@ class SphereCollider : public Collider {
   static void reflect(TypeBuilder<SphereCollider>& t);
 
  protected:
+  ShapeInputs shapeInputs() const override { return {center.x, center.y, center.z, radius}; }
   std::string fieldProblem() const override;
 };
 
@@ -110,6 +161,7 @@ class BoxCollider : public Collider {
   static void reflect(TypeBuilder<BoxCollider>& t);
 
  protected:
+  ShapeInputs shapeInputs() const override { return {center.x, center.y, center.z, size.x, size.y, size.z}; }
   std::string fieldProblem() const override;
 };
 
@@ -124,6 +176,7 @@ class CapsuleCollider : public Collider {
   static void reflect(TypeBuilder<CapsuleCollider>& t);
 
  protected:
+  ShapeInputs shapeInputs() const override { return {center.x, center.y, center.z, radius, height}; }
   std::string fieldProblem() const override;
 };
 
@@ -168,6 +221,8 @@ class Rigidbody : public Component {
   float usableMass();
   bool refuseNonFinite(Vec3 v, const char* what);
 
+  size_t stepSlot_ = 0;              // its place in the physics world's body list, set each step
+  bool joined_ = false;              // in the physics world's body list
   Vec3 pendingAcceleration_;         // spent by the next step
   Vec3 pendingAngularAcceleration_;  // spent by the next step
   Vec3 contactVelocity_;  // after this step's integration, before the ground stopped it
@@ -194,12 +249,17 @@ class CharacterController : public Collider {
   static void reflect(TypeBuilder<CharacterController>& t);
 
  protected:
+  ShapeInputs shapeInputs() const override { return {center.x, center.y, center.z, radius, height}; }
   std::string fieldProblem() const override;
 
  private:
   bool grounded_ = false;
   Vec3 velocity_;
 };
+
+// The middle of the object's first solid (enabled, not trigger) collider: where a shot at it should go.
+// Nothing when the object carries none.
+std::optional<Vec3> solidColliderMiddle(const SceneObject& object);
 
 // --- Collisions and hits -------------------------------------------------------------------------
 
@@ -262,19 +322,28 @@ class PhysicsWorld : public EngineSystem {
   void remove(Rigidbody& body);
 
  private:
-  struct Entry;  // a live collider's shape and body for one step
-  struct Pair {
-    Ref<Collider> a, b;
+  // A live solid collider's shape and body for one step.
+  struct Entry {
+    Collider* collider;
+    Rigidbody* body;  // the active body that moves it, or nullptr
+    Shape shape;
   };
+  // Two colliders' serials, the smaller first.
+  using ContactKey = std::pair<std::uint64_t, std::uint64_t>;
 
+  static bool member(const Ref<Collider>& ref);
   bool inMask(const Collider& collider, LayerMask mask) const;
   template <class F>
   void forEachQueryable(LayerMask mask, TriggerQuery triggers, F&& visit) const;
-  std::vector<Entry> solidEntries() const;
+  void gatherSolidEntries();
+  void indexEntries();
   void integrate(Rigidbody& body, float dt) const;
-  void restOnGround(Rigidbody& body, const std::vector<Entry>& entries, const std::vector<size_t>& grounds,
-                    const std::vector<size_t>& own, float midBefore) const;
+  void restOnGround(Rigidbody& body, std::span<const size_t> own, float midBefore) const;
   void raiseCollisions();
+  void sortPairsByEntries(std::vector<std::pair<size_t, size_t>>& pairs, size_t count);
+  void sortSlots(std::vector<std::pair<std::uint64_t, size_t>>& slots);
+  template <class Visit>
+  void forEachOverlappingPair(const std::vector<std::pair<Bounds, size_t>>& boxes, Visit&& visit);
   void deliver(SceneObject& object, const Collision& collision) const;
 
   World* world_;
@@ -282,7 +351,26 @@ class PhysicsWorld : public EngineSystem {
   std::vector<Ref<Collider>> colliders_;  // creation order
   std::vector<Ref<Collider>> grounds_;    // the ground colliders among them
   std::vector<Ref<Rigidbody>> bodies_;
-  std::vector<Pair> touching_;  // pairs in contact at the end of the last step
+  std::vector<ContactKey> touching_;  // pairs in contact at the end of the last step, sorted
+  std::uint64_t nextSerial_ = 0;
+
+  // The step's picture, kept between steps only so its memory is reused.
+  std::vector<Entry> entries_;
+  std::vector<size_t> groundEntries_;
+  std::vector<size_t> ownStart_;    // body slot k owns ownEntries_[ownStart_[k] .. ownStart_[k + 1])
+  std::vector<size_t> ownEntries_;
+  std::vector<std::pair<size_t, size_t>> candidates_, sortedPairs_;
+  std::vector<size_t> pairStart_, scratchIndices_, unbounded_;
+  std::vector<std::pair<Bounds, size_t>> bounded_;
+  std::vector<float> lowest_;
+  // The broad phase: the cells each box spans, the boxes too large for cells, (cell, box) slots.
+  struct BoxCells {
+    std::int64_t x0, z0, x1, z1;
+  };
+  std::vector<BoxCells> boxCells_;
+  std::vector<size_t> largeBoxes_;
+  std::vector<bool> largeFlags_;
+  std::vector<std::pair<std::uint64_t, size_t>> cellSlots_, sortedSlots_;
 };
 
 // --- Registration --------------------------------------------------------------------------------

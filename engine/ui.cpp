@@ -30,6 +30,10 @@ void Panel::reflect(TypeBuilder<Panel>& t) {
   t.field("rect", &Panel::rect).field("color", &Panel::color).field("title", &Panel::title);
 }
 
+void Image::reflect(TypeBuilder<Image>& t) {
+  t.field("rect", &Image::rect).field("texture", &Image::texture).field("color", &Image::color);
+}
+
 bool FieldCodec<TextAlign>::decode(const DataValue& v, TextAlign& out, const RefResolver&, std::string& error) {
   const std::string* s = v.asString();
   if (s && *s == "left") out = TextAlign::Left;

@@ -1,7 +1,7 @@
 #pragma once
-// The engine's UI: text labels, panels, and buttons with a clickable flag and bound actions. Each has a
-// rectangle in a 1280 x 800 design space, scaled to the screen per axis (as the immediate-mode GUI's
-// design space is); a zero-sized rectangle keeps it off screen.
+// The engine's UI: text labels, panels, pictures, and buttons with a clickable flag and bound actions.
+// Each has a rectangle in a 1280 x 800 design space, scaled to the screen per axis (as the
+// immediate-mode GUI's design space is); a zero-sized rectangle keeps it off screen.
 //
 // A button's bindings are scene data, run in order on a click:
 //   "onClick": [{"target": "GameMaster", "call": "MasterChild.PauSe"},
@@ -71,6 +71,17 @@ class Panel : public Component {
   std::string title;
 
   static void reflect(TypeBuilder<Panel>& t);
+};
+
+// A picture in a design-space rectangle: a padlock over a locked level button, an icon. Its texture
+// is a name from the texture library (assets/textures/NAME.png); `color` tints it, its alpha fades it.
+class Image : public Component {
+ public:
+  Rect rect;
+  std::string texture;
+  Color color{1, 1, 1, 1};
+
+  static void reflect(TypeBuilder<Image>& t);
 };
 
 // The design-space rectangle on the screen, in pixels.

@@ -183,14 +183,19 @@ RIFLES = [("M24", "M24Des", "M24: the bolt-action classic."),
           ("futuristic", "FutusDes", "Futuristic: a rifle from tomorrow.")]
 
 
+# Where a description waits, left of the screen: far enough that even the longest line, centred on
+# that spot, shows no letter.
+OFF_SCREEN = -1500
+
+
 def gun_store_scene():
     tween = {"duration": 0.4}
     rifles = [obj(name, [comp("TweenScale", dict(tween, **{"from": [0, 0, 0], "to": [1, 1, 1]})),
                          comp("GunRotate")], position=[0, 1, 3], scale=[0, 0, 0])
               for name, _, _ in RIFLES]
     descriptions = [obj(des, [comp("Widget"), comp("WidgetLabel", {"text": text}),
-                              comp("TweenPosition", dict(tween, **{"from": [-900, -300, 0], "to": [0, -300, 0]}))],
-                        position=[-900, -300, 0])
+                              comp("TweenPosition", dict(tween, **{"from": [OFF_SCREEN, -300, 0], "to": [0, -300, 0]}))],
+                        position=[OFF_SCREEN, -300, 0])
                     for _, des, text in RIFLES]
     return {"objects": [
         obj("GunStoreManager", [comp("GunStoreManager")]),

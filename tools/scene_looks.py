@@ -124,11 +124,11 @@ def layout_hud(hud):
     set_fields(by_name["Time"], "Label", HUD_LAYOUT["Time"])
     set_fields(by_name["Stages"], "Label", HUD_LAYOUT["Stages"])
     set_fields(by_name["PauseButton"], "Button", HUD_LAYOUT["PauseButton"])
-    # A caption for the count of animals left: a deer's head would do, words do too.
+    # A caption for the count of animals left, on its line and before it: "Left: 3".
     hud["children"] = [c for c in hud["children"] if c["name"] != "StagesCaption"]
     hud["children"].insert(2, {"name": "StagesCaption", "components": [{"type": "Label", "fields": {
-        "text": "Left:", "rect": [120, 64, 160, 30], "fontSize": 22, "color": [1, 1, 1, 0.85]}}]})
-    by_name["Stages"]["components"][0]["fields"]["rect"] = [120, 12, 160, 56]
+        "text": "Left:", "rect": [120, 16, 96, 56], "fontSize": 32, "color": [1, 1, 1, 0.9]}}]})
+    by_name["Stages"]["components"][0]["fields"]["rect"] = [206, 12, 120, 60]
     for name, (title, buttons, texts) in PANELS.items():
         panel = by_name[name]
         height = 130 + 84 * len(buttons)
@@ -392,6 +392,9 @@ for region in ["Jungle", "Desert", "Mountain", "Snow"]:
             button([225 + i * 140, 330, 120, 120], "", 30, color=[0.3, 0.22, 0.1, 0.95])]
         MENU_LAYOUT[f"Canvas/LevelSelection/HuntingStart/{region}-Levels/{region[0]}Level{i + 1}/Number"] = [
             ("Label", {"rect": [225 + i * 140, 330, 120, 120], "fontSize": 56, "align": "center"})]
+        # A padlock hanging on the locked button's lower right corner; the number stays readable.
+        MENU_LAYOUT[f"Canvas/LevelSelection/HuntingStart/{region}-Levels/{region[0]}Lock{i + 1}"] = [
+            ("Image", {"rect": [225 + i * 140 + 62, 330 + 58, 72, 72], "texture": "Lock"})]
 
 STORE_LAYOUT = {
     "Canvas/Next": [button([1110, 350, 120, 100], ">", 56)],
@@ -415,6 +418,10 @@ def showroom_gun(length, stock, metal, scope):
     if scope:
         parts += [part("Scope", "cylinder", METAL, (0, 0.09, 0.05), (0.055, 0.36, 0.055), rotation=[90, 0, 0]),
                   part("ScopeFront", "cylinder", METAL, (0, 0.09, 0.24), (0.075, 0.06, 0.075), rotation=[90, 0, 0])]
+    # The pivot sits at the middle of the rifle's length, so it turns on the spot instead of swinging.
+    middle = (-0.55 + 0.22 + length) / 2
+    for p in parts:
+        p["position"][2] = round(p["position"][2] - middle, 3)
     # Turned side-on to the camera, so the showroom shows each rifle's profile.
     m = pivot("Model", (0, 0, 0), parts, rotation=[0, 90, 0])
     m["scale"] = [1.5, 1.5, 1.5]
@@ -471,6 +478,11 @@ def menu():
     write(path, scene)
 
 
+# Where the showroom's rifles float, in front of its camera at (0, 1.2, 0): close enough that each
+# fills half the screen's width.
+SHOWCASE_Z = 2.2
+
+
 def gun_store():
     path = os.path.join(ASSETS, "scenes", "main", "GunStore.json")
     with open(path) as f:
@@ -479,13 +491,15 @@ def gun_store():
     for name, gun in GUNS.items():
         if "Showroom/" + name in by_path:
             replace_child(by_path["Showroom/" + name], showroom_gun(*gun))
+            by_path["Showroom/" + name]["position"] = [0, 1.1, SHOWCASE_Z]
     room = {"name": "Room", "components": [{"type": "Environment", "fields": {
         "sky": [0.16, 0.14, 0.12, 1], "horizon": [0.2, 0.17, 0.14, 1], "ambient": [0.5, 0.46, 0.42, 1],
         "fogStart": 30, "fogEnd": 80}}], "children": [
         part("Floor", "box", (0.32, 0.22, 0.14), (0, -0.05, 4), (12, 0.1, 12)),
-        part("Wall", "box", (0.26, 0.2, 0.15), (0, 2, 6), (12, 5, 0.2)),
-        part("Plinth", "cylinder", (0.15, 0.13, 0.12), (0, 0.4, 3), (1.2, 0.8, 1.2)),
-        part("Rug", "cylinder", (0.45, 0.12, 0.1), (0, 0.01, 3), (3, 0.02, 3))]}
+        # A pale wall, so dark metal and stocks stand out against it.
+        part("Wall", "box", (0.62, 0.55, 0.44), (0, 2, 6), (12, 5, 0.2)),
+        # The rifle floats over a rug: the rifle is the show, not the furniture.
+        part("Rug", "cylinder", (0.45, 0.12, 0.1), (0, 0.01, SHOWCASE_Z + 0.6), (4, 0.02, 3))]}
     scene["objects"] = [o for o in scene["objects"] if o["name"] not in ("Room", "Sun")]
     scene["objects"].append(room)
     scene["objects"].append({"name": "Sun", "rotation": [50, 20, 0], "components": [

@@ -32,6 +32,9 @@ void HuntBrain::reset() {
   lastTargetPoint_.reset();
   scopeUp_ = triggerHeld_ = false;
   unseenFor_ = searchTurned_ = 0;
+  seen_.clear();
+  looked_ = false;
+  sinceLook_ = lookGap_ = 0;
 }
 
 // From the turn seen since last frame; tiny inputs say too little to learn from.
@@ -77,16 +80,32 @@ void HuntBrain::setTrigger(bool held, InputDriver& input) {
   triggerHeld_ = held;
 }
 
-// A running animal is met where it will be when the bullet gets there.
-Vec3 HuntBrain::lead(const SeenAnimal& target, Vec3 eye, double dt) {
-  if (target.id == target_ && lastTargetPoint_ && dt > 0)
-    targetVelocity_ = targetVelocity_ * 0.5f + ((target.aimPoint - *lastTargetPoint_) / static_cast<float>(dt)) * 0.5f;
-  else
-    targetVelocity_ = {};
-  target_ = target.id;
-  lastTargetPoint_ = target.aimPoint;
-  float flight = (target.aimPoint - eye).length() / settings_.bulletSpeed;
-  return target.aimPoint + targetVelocity_ * flight;
+// A running animal is met where it will be when the bullet gets there. Between two looks the hand
+// follows where the animal was going; a fresh look corrects the speed it seemed to run at.
+Vec3 HuntBrain::lead(const SeenAnimal& target, Vec3 eye, bool freshLook) {
+  if (freshLook) {
+    if (target.id == target_ && lastTargetPoint_ && lookGap_ > 0)
+      targetVelocity_ =
+          targetVelocity_ * 0.5f + ((target.aimPoint - *lastTargetPoint_) / static_cast<float>(lookGap_)) * 0.5f;
+    else
+      targetVelocity_ = {};
+    target_ = target.id;
+    lastTargetPoint_ = target.aimPoint;
+  }
+  Vec3 now = target.aimPoint + targetVelocity_ * static_cast<float>(sinceLook_);
+  float flight = (now - eye).length() / settings_.bulletSpeed;
+  return now + targetVelocity_ * flight;
+}
+
+// The eyes take in the field every lookEvery seconds, as a person's attention does, not every frame.
+bool HuntBrain::look(PlayerSenses& senses, double dt) {
+  sinceLook_ += dt;
+  if (looked_ && sinceLook_ + 1e-9 < settings_.lookEvery) return false;
+  seen_ = senses.animalsInSight();
+  lookGap_ = sinceLook_;
+  sinceLook_ = 0;
+  looked_ = true;
+  return true;
 }
 
 FrameDeeds HuntBrain::think(PlayerSenses& senses, InputDriver& input, double dt) {
@@ -101,10 +120,10 @@ FrameDeeds HuntBrain::think(PlayerSenses& senses, InputDriver& input, double dt)
   learnSensitivity(now, dt);
   lastAngles_ = now;
 
-  std::vector<SeenAnimal> seen = senses.animalsInSight();
-  auto tracked = std::find_if(seen.begin(), seen.end(), [this](const SeenAnimal& a) { return a.id == target_; });
-  if (tracked == seen.end() && !seen.empty()) tracked = seen.begin();
-  if (tracked == seen.end()) {
+  const bool freshLook = look(senses, dt);
+  auto tracked = std::find_if(seen_.begin(), seen_.end(), [this](const SeenAnimal& a) { return a.id == target_; });
+  if (tracked == seen_.end() && !seen_.empty()) tracked = seen_.begin();
+  if (tracked == seen_.end()) {
     target_ = nullptr;
     lastTargetPoint_.reset();
     unseenFor_ += dt;
@@ -115,7 +134,7 @@ FrameDeeds HuntBrain::think(PlayerSenses& senses, InputDriver& input, double dt)
   }
   unseenFor_ = 0;
   searchTurned_ = 0;
-  Vec3 aim = lead(*tracked, view->position, dt);
+  Vec3 aim = lead(*tracked, view->position, freshLook);
   Angles want = anglesOf(aim - view->position);
   turnTowards(now, want, input, dt);
   input.setAxis("Vertical", tracked->distance > settings_.walkBeyond ? 1.0f : 0.0f);

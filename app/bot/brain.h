@@ -17,6 +17,7 @@ struct BrainSettings {
   float fireCone = 0.6f;     // degrees off target within which the scope goes up
   float walkBeyond = 260;    // an animal farther than this is walked towards
   float bulletSpeed = 300;   // what a hunter learns of the rifle: how far to lead a running animal
+  double lookEvery = 0.05;   // seconds between two looks over the field: a person's attention
 };
 
 // What the hands did this frame, for the report.
@@ -45,7 +46,9 @@ class HuntBrain {
   void search(Angles now, InputDriver& input, double dt);
   void setScope(bool up, InputDriver& input);
   void setTrigger(bool held, InputDriver& input);
-  Vec3 lead(const SeenAnimal& target, Vec3 eye, double dt);
+  Vec3 lead(const SeenAnimal& target, Vec3 eye, bool freshLook);
+  // Takes in the field when a look is due; true when it did.
+  bool look(PlayerSenses& senses, double dt);
 
   BrainSettings settings_;
   // Degrees the view turned per unit of axis per second, learnt; the first guess is refined at once.
@@ -57,6 +60,9 @@ class HuntBrain {
   Vec3 targetVelocity_{};
   bool scopeUp_ = false;
   bool triggerHeld_ = false;
+  std::vector<SeenAnimal> seen_;  // what the last look took in
+  bool looked_ = false;
+  double sinceLook_ = 0, lookGap_ = 0;
   double unseenFor_ = 0;   // seconds with nothing in sight
   double searchTurned_ = 0;  // degrees turned in the current search sweep
 };

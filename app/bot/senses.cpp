@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <variant>
 
 namespace hunt::bot {
 
@@ -10,19 +9,6 @@ namespace {
 
 constexpr float kSightRange = 1000;  // the rifle's aim reaches this far; farther is a speck
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
-
-// Where a player would put the crosshair on the animal: the middle of its body collider.
-std::optional<Vec3> bodyMiddle(const SceneObject& animal) {
-  for (const auto& c : animal.components()) {
-    auto* collider = dynamic_cast<const Collider*>(c.get());
-    if (!collider || !collider->isActiveAndEnabled() || collider->isTrigger) continue;
-    Shape shape = collider->worldShape();
-    if (auto* s = std::get_if<SphereShape>(&shape)) return s->center;
-    if (auto* b = std::get_if<BoxShape>(&shape)) return b->center;
-    if (auto* k = std::get_if<CapsuleShape>(&shape)) return (k->bottom + k->top) * 0.5f;
-  }
-  return std::nullopt;
-}
 
 }  // namespace
 
@@ -86,7 +72,7 @@ std::vector<SeenAnimal> PlayerSenses::animalsInSight() const {
   std::optional<View> v = view();
   if (!v) return seen;
   for (SceneObject* animal : world_.findAllWithTag("Enemy")) {
-    std::optional<Vec3> point = bodyMiddle(*animal);
+    std::optional<Vec3> point = solidColliderMiddle(*animal);
     if (!point || !inFrustum(*v, *point) || !inTheOpen(*v, *animal, *point)) continue;
     seen.push_back({animal, *point, (*point - v->position).length()});
   }

@@ -302,4 +302,25 @@ bool buildObjects(const std::vector<ObjectData>& roots, const std::string& origi
   return true;
 }
 
+bool SceneDataCache::build(const Assets& assets, const SceneEntry& entry, const Registry& registry,
+                           BuiltObjects& out, std::string& error, std::pmr::memory_resource* componentMemory) {
+  auto key = std::pair{entry.name, entry.file};
+  auto it = scenes_.find(key);
+  if (it == scenes_.end()) {
+    std::string problem = "cannot be read";
+    auto text = assets.sceneText(entry, &problem);
+    if (!text) {
+      error = "scene \"" + entry.name + "\": file " + entry.file + " " + problem;
+      return false;
+    }
+    Scene scene;
+    if (!parseSceneData(*text, registry, scene.roots, error)) return false;
+    scene.origin = std::move(text->origin);
+    it = scenes_.emplace(std::move(key), std::move(scene)).first;
+  }
+  if (buildObjects(it->second.roots, it->second.origin, registry, out, error, componentMemory)) return true;
+  scenes_.erase(it);
+  return false;
+}
+
 }  // namespace hunt

@@ -11,9 +11,11 @@
 // template the template's root comes first). Broken data stops the load with one message that names the
 // file, the object path and the field.
 
+#include <map>
 #include <memory>
 #include <memory_resource>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/assets.h"
@@ -67,5 +69,22 @@ bool parseTemplateData(const AssetText& file, const Registry& registry, ObjectDa
 // these objects by their paths.
 bool buildObjects(const std::vector<ObjectData>& roots, const std::string& origin, const Registry& registry,
                   BuiltObjects& out, std::string& error, std::pmr::memory_resource* componentMemory = nullptr);
+
+// Scene files parsed once per run: the first load of a scene reads and parses its file, every later
+// load of it builds from the parsed data. A file that cannot be read or does not build is not kept,
+// so the next load reads it again and says again what is wrong.
+class SceneDataCache {
+ public:
+  // Builds the scene's objects as buildObjects does; false with `error` set.
+  bool build(const Assets& assets, const SceneEntry& entry, const Registry& registry, BuiltObjects& out,
+             std::string& error, std::pmr::memory_resource* componentMemory = nullptr);
+
+ private:
+  struct Scene {
+    std::vector<ObjectData> roots;
+    std::string origin;  // the file it came from, for messages
+  };
+  std::map<std::pair<std::string, std::string>, Scene, std::less<>> scenes_;  // by scene name and file
+};
 
 }  // namespace hunt

@@ -46,6 +46,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  transform_.hierarchyChanged();
   if (keepWorldPose) {
     transform_.setPosition(position);
     transform_.setRotation(rotation);

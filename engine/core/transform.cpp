@@ -17,6 +17,7 @@ Vec3 Transform::position() const {
 void Transform::setPosition(Vec3 world) {
   const Transform* p = parent();
   localPosition_ = p ? p->inverseTransformPoint(world) : world;
+  poseChanged();
 }
 
 Quat Transform::rotation() const {
@@ -27,6 +28,7 @@ Quat Transform::rotation() const {
 void Transform::setRotation(Quat world) {
   const Transform* p = parent();
   localRotation_ = (p ? p->rotation().inverse() * world : world).normalized();
+  poseChanged();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -58,13 +60,18 @@ void Transform::rotateAround(Vec3 point, Vec3 axis, float degrees) {
 void Transform::rotate(Vec3 eulerDegrees, bool selfSpace) {
   Quat q = Quat::euler(eulerDegrees);
   if (selfSpace)
-    localRotation_ = (localRotation_ * q).normalized();
+    setLocalRotation(localRotation_ * q);
   else
     setRotation(q * rotation());
 }
 
 void Transform::translate(Vec3 delta, bool selfSpace) {
   setPosition(position() + (selfSpace ? rotation() * delta : delta));
+}
+
+void Transform::hierarchyChanged() {
+  ++hierarchyVersion_;
+  for (SceneObject* child : owner_->children()) child->transform().hierarchyChanged();
 }
 
 }  // namespace hunt

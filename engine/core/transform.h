@@ -1,6 +1,10 @@
 #pragma once
 // Position, rotation and scale of a scene object, local to its parent, with world-space views.
-// World values are derived from the parent chain on every read, so nothing can go stale.
+// World values are derived from the parent chain on every read, so nothing can go stale. Caches of
+// world-space data kept elsewhere (collider shapes) compare the chain's localVersion() counts instead
+// of recomputing.
+
+#include <cstdint>
 
 #include "engine/math.h"
 
@@ -15,13 +19,25 @@ class Transform {
   Transform& operator=(const Transform&) = delete;
 
   Vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vec3 p) { localPosition_ = p; }
+  void setLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    poseChanged();
+  }
   Quat localRotation() const { return localRotation_; }
-  void setLocalRotation(Quat r) { localRotation_ = r.normalized(); }
+  void setLocalRotation(Quat r) {
+    localRotation_ = r.normalized();
+    poseChanged();
+  }
   Vec3 localScale() const { return localScale_; }
-  void setLocalScale(Vec3 s) { localScale_ = s; }
+  void setLocalScale(Vec3 s) {
+    localScale_ = s;
+    poseChanged();
+  }
   Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void setLocalEulerAngles(Vec3 deg) { localRotation_ = Quat::euler(deg); }
+  void setLocalEulerAngles(Vec3 deg) {
+    localRotation_ = Quat::euler(deg);
+    poseChanged();
+  }
 
   Vec3 position() const;
   void setPosition(Vec3 p);
@@ -54,8 +70,24 @@ class Transform {
   SceneObject& object() const { return *owner_; }
   Transform* parent() const;
 
+  // Rises with every write to this transform's own values. The world pose is unchanged while this and
+  // the counts of every ancestor are (and the ancestors are the same); only ever compared with an
+  // earlier value of itself.
+  std::uint64_t localVersion() const { return localVersion_; }
+  // Rises whenever this object or an ancestor gets a new parent (rare, so it is pushed down at once).
+  std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+
  private:
+  friend class SceneObject;
+
+  // Every write ends here.
+  void poseChanged() { ++localVersion_; }
+  // Called by SceneObject::setParent for the re-parented object.
+  void hierarchyChanged();
+
   SceneObject* owner_;
+  std::uint64_t localVersion_ = 0;
+  std::uint64_t hierarchyVersion_ = 0;
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_ = Vec3::one();

@@ -226,14 +226,9 @@ bool World::replaceScene(int buildIndex) {
     lastLoadError_ = std::move(message);
     return false;
   };
-  std::string problem = "cannot be read";
-  auto text = assets_->sceneText(entry, &problem);
-  if (!text) return fail("scene \"" + entry.name + "\": file " + entry.file + " " + problem);
-  std::vector<ObjectData> roots;
   std::string error;
-  if (!parseSceneData(*text, registry_, roots, error)) return fail(error);
   BuiltObjects built;
-  if (!buildObjects(roots, text->origin, registry_, built, error, &componentMemory_)) return fail(error);
+  if (!sceneData_.build(*assets_, entry, registry_, built, error, &componentMemory_)) return fail(error);
 
   for (SceneObject* root : this->roots())
     if (!root->keptAlive_) destroyNow(*root);

@@ -246,6 +246,7 @@ class World {
 
   Scheduler scheduler_{*this};
 
+  SceneDataCache sceneData_;
   std::map<std::string, std::unique_ptr<ObjectData>, std::less<>> templates_;
   std::set<std::string, std::less<>> brokenTemplates_;
 

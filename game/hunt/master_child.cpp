@@ -87,13 +87,22 @@ void MasterChild::switchPanels(std::span<const PanelSwitch> panels) {
   for (const PanelSwitch& p : panels) setActive(*this, this->*p.panel, p.shown);
 }
 
-std::string MasterChild::formatTime(float seconds) {
+namespace {
+// The minutes and seconds a countdown shows.
+std::pair<int, int> shownTime(float seconds) {
   int minutes = static_cast<int>(std::floor(seconds / 60.0f));
   int secs = static_cast<int>(std::floor(seconds - static_cast<float>(minutes) * 60.0f));
+  return {minutes, secs};
+}
+
+std::string timeText(std::pair<int, int> shown) {
   char text[32];
-  std::snprintf(text, sizeof text, "%d:%02d", minutes, secs);
+  std::snprintf(text, sizeof text, "%d:%02d", shown.first, shown.second);
   return text;
 }
+}  // namespace
+
+std::string MasterChild::formatTime(float seconds) { return timeText(shownTime(seconds)); }
 
 // ------------------------------------------------------------------------------------------------
 // Start-up
@@ -178,9 +187,19 @@ void MasterChild::presentEndStates() {
   }
 }
 
+// The texts are made only when what they show changes, and a label is written only when it does not
+// already hold its text (whoever changed it meanwhile).
 void MasterChild::updateLabels() {
-  if (hunt::Label* label = resolve(*this, timeLabel)) label->setText(formatTime(Levelstime));
-  if (hunt::Label* label = resolve(*this, StagesLabel)) label->setText(std::to_string(RemianedStages));
+  if (hunt::Label* label = resolve(*this, timeLabel)) {
+    const std::pair<int, int> shown = shownTime(Levelstime);
+    if (!timeText_ || timeText_->first != shown) timeText_.emplace(shown, timeText(shown));
+    if (label->text() != timeText_->second) label->setText(timeText_->second);
+  }
+  if (hunt::Label* label = resolve(*this, StagesLabel)) {
+    if (!stagesText_ || stagesText_->first != RemianedStages)
+      stagesText_.emplace(RemianedStages, std::to_string(RemianedStages));
+    if (label->text() != stagesText_->second) label->setText(stagesText_->second);
+  }
 }
 
 // Repeats every pass once decided: the countdown stands still, so the same outcome is found again.

@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio.h"
@@ -87,6 +88,9 @@ class MasterChild : public hunt::Component {
   bool isEscaped = false;
   int togle = 1;
   hunt::Ref<hunt::AudioSource> music_;
+  // The labels' last texts with what they show (minutes and seconds; the animals left).
+  std::optional<std::pair<std::pair<int, int>, std::string>> timeText_;
+  std::optional<std::pair<int, std::string>> stagesText_;
 };
 
 }  // namespace game

@@ -113,16 +113,14 @@ void GunBehaviour::zoomView() {
   } else {
     reportMissing("main camera (a camera on an object tagged \"MainCamera\")");
   }
-  SceneObject* gunView = world().findByName("GunView");
-  if (hunt::Camera* camera = gunView ? gunView->getComponent<hunt::Camera>() : nullptr)
+  if (hunt::Camera* camera = gunViewCamera())
     camera->setEnabled(!Zooming);
   else
     reportMissing(kGunViewRef);
 }
 
 void GunBehaviour::mirrorMovement() {
-  SceneObject* player = world().findWithTag("Player");
-  const Movement* movement = player ? player->getComponent<Movement>() : nullptr;
+  const Movement* movement = playerMovement();
   if (!movement) return reportMissing(kPlayerRef);
   setPose("walk", movement->Walk);
   setPose("aim", movement->aim);
@@ -196,6 +194,28 @@ void GunBehaviour::setPose(const char* parameter, bool value) {
     animator->setBool(parameter, value);
   else
     reportMissing("anim (the Animator on the rifle's own object)");
+}
+
+namespace {
+// A component found by its object's name or tag stays the answer while it lives on an active object
+// that still has that name or tag; only then is the scene searched again.
+bool stillThere(const hunt::Component* c) {
+  return c && c->alive() && c->object().alive() && c->object().activeInHierarchy();
+}
+}  // namespace
+
+hunt::Camera* GunBehaviour::gunViewCamera() {
+  if (hunt::Camera* kept = gunView_.get(); stillThere(kept) && kept->object().name() == "GunView") return kept;
+  SceneObject* holder = world().findByName("GunView");
+  gunView_ = holder ? holder->getComponent<hunt::Camera>() : nullptr;
+  return gunView_.get();
+}
+
+Movement* GunBehaviour::playerMovement() {
+  if (Movement* kept = player_.get(); stillThere(kept) && kept->object().tag() == "Player") return kept;
+  SceneObject* holder = world().findWithTag("Player");
+  player_ = holder ? holder->getComponent<Movement>() : nullptr;
+  return player_.get();
 }
 
 hunt::Camera* GunBehaviour::normalCamera() {

@@ -24,6 +24,8 @@ class Camera;
 
 namespace game {
 
+class Movement;
+
 // Where the aim ray last struck. The collider is held by handle: it may be gone by the next frame.
 struct AimHit {
   hunt::Vec3 point;
@@ -65,6 +67,12 @@ class GunBehaviour : public hunt::Component {
   int Smooth = 3;
   std::optional<AimHit> hit;
 
+ private:
+  hunt::Ref<hunt::Camera> gunView_;
+  hunt::Ref<Movement> player_;
+
+ public:
+
   // Lowers the "shoot" pose; for animation events and buttons bound to it.
   void ShootFalse();
 
@@ -86,6 +94,10 @@ class GunBehaviour : public hunt::Component {
   void setPose(const char* parameter, bool value);
   // The camera on NormalCamera's object, or nullptr (said once).
   hunt::Camera* normalCamera();
+  // The camera on the object named "GunView" and the Movement on the object tagged "Player", kept
+  // from frame to frame and looked up again only once they are gone, inactive or renamed/retagged.
+  hunt::Camera* gunViewCamera();
+  Movement* playerMovement();
   // An instance of `templ` at `spawn`'s placement, pushed along its forward and spun at random.
   hunt::SceneObject* launch(const hunt::TemplateHandle& templ, const hunt::Ref<hunt::SceneObject>& spawn,
                             const char* spawnField, float push);

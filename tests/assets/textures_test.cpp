@@ -15,6 +15,7 @@
 
 #include "app/startup.h"
 #include "engine/imgui.h"
+#include "engine/ui.h"
 #include "game/progress/game_master.h"
 
 namespace hunt {
@@ -37,8 +38,14 @@ std::string pngProblem(const fs::path& path) {
   return "";
 }
 
+// The pictures of the engine UI's images under an object, shown or not (a lock waits hidden in its panel).
+void imagesUnder(const SceneObject& o, std::set<std::string>& names) {
+  for (const Image* image : o.getComponents<Image>()) names.insert(image->texture);
+  for (const SceneObject* child : o.children()) imagesUnder(*child, names);
+}
+
 // The textures and button looks a scene's GUI draws over a few frames (and, with `scope`, with the
-// rifle's scope raised too).
+// rifle's scope raised too), and the pictures of its UI images.
 std::set<std::string> drawnBy(const std::string& build, const std::string& scene, bool scope) {
   fs::path prefs = fs::temp_directory_path() / ("hunt-textures-" + std::to_string(::getpid()) + ".json");
   app::StartOptions options;
@@ -67,6 +74,7 @@ std::set<std::string> drawnBy(const std::string& build, const std::string& scene
   };
   frame();
   frame();
+  for (const SceneObject* root : world.roots()) imagesUnder(*root, drawn);
   if (scope) {
     world.input().driver().tap("Fire3");
     frame();
@@ -86,6 +94,7 @@ TEST(ShippedTexturesTest, EveryTextureTheScreensDrawHasItsPicture) {
   };
   const Case cases[] = {
       {"main", "PlayGame", true, {"Crosshair", "ScopeView"}},
+      {"main", "menu", false, {"Lock"}},
       {"classic", "MainManu", false, {"MenuBackground", "ButtonPlay"}},
       {"classic", "LevelSelection_D", false, {"LevelsBackground", "ButtonLevel1"}},
       {"classic", "WolfLevel1", false, {"ButtonPause"}},

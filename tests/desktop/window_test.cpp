@@ -2,126 +2,18 @@
 // test runs `hunt play` with a script and reads its screenshots pixel by pixel (no golden images).
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
-#include <cmath>
-#include <cstdlib>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <filesystem>
-#include <fstream>
 #include <array>
-#include <functional>
-#include <optional>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "window_play.h"
+
 namespace {
 
+using namespace hunt_window_test;
 namespace fs = std::filesystem;
-
-struct Rgb {
-  int r, g, b;
-  int luminance() const { return (r * 3 + g * 6 + b) / 10; }
-};
-
-struct Image {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgba;
-
-  static Image load(const fs::path& file) {
-    Image i;
-    int channels = 0;
-    unsigned char* data = stbi_load(file.string().c_str(), &i.width, &i.height, &channels, 4);
-    if (!data) return i;
-    i.rgba.assign(data, data + static_cast<size_t>(i.width) * i.height * 4);
-    stbi_image_free(data);
-    return i;
-  }
-  bool empty() const { return rgba.empty(); }
-  Rgb at(int x, int y) const {
-    const unsigned char* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
-    return {p[0], p[1], p[2]};
-  }
-  // Pixels of the rectangle (x, y, w, h) that pass the test.
-  int count(int x, int y, int w, int h, const std::function<bool(Rgb)>& test) const {
-    int n = 0;
-    for (int j = std::max(0, y); j < std::min(height, y + h); ++j)
-      for (int i = std::max(0, x); i < std::min(width, x + w); ++i) n += test(at(i, j)) ? 1 : 0;
-    return n;
-  }
-  double meanLuminance(int x, int y, int w, int h) const {
-    double sum = 0;
-    int n = 0;
-    for (int j = y; j < y + h; ++j)
-      for (int i = x; i < x + w; ++i, ++n) sum += at(i, j).luminance();
-    return n ? sum / n : 0;
-  }
-};
-
-bool near(Rgb a, Rgb b, int tolerance) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
-
-std::string readFile(const fs::path& p) {
-  std::ifstream f(p);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-struct PlayRun {
-  int exitCode = -1;
-  std::string out, err;
-  fs::path dir;
-  Image shot(const std::string& name) const { return Image::load(dir / name); }
-};
-
-// Runs `hunt play` in a fresh folder; nothing when there is no way to show a window.
-std::optional<PlayRun> play(const std::string& name, const std::string& script, const std::string& size = "1280x800",
-                        const std::string& extra = "") {
-  static const bool haveXvfb = std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
-  if (!haveXvfb) return std::nullopt;
-  PlayRun run;
-  run.dir = fs::temp_directory_path() / ("hunt-window-" + name + "-" + std::to_string(::getpid()));
-  fs::remove_all(run.dir);
-  fs::create_directories(run.dir);
-  std::ofstream(run.dir / "script.hunt") << script;
-  // Mesa and the X libraries keep some memory to the end on purpose; our own leaks are the headless
-  // tests' business.
-  std::string command = "cd '" + run.dir.string() +
-                        "' && LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1920x1080x24' '" +
-                        HUNT_EXE + "' play --prefs prefs.json --vsync off --size " + size + " " + extra +
-                        " script.hunt >out.txt 2>err.txt";
-  int status = std::system(command.c_str());
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = readFile(run.dir / "out.txt");
-  run.err = readFile(run.dir / "err.txt");
-  return run;
-}
-
-#define PLAY_OR_SKIP(var, ...)                                            \
-  std::optional<PlayRun> var##Run = play(__VA_ARGS__);                        \
-  if (!var##Run) GTEST_SKIP() << "no xvfb-run here: the window cannot be shown"; \
-  const PlayRun& var = *var##Run
-
-// The colour a texture's visible pixels mostly have, or the missing-texture placeholder's magenta.
-Rgb textureColour(const std::string& name) {
-  Image t = Image::load(fs::path(HUNT_ASSETS_DIR) / "textures" / (name + ".png"));
-  if (t.empty()) return {255, 0, 255};
-  long r = 0, g = 0, b = 0, n = 0;
-  for (int y = 0; y < t.height; ++y)
-    for (int x = 0; x < t.width; ++x)
-      if (t.rgba[(static_cast<size_t>(y) * t.width + x) * 4 + 3] > 200) {
-        Rgb p = t.at(x, y);
-        r += p.r, g += p.g, b += p.b, ++n;
-      }
-  return n ? Rgb{static_cast<int>(r / n), static_cast<int>(g / n), static_cast<int>(b / n)} : Rgb{255, 0, 255};
-}
-
-std::string scriptFile(const std::string& name) { return readFile(fs::path(HUNT_ASSETS_DIR) / "scripts" / name); }
 
 TEST(Window, PlaysLevelOneFromTheSplashToTheNextPanel) {
   PLAY_OR_SKIP(run, "level1", scriptFile("window-level1.hunt"));
@@ -139,6 +31,10 @@ TEST(Window, PlaysLevelOneFromTheSplashToTheNextPanel) {
   auto gold = [](Rgb p) { return p.r > 220 && p.g > 190 && p.b < 170; };
   EXPECT_GT(hud.count(540, 12, 200, 64, white), 150) << "no countdown text at the top of the hunt";
   EXPECT_GT(hud.count(120, 12, 160, 56, gold), 60) << "no count of animals left at the top left";
+  // It reads "Left: 3" on one line: the caption before the number, nothing under them.
+  EXPECT_GT(hud.count(120, 16, 84, 56, white), 60) << "no \"Left:\" before the count of animals";
+  EXPECT_EQ(hud.count(120, 20, 84, 56, gold), 0) << "the count of animals stands where its caption belongs";
+  EXPECT_LT(hud.count(120, 76, 200, 36, white), 10) << "text under the count of animals: the HUD reads on two lines";
   Rgb cross = textureColour("Crosshair");
   EXPECT_GT(hud.count(590, 350, 100, 100, [&](Rgb p) { return near(p, cross, 40); }), 60)
       << "no crosshair at the centre with the scope down";
@@ -333,6 +229,80 @@ TEST(Window, AMeshOfNoKnownShapeIsSaidOnceAndTheGameGoesOn) {
   ASSERT_FALSE(odd.empty());
   EXPECT_GT(odd.count(270, 150, 100, 100, [](Rgb p) { return p.r > 100 && p.g < 60 && p.b < 60; }), 500)
       << "the unknown mesh was not drawn as a box in its colour";
+}
+
+// The showroom presents each rifle large in the middle of the screen, its description whole below it
+// once the tweens have ended (0.4 s).
+TEST(Window, TheShowroomShowsEachRifleLargeAndCentredWithItsWholeDescription) {
+  std::string script = "load GunStore\nwait 0.55\nscreenshot rifle1.png\n";
+  for (int rifle = 2; rifle <= 5; ++rifle)
+    script += "click Canvas/Next\nwait 0.55\nscreenshot rifle" + std::to_string(rifle) + ".png\n";
+  PLAY_OR_SKIP(run, "showroom", script);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  auto gold = [](Rgb p) { return p.r > 220 && p.g > 190 && p.b < 170; };
+  for (int rifle = 1; rifle <= 5; ++rifle) {
+    SCOPED_TRACE("rifle " + std::to_string(rifle));
+    Image shot = run.shot("rifle" + std::to_string(rifle) + ".png");
+    ASSERT_EQ(shot.width, 1280);
+    // The rifle: what stands out from the back wall in the band between the buttons' tops and the floor.
+    Rgb wall = shot.at(640, 150);
+    int left = shot.width, right = -1;
+    for (int y = 300; y < 530; ++y)
+      for (int x = 180; x < 1100; ++x)
+        if (!near(shot.at(x, y), wall, 40)) left = std::min(left, x), right = std::max(right, x);
+    ASSERT_GE(right, left) << "no rifle in the showroom";
+    EXPECT_GT(right - left, 380) << "the rifle is a small thing in the room: " << right - left << " pixels wide";
+    EXPECT_NEAR((left + right) / 2.0, 640, 120) << "the rifle is not in the middle";
+    EXPECT_GT(shot.count(300, 670, 680, 60, gold), 400) << "no description under the rifle";
+    EXPECT_EQ(shot.count(0, 600, 24, 200, gold) + shot.count(1256, 600, 24, 200, gold), 0)
+        << "a description runs off the edge of the screen";
+  }
+}
+
+// On a fresh start only level 1 is open: the other level buttons of the region carry a padlock.
+TEST(Window, LockedLevelButtonsCarryAPadlock) {
+  PLAY_OR_SKIP(run, "locks", "load menu\nframes 3\nclick *Play\nclick *Hunt\nwait 1\nscreenshot levels.png\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  Image levels = run.shot("levels.png");
+  ASSERT_FALSE(levels.empty());
+  // The padlock's brass body, brighter than any button or the land behind.
+  auto brass = [](Rgb p) { return p.r > 170 && p.g > 120 && p.b < 100 && p.r - p.b > 100; };
+  // Each level button's lower right corner, where its padlock hangs (buttons 140 pixels apart).
+  auto padlock = [&](int level) { return levels.count(225 + (level - 1) * 140 + 70, 396, 60, 60, brass); };
+  EXPECT_LT(padlock(1), 40) << "the open level 1 shows a padlock";
+  for (int level = 2; level <= 6; ++level) EXPECT_GT(padlock(level), 300) << "locked level " << level << " shows no padlock";
+}
+
+// Broken art: a picture that is no PNG and a clip that is no WAV are each said once, naming the file,
+// and the game goes on, the picture as the placeholder, the clip as silence.
+TEST(Window, ABrokenPictureOrSoundFileIsSaidOnceAndTheGameGoesOn) {
+  fs::path dir = fs::temp_directory_path() / ("hunt-window-broken-data-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "scenes");
+  fs::create_directories(dir / "textures");
+  fs::create_directories(dir / "sounds");
+  std::ofstream(dir / "textures" / "Torn.png") << "\x89PNG but not really";
+  std::ofstream(dir / "sounds" / "Cracked.wav") << "RIFF, then nothing a sound is made of";
+  std::ofstream(dir / "broken.build.json")
+      << R"({"title": "Broken", "package": "com.example.broken", "storeBase": "https://example.com",
+            "scenes": [{"name": "Only", "file": "scenes/only.json"}]})";
+  std::ofstream(dir / "scenes" / "only.json") << R"({"objects": [
+    {"name": "Sign", "components": [{"type": "Image", "fields": {"rect": [440, 200, 400, 400], "texture": "Torn"}}]},
+    {"name": "Bell", "components": [{"type": "AudioSource", "fields": {
+      "clip": {"name": "Cracked", "length": 0.5}, "loop": true, "playOnAwake": true}}]}]})";
+  PLAY_OR_SKIP(run, "broken", "frames 5\nscreenshot torn.png\nframes 5\nprint scene\n", "640x400",
+               "--build '" + (dir / "broken.build.json").string() + "'");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("scene = Only 0"), std::string::npos) << "the game did not go on:\n" << run.out;
+  auto times = [&](const std::string& what) {
+    std::regex said(what);
+    return std::distance(std::sregex_iterator(run.err.begin(), run.err.end(), said), std::sregex_iterator());
+  };
+  EXPECT_EQ(times("Torn\\.png"), 1) << "the broken picture is not said once, by its file:\n" << run.err;
+  EXPECT_EQ(times("Cracked\\.wav"), 1) << "the broken clip is not said once, by its file:\n" << run.err;
+  Image torn = run.shot("torn.png");
+  ASSERT_FALSE(torn.empty());
+  EXPECT_GT(torn.count(220, 100, 200, 200, [](Rgb p) { return p.r > 200 && p.g < 80 && p.b > 200; }), 200)
+      << "the broken picture is not drawn as the magenta placeholder where it belongs";
 }
 
 // The classic menu's buttons are laid out in a 1280 x 800 design space and scaled per axis.

@@ -197,6 +197,21 @@ TEST_F(BulletTest, TheSoundGateIsAskedInEveryStep) {
   EXPECT_TRUE(source.enabled());
 }
 
+// Frames come faster than physics steps (0.01 s against 0.02 s): a bullet whose first frame has no
+// step must not whiz for that frame with the sound switched off.
+TEST_F(BulletTest, ABulletFiredWithTheSoundOffIsSilentFromItsFirstFrame) {
+  setBulletSoundGate(*t.world, [](World&) { return false; });
+  t.addTemplate("Whizzer", R"({"name": "Whizzer", "components": [{"type": "Bullet"},
+      {"type": "AudioSource", "fields": {"clip": {"name": "BulletWhiz", "length": 0.3}, "playOnAwake": true}}]})");
+  SceneObject* o = t.world->instantiate("Whizzer", {}, {});
+  ASSERT_NE(o, nullptr);
+  const AudioSource& source = *o->getComponent<AudioSource>();
+  for (int frame = 1; frame <= 3; ++frame) {
+    t.frames(1, 0.01);
+    EXPECT_FALSE(source.isPlaying() && source.isActiveAndEnabled()) << "the bullet is heard in frame " << frame;
+  }
+}
+
 TEST(BulletSoundGate, EachWorldKeepsItsOwnGate) {
   TestWorld quiet, loud;
   ASSERT_TRUE(quiet.start());

@@ -212,6 +212,47 @@ TEST(CoreSceneFileOnDiskTest, MessagesNameTheFile) {
   std::filesystem::remove_all(root);
 }
 
+// A scene file is read once per run, and a reload builds the scene as the file has it, not as the
+// last visit left it.
+TEST(CoreSceneFileOnDiskTest, AReloadBuildsFromTheFileReadAtTheFirstLoad) {
+  const std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / "hunt_core_scene_reload";
+  std::filesystem::create_directories(root / "scenes");
+  auto write = [&](const char* file, const char* text) { std::ofstream(root / "scenes" / file) << text; };
+  write("hud.json", R"({"objects": [{"name": "HUD", "children": [{"name": "Time", "components": [
+                       {"type": "Label", "fields": {"text": "0:00"}}]}]}]})");
+  write("broken.json", R"({"objects": [{"name": "HUD", "components": [{"type": "Label", "fields": {"text": 1}}]}]})");
+  Registry registry;
+  registerEngineComponents(registry);
+  Lines diagnostics;
+  WorldServices services;
+  services.diagnostics = [&](std::string_view line) { diagnostics.emplace_back(line); };
+  services.log = [](std::string_view) {};
+  WorldHost world(registry, std::make_shared<DirectoryAssets>(root),
+                  BuildSettings{"Hunt", "com.example.hunt", "",
+                                {{"Hud", "scenes/hud.json"}, {"Broken", "scenes/broken.json"}}, "test"},
+                  services);
+  ASSERT_TRUE(world.loadSceneNow("Hud"));
+  world.findByPath("HUD/Time")->getComponent<Label>()->setText("0:59");
+  world.findByPath("HUD/Time")->transform().setPosition({1, 2, 3});
+  // Changing the file now must not show: the run keeps what it read first.
+  write("hud.json", R"({"objects": [{"name": "Other"}]})");
+  ASSERT_TRUE(world.loadSceneNow("Hud"));
+  SceneObject* time = world.findByPath("HUD/Time");
+  ASSERT_NE(time, nullptr) << "the reload should build the scene the first load read";
+  EXPECT_EQ(time->getComponent<Label>()->text(), "0:00") << "the label should show the file's text again";
+  EXPECT_EQ(time->transform().position(), Vec3{}) << "the object should stand where the file puts it";
+  EXPECT_EQ(world.findByPath("Other"), nullptr);
+
+  // A broken file is not kept: each load says what is wrong, and a mended file loads.
+  EXPECT_FALSE(world.loadSceneNow("Broken"));
+  EXPECT_FALSE(world.loadSceneNow("Broken"));
+  EXPECT_EQ(diagnostics.size(), 2u) << "each failed load should say so";
+  write("broken.json", R"({"objects": [{"name": "Mended"}]})");
+  EXPECT_TRUE(world.loadSceneNow("Broken"));
+  EXPECT_NE(world.findByPath("Mended"), nullptr);
+  std::filesystem::remove_all(root);
+}
+
 // --- Templates ---------------------------------------------------------------------------------
 
 TEST_F(CoreSceneFilesTest, InstancesArePlacedAndReferToTheirOwnParts) {

@@ -232,6 +232,147 @@ TEST_F(PhysicsTest, OverlapSphereFindsWhatTouchesItOnTheMaskedLayers) {
   EXPECT_EQ(names, (std::vector<std::string>{"Inside", "Touching", "Crate"}));
 }
 
+// The physics world keeps each collider's shape and body between queries. Every change that moves,
+// resizes, re-parents or re-bodies a collider must show in the very next query.
+TEST_F(PhysicsTest, QueriesSeeEveryChangeToAColliderItsObjectOrItsBodyAtOnce) {
+  struct Seen {
+    std::string hit;       // what a ray along +z from the origin hits first
+    std::string body;      // the body the hit reports
+    float distance = 0;
+  };
+  auto look = [&] {
+    auto hit = physics().raycast({}, {0, 0, 1});
+    if (!hit) return Seen{"nothing", "", 0};
+    return Seen{hit->object->name(), hit->rigidbody ? hit->rigidbody->object().name() : "none", hit->distance};
+  };
+  struct Case {
+    const char* what;
+    std::function<void(SceneObject& target, SceneObject& holder, SceneObject& other)> change;
+    Seen expected;
+  };
+  // Target: a unit sphere at z 5 under Holder (at the origin); Other: an empty object at (0, 0, 20).
+  const Case cases[] = {
+      {"the target moved off the ray", [](SceneObject& t, SceneObject&, SceneObject&) { t.transform().setPosition({3, 0, 5}); },
+       {"Far", "none", 29}},
+      {"the target moved nearer", [](SceneObject& t, SceneObject&, SceneObject&) { t.transform().setLocalPosition({0, 0, 3}); },
+       {"Target", "none", 2}},
+      {"the holder moved", [](SceneObject&, SceneObject& h, SceneObject&) { h.transform().setPosition({0, 0, 2}); },
+       {"Target", "none", 6}},
+      {"the holder turned", [](SceneObject&, SceneObject& h, SceneObject&) { h.transform().rotate({0, 90, 0}); },
+       {"Far", "none", 29}},
+      {"the holder scaled", [](SceneObject&, SceneObject& h, SceneObject&) { h.transform().setLocalScale({2, 2, 2}); },
+       {"Target", "none", 8}},
+      {"the radius grown", [](SceneObject& t, SceneObject&, SceneObject&) { t.getComponent<SphereCollider>()->radius = 2; },
+       {"Target", "none", 3}},
+      {"the centre moved", [](SceneObject& t, SceneObject&, SceneObject&) { t.getComponent<SphereCollider>()->center = {0, 0, -2}; },
+       {"Target", "none", 2}},
+      {"re-parented, keeping its place", [](SceneObject& t, SceneObject&, SceneObject& o) { t.setParent(&o); },
+       {"Target", "none", 4}},
+      {"re-parented, keeping its local place", [](SceneObject& t, SceneObject&, SceneObject& o) { t.setParent(&o, false); },
+       {"Target", "none", 24}},
+      {"a body added to the holder", [](SceneObject&, SceneObject& h, SceneObject&) { h.addComponent<Rigidbody>().isKinematic = true; },
+       {"Target", "Holder", 4}},
+      {"a body added to the target itself", [](SceneObject& t, SceneObject& h, SceneObject&) {
+         h.addComponent<Rigidbody>().isKinematic = true;
+         t.addComponent<Rigidbody>().isKinematic = true;
+       },
+       {"Target", "Target", 4}},
+      {"re-parented under a body", [](SceneObject& t, SceneObject&, SceneObject& o) {
+         o.addComponent<Rigidbody>().isKinematic = true;
+         t.setParent(&o);
+       },
+       {"Target", "Other", 4}},
+      {"the collider switched off", [](SceneObject& t, SceneObject&, SceneObject&) { t.getComponent<Collider>()->setEnabled(false); },
+       {"Far", "none", 29}},
+      {"the collider destroyed", [this](SceneObject& t, SceneObject&, SceneObject&) { t.world()->destroy(*t.getComponent<Collider>()); steps(1); },
+       {"Far", "none", 29}},
+      {"a nearer collider added", [](SceneObject&, SceneObject&, SceneObject& o) {
+         o.transform().setPosition({0, 0, 2});
+         o.addComponent<SphereCollider>().radius = 0.5f;
+       },
+       {"Other", "none", 1.5f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SceneObject& holder = make("Holder");
+    SceneObject& target = sphere("Target", {0, 0, 5});
+    target.setParent(&holder);
+    SceneObject& other = make("Other", {0, 0, 20});
+    SceneObject& far = sphere("Far", {0, 0, 30});
+    // Asked before the change, so the shapes and bodies are known when it comes.
+    ASSERT_EQ(look().hit, "Target");
+    steps(1);
+    ASSERT_EQ(look().hit, "Target");
+    c.change(target, holder, other);
+    const Seen seen = look();
+    EXPECT_EQ(seen.hit, c.expected.hit);
+    EXPECT_EQ(seen.body, c.expected.body);
+    EXPECT_NEAR(seen.distance, c.expected.distance, 1e-4f);
+    for (SceneObject* o : {&holder, &other, &far}) t.world->destroyNow(*o);
+    steps(1);
+  }
+}
+
+// A body's colliders move with it only while the body is on; a body that goes away leaves its
+// colliders where they stand, static.
+TEST_F(PhysicsTest, CollidersFollowTheBodyThatMovesThemNowNotTheOneThatDid) {
+  ground(-100);
+  SceneObject& stone = sphere("Stone", {0, 10, 0}, 0.5f);
+  SceneObject& pebble = sphere("Pebble", {0, 10.5f, 0}, 0.1f);
+  pebble.setParent(&stone);
+  Rigidbody& body = stone.addComponent<Rigidbody>();
+  Recorder& pebbleHears = pebble.addComponent<Recorder>();
+  steps(1);
+  EXPECT_EQ(pebbleHears.count, 0) << "a body's own colliders never collide with each other";
+
+  body.setEnabled(false);
+  steps(5);
+  EXPECT_TRUE(near(stone.transform().position(), {0, 10 - 9.81f * kStep * kStep, 0}))
+      << "a switched-off body should not fall";
+
+  // Away from its body, the pebble is static: the stone falling past it now touches it.
+  body.setEnabled(true);
+  pebble.setParent(nullptr);
+  pebble.transform().setPosition({0, 8, 0});
+  steps(60);
+  EXPECT_EQ(pebbleHears.count, 1) << "the stone falling through the pebble should be heard once";
+  EXPECT_TRUE(near(pebble.transform().position(), {0, 8, 0})) << "a pebble without a body stays put";
+
+  auto hit = physics().raycast({0, 8, -5}, {0, 0, 1});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object, &pebble);
+  EXPECT_EQ(hit->rigidbody, nullptr);
+  t.world->destroy(body);
+  steps(1);
+  hit = physics().raycast({0, -50, 0}, {0, 1, 0});  // the stone is below the pebble by now
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object, &stone);
+  EXPECT_EQ(hit->rigidbody, nullptr) << "the stone's body is gone";
+}
+
+// Touching is remembered per pair: a pair that stops touching because one side was switched off,
+// and touches again, is reported again; one that goes on touching is not.
+TEST_F(PhysicsTest, AContactSwitchedOffAndOnIsReportedAgain) {
+  Recorder& groundHears = ground().addComponent<Recorder>();
+  SceneObject& ball = sphere("Ball", {0, 0.5f, 0}, 0.5f);
+  ball.addComponent<Rigidbody>();
+  steps(3);
+  EXPECT_EQ(groundHears.count, 1);
+  ball.getComponent<SphereCollider>()->setEnabled(false);
+  steps(1);
+  ball.getComponent<SphereCollider>()->setEnabled(true);
+  steps(3);
+  EXPECT_EQ(groundHears.count, 2);
+  // A second ball made at the same place is a new pair, even where the first one's memory was.
+  t.world->destroyNow(ball);
+  steps(1);
+  SceneObject& again = sphere("Again", {0, 0.5f, 0}, 0.5f);
+  again.addComponent<Rigidbody>();
+  steps(3);
+  EXPECT_EQ(groundHears.count, 3);
+  EXPECT_EQ(groundHears.otherName, "Again");
+}
+
 // ================================================================================================
 // Rigid bodies
 // ================================================================================================

@@ -333,6 +333,30 @@ TEST_F(HuntControllerTest, LabelsShowTheClockAndTheAnimalsLeft) {
   EXPECT_EQ(run.hunt().stages.size(), 2u);
 }
 
+// The controller writes a label only when its text would change; a label someone else wrote over
+// must still show the controller's text again in the next frame, the clock standing still or not.
+TEST_F(HuntControllerTest, LabelsWrittenOverShowTheClockAndTheAnimalsAgainNextFrame) {
+  HuntScene scene;
+  scene.animals = 3;
+  HuntRun run(scene);
+  run.frames(2);
+  hunt::Label& time = run.t.component<hunt::Label>("HUD/Time");
+  hunt::Label& stages = run.t.component<hunt::Label>("HUD/Stages");
+  for (double timeScale : {1.0, 0.0}) {
+    run.world().setTimeScale(timeScale);
+    run.frames(1);
+    time.setText("stale");
+    stages.setText("stale");
+    run.frames(1);
+    EXPECT_EQ(time.text(), MasterChild::formatTime(run.hunt().Levelstime)) << "time scale " << timeScale;
+    EXPECT_EQ(stages.text(), "3") << "time scale " << timeScale;
+  }
+  run.world().setTimeScale(1);
+  run.hunt().Levelstime = 61.5f;
+  run.frames(1);
+  EXPECT_EQ(time.text(), "1:01") << "a new time shows at once";
+}
+
 TEST_F(HuntControllerTest, RunningOutOfTimeLosesTheLevelAndTheClockStaysBelowZero) {
   HuntRun run;
   run.frames(1);

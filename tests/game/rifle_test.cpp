@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -340,6 +341,88 @@ TEST(RifleScope, ThePlayersMovementFlagsAreMirroredIntoTheAnimator) {
     EXPECT_EQ(rig.animator().getBool("aim"), f.aim) << "walk " << f.walk << " aim " << f.aim << " aimY " << f.aimY;
     EXPECT_EQ(rig.animator().getBool("aimY"), f.aimY) << "walk " << f.walk << " aim " << f.aim << " aimY " << f.aimY;
   }
+}
+
+// The rifle keeps the gun-view camera and the player's Movement between frames; whatever replaces
+// them in the scene must be the one it drives from the next frame on.
+TEST(RifleScope, AReplacedGunViewOrPlayerIsTheOneTheRifleFollowsNextFrame) {
+  Rig rig;
+  rig.t.frames(1);
+  hunt::World& w = *rig.t.world;
+  auto freshGunView = [&](const char* name) -> hunt::Camera& {
+    return w.createObject(name).addComponent<hunt::Camera>();
+  };
+  auto freshPlayer = [&]() -> Movement& {
+    hunt::SceneObject& o = w.createObject("Player 2");
+    o.setTag("Player");
+    Movement& m = o.addComponent<Movement>();
+    m.setEnabled(false);
+    return m;
+  };
+  auto raiseScope = [&](bool up) {
+    if (rig.gun().Zooming != up) rig.input().tap("Fire3");
+    rig.t.frames(2);
+    ASSERT_EQ(rig.gun().Zooming, up);
+  };
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  hunt::Camera* expected = &rig.gunView();
+  const Case gunViews[] = {
+      {"the gun view destroyed and made again", [&] {
+         w.destroyNow(rig.t.object("GunView"));
+         expected = &freshGunView("GunView");
+       }},
+      {"the gun view switched off, another one on", [&] {
+         expected->object().setActive(false);
+         expected = &freshGunView("GunView");
+       }},
+      {"the gun view renamed, another one named so", [&] {
+         expected->object().setName("Old GunView");
+         expected = &freshGunView("GunView");
+       }},
+      {"the camera on the gun view replaced", [&] {
+         hunt::SceneObject& holder = expected->object();
+         w.destroy(*expected);
+         rig.t.frames(1);
+         expected = &holder.addComponent<hunt::Camera>();
+       }},
+  };
+  for (const Case& c : gunViews) {
+    raiseScope(false);
+    c.change();
+    raiseScope(true);
+    EXPECT_FALSE(expected->enabled()) << c.what << ": the scope is up, the current gun view should be off";
+    raiseScope(false);
+    EXPECT_TRUE(expected->enabled()) << c.what << ": the scope is down, the current gun view should be on";
+  }
+
+  Movement* player = &rig.t.component<Movement>("Player");
+  const Case players[] = {
+      {"the player destroyed and made again", [&] {
+         w.destroyNow(player->object());
+         player = &freshPlayer();
+       }},
+      {"the player retagged, another one tagged so", [&] {
+         player->object().setTag("Untagged");
+         player = &freshPlayer();
+       }},
+      {"the player switched off, another one on", [&] {
+         player->object().setActive(false);
+         player = &freshPlayer();
+       }},
+  };
+  for (const Case& c : players) {
+    c.change();
+    for (bool walk : {true, false}) {
+      player->Walk = walk;
+      rig.t.frames(1);
+      EXPECT_EQ(rig.animator().getBool("walk"), walk) << c.what << ": the pose should follow the current player";
+    }
+  }
+  EXPECT_TRUE(rig.t.diagnostics.empty()) << rig.t.diagnostics.front();
 }
 
 // ------------------------------------------------------------------------------------------------
