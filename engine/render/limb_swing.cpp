@@ -22,12 +22,22 @@ void LimbSwing::onEngineFrame() {
   if (stride > 0) cycles_ += distance / stride;
   float target = distance > 1e-4f ? 1.0f : 0.0f;
   amount_ += (target - amount_) * 0.2f;
+  // A limb that has come to rest stays put without writing its transform, which would make every
+  // shape cached below it look moved.
+  if (target == 0 && amount_ < 1e-4f) {
+    if (atRest_) return;
+    amount_ = 0;
+    atRest_ = true;
+  } else {
+    atRest_ = false;
+  }
 
   constexpr double kTwoPi = 6.283185307179586;
   double t = kTwoPi * cycles_ + phase * kTwoPi / 360.0;
   float swing = static_cast<float>(std::sin(t)) * angle * amount_;
   float lift = static_cast<float>(std::fabs(std::sin(t))) * bob * amount_;
-  transform().setLocalRotation(restRotation_ * Quat::euler(swing, 0, 0));
+  // About the x axis alone: the same rotation as an Euler (swing, 0, 0), without composing three.
+  transform().setLocalRotation(restRotation_ * Quat::angleAxis(swing, Vec3{1, 0, 0}));
   transform().setLocalPosition(restPosition_ + Vec3{0, lift, 0});
 }
 

@@ -31,6 +31,7 @@ class LimbSwing : public EngineComponent {
   Vec3 lastRootPosition_;
   double cycles_ = 0;
   float amount_ = 0;  // 0 standing .. 1 moving; eases the swing in and out
+  bool atRest_ = false;  // the rest pose is applied and nothing moves
 };
 
 }  // namespace hunt
