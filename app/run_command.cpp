@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -83,18 +84,27 @@ bool parseOptions(std::span<const std::string> args, Options& o, std::string& er
   return true;
 }
 
-bool readScript(const Options& o, std::istream& in, std::string& text) {
-  if (o.script.empty()) return true;
-  std::ostringstream buffer;
-  if (o.script == "-") {
-    buffer << in.rdbuf();
-  } else {
-    std::ifstream file(o.script, std::ios::binary);
-    if (!file) return false;
-    buffer << file.rdbuf();
+// Reads the script, at most kMaxDataFileBytes of it. Returns why it cannot be had, if it cannot.
+std::optional<std::string> readScript(const Options& o, std::istream& in, std::string& text) {
+  if (o.script.empty()) return std::nullopt;
+  std::ifstream file;
+  std::istream* source = &in;
+  if (o.script != "-") {
+    std::error_code error;
+    auto status = std::filesystem::status(o.script, error);
+    if (!std::filesystem::exists(status)) return "does not exist";
+    if (std::filesystem::is_directory(status)) return "is a folder, not a script";
+    if (!std::filesystem::is_regular_file(status)) return "is not a regular file";
+    file.open(o.script, std::ios::binary);
+    if (!file) return "cannot be read";
+    source = &file;
   }
-  text = buffer.str();
-  return true;
+  char buffer[1 << 16];
+  while (text.size() <= kMaxDataFileBytes && source->read(buffer, sizeof buffer).gcount() > 0)
+    text.append(buffer, static_cast<size_t>(source->gcount()));
+  if (source->bad()) return "cannot be read";
+  if (text.size() > kMaxDataFileBytes) return "is larger than " + std::to_string(kMaxDataFileBytes >> 20) + " MiB";
+  return std::nullopt;
 }
 
 int exitCodeOf(app::StartFailure failure) {
@@ -122,8 +132,8 @@ int runHeadless(std::span<const std::string> args, std::istream& in, std::ostrea
   // the first scene: a bad line runs nothing.
   std::string scriptText;
   options.start.afterBuild = [&]() -> std::optional<std::string> {
-    if (readScript(options, in, scriptText)) return std::nullopt;
-    return "script " + options.script + " cannot be read";
+    if (auto problem = readScript(options, in, scriptText)) return "script " + options.script + " " + *problem;
+    return std::nullopt;
   };
   std::optional<Runner> runner;
   options.start.beforeFirstScene = [&](WorldHost& world) -> std::optional<std::string> {

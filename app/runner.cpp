@@ -127,6 +127,9 @@ std::optional<long> wholeNumber(const std::string& text) {
   return v;
 }
 
+// More frames than one command may run: about a year of play at 60 frames a second.
+constexpr long kMaxFrames = 2147483647L;
+
 std::optional<std::string> needNumber(const std::string& text, double min) {
   auto v = number(text);
   if (!v) return "\"" + text + "\" is not a number";
@@ -221,11 +224,19 @@ void addCoreCommands(Runner& runner) {
       [](const Command& c, const Runner&) -> std::optional<std::string> {
         auto n = wholeNumber(c.arg(0));
         if (!n || *n < 0) return "\"" + c.arg(0) + "\" is not a whole number of frames";
+        if (*n > kMaxFrames) return "\"" + c.arg(0) + "\" is more than " + std::to_string(kMaxFrames) + " frames";
         return std::nullopt;
       },
       [](const Command& c, Runner& r) { r.frames(*wholeNumber(c.arg(0))); });
 
-  add({"wait"}, "wait SECONDS", 1, [](const Command& c, const Runner&) { return needNumber(c.arg(0), 0); },
+  // The frames a wait covers at the runner's rate are bounded like `frames N`; 1e300 seconds would overflow.
+  add({"wait"}, "wait SECONDS", 1,
+      [](const Command& c, const Runner& r) -> std::optional<std::string> {
+        if (auto why = needNumber(c.arg(0), 0)) return why;
+        if (std::ceil(*number(c.arg(0)) * r.fps() - 1e-6) > static_cast<double>(kMaxFrames))
+          return "\"" + c.arg(0) + "\" seconds are more than " + std::to_string(kMaxFrames) + " frames";
+        return std::nullopt;
+      },
       [](const Command& c, Runner& r) { r.wait(*number(c.arg(0))); });
 
   add({"press"}, "press NAME", 1, nullptr,
@@ -234,7 +245,12 @@ void addCoreCommands(Runner& runner) {
       [](const Command& c, Runner& r) { r.world().input().driver().release(c.arg(0)); });
   add({"tap"}, "tap NAME", 1, nullptr,
       [](const Command& c, Runner& r) { r.world().input().driver().tap(c.arg(0)); });
-  add({"axis"}, "axis NAME VALUE", 2, [](const Command& c, const Runner&) { return needNumber(c.arg(1), -1e30); },
+  add({"axis"}, "axis NAME VALUE", 2,
+      [](const Command& c, const Runner&) -> std::optional<std::string> {
+        if (auto why = needNumber(c.arg(1), -1e30)) return why;
+        if (*number(c.arg(1)) > 1e30) return "\"" + c.arg(1) + "\" is above 1e+30";
+        return std::nullopt;
+      },
       [](const Command& c, Runner& r) {
         r.world().input().driver().setAxis(c.arg(0), static_cast<float>(*number(c.arg(1))));
       });
@@ -274,7 +290,8 @@ void addCoreCommands(Runner& runner) {
   add({"set", "field"}, "set field PATH TYPE.FIELD VALUE", 3,
       [](const Command& c, const Runner& r) {
         if (auto why = r.checkPath(c.arg(0))) return why;
-        return checkField(r, c.arg(1));
+        if (auto why = checkField(r, c.arg(1))) return why;
+        return scriptValueProblem(c.arg(2));
       },
       [](const Command& c, Runner& r) {
         Component* comp = componentAt(c, r, c.arg(0), c.arg(1));
@@ -286,7 +303,10 @@ void addCoreCommands(Runner& runner) {
       });
 
   add({"set", "static"}, "set static TYPE.FIELD VALUE", 2,
-      [](const Command& c, const Runner& r) { return checkStatic(r, c.arg(0)); },
+      [](const Command& c, const Runner& r) {
+        if (auto why = checkStatic(r, c.arg(0))) return why;
+        return scriptValueProblem(c.arg(1));
+      },
       [](const Command& c, Runner& r) {
         auto tm = splitTypeMember(c.arg(0));
         std::string error;

@@ -1,10 +1,12 @@
 #include "engine/core/data_value.h"
 
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/field_codec.h"
+#include "engine/core/json_reader.h"
 #include "engine/core/json_value.h"
 
 namespace hunt {
@@ -23,9 +25,17 @@ const char* DataValue::kindName() const {
 DataValue parseScriptValue(std::string_view text) {
   if (text == "True") return {true};
   if (text == "False") return {false};
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (!j.is_discarded()) return fromJson(j);
+  nlohmann::json j;
+  JsonFailure failure;
+  if (readJson(text, kMaxValueDepth, j, failure)) return fromJson(j);
   return {std::string(text)};
+}
+
+std::optional<std::string> scriptValueProblem(std::string_view text) {
+  nlohmann::json j;
+  JsonFailure failure;
+  if (readJson(text, kMaxValueDepth, j, failure) || failure.reason.rfind("nested", 0) != 0) return std::nullopt;
+  return "the value is nested more than " + std::to_string(kMaxValueDepth) + " deep";
 }
 
 DataValue fromJson(const nlohmann::json& j) {
@@ -71,8 +81,14 @@ std::string formatVec3(Vec3 v) {
 
 namespace codec_detail {
 
+bool fitsFloat(double d) { return std::fabs(d) <= FLT_MAX; }
+
 bool readNumber(const DataValue& v, double& out, std::string& error) {
-  if (const double* d = v.asNumber()) return out = *d, true;
+  if (const double* d = v.asNumber()) {
+    if (std::isfinite(*d)) return out = *d, true;
+    error = "expected a finite number, found " + formatNumber(*d);
+    return false;
+  }
   error = std::string("expected a number, found ") + v.kindName();
   return false;
 }
@@ -88,6 +104,11 @@ bool readNumbers(const DataValue& v, float* out, size_t count, std::string& erro
     const double* d = (*a)[i].asNumber();
     if (!d) {
       error = std::string("expected a ") + what + ", item " + std::to_string(i) + " is " + (*a)[i].kindName();
+      return false;
+    }
+    if (!fitsFloat(*d)) {
+      error = std::string("expected a ") + what + ", item " + std::to_string(i) + " (" + formatNumber(*d) +
+              ") is beyond the range of a float";
       return false;
     }
     out[i] = static_cast<float>(*d);

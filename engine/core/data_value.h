@@ -2,6 +2,8 @@
 // A parsed value from a data file or a script: what field codecs read. Keeping the JSON library out of
 // this header keeps it out of every component's translation unit.
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -42,8 +44,14 @@ inline const DataValue* DataValue::member(std::string_view key) const {
   return nullptr;
 }
 
+// Field values (lists of lists...) nest at most this deep, in data files and on script lines.
+inline constexpr std::size_t kMaxValueDepth = 16;
+
 // Reads a value typed on a script line: JSON when it parses as JSON ("1.5", "[1,2,3]", "true",
 // "\"a b\""), True/False as booleans, and anything else as plain text.
+// JSON nested deeper than kMaxValueDepth is taken as text; scriptValueProblem says so first.
 DataValue parseScriptValue(std::string_view text);
+// Why a value typed on a script line cannot be a field value, if it cannot.
+std::optional<std::string> scriptValueProblem(std::string_view text);
 
 }  // namespace hunt

@@ -33,7 +33,8 @@ std::string formatVec3(Vec3 v);      // "(x, y, z)"
 
 namespace codec_detail {
 bool readNumbers(const DataValue& v, float* out, size_t count, std::string& error, const char* what);
-bool readNumber(const DataValue& v, double& out, std::string& error);
+bool readNumber(const DataValue& v, double& out, std::string& error);  // finite numbers only
+bool fitsFloat(double d);  // finite and within a float's range, so the narrowing keeps it finite
 }  // namespace codec_detail
 
 template <class T>
@@ -72,6 +73,10 @@ struct FieldCodec<float> {
   static bool decode(const DataValue& v, float& out, const RefResolver&, std::string& error) {
     double d = 0;
     if (!codec_detail::readNumber(v, d, error)) return false;
+    if (!codec_detail::fitsFloat(d)) {
+      error = "expected a number within the range of a float, found " + formatNumber(d);
+      return false;
+    }
     out = static_cast<float>(d);
     return true;
   }

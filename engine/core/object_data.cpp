@@ -1,9 +1,12 @@
 #include "engine/core/object_data.h"
 
+#include <cfloat>
+#include <cmath>
 #include <map>
 #include <set>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_reader.h"
 #include "engine/core/json_value.h"
 #include "engine/core/reflection.h"
 #include "engine/core/scene_object.h"
@@ -35,7 +38,26 @@ bool readVec3(ParseContext& ctx, const json& j, const char* key, const std::stri
   const json& v = j[key];
   if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
     return ctx.fail(path, std::string("field ") + key + ": expected a list of 3 numbers");
-  out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+  float n[3];
+  for (size_t i = 0; i < 3; ++i) {
+    double d = v[i].get<double>();
+    if (!(std::fabs(d) <= FLT_MAX))
+      return ctx.fail(path, std::string("field ") + key + ": item " + std::to_string(i) +
+                                " is beyond the range of a coordinate (" + formatNumber(d) + ")");
+    n[i] = static_cast<float>(d);
+  }
+  out = {n[0], n[1], n[2]};
+  return true;
+}
+
+// A layer is one of the 32 bits of a layer mask.
+bool readLayer(ParseContext& ctx, const json& j, const std::string& path, int& out) {
+  const json& v = j["layer"];
+  bool inRange = v.is_number_unsigned() ? v.get<std::uint64_t>() <= 31
+                 : v.is_number_integer() ? v.get<std::int64_t>() >= 0 && v.get<std::int64_t>() <= 31
+                                         : false;
+  if (!inRange) return ctx.fail(path, "field layer: expected a whole number from 0 to 31");
+  out = static_cast<int>(v.get<std::int64_t>());
   return true;
 }
 
@@ -57,13 +79,18 @@ bool parseComponent(ParseContext& ctx, const json& j, const std::string& path, C
   for (const auto& [key, value] : j["fields"].items()) {
     if (!out.type->field(key))
       return ctx.fail(path, "field " + typeName + "." + key + ": " + typeName + " has no such field");
+    if (jsonDepth(value) > kMaxValueDepth)
+      return ctx.fail(path, "field " + typeName + "." + key + ": the value is nested more than " +
+                                std::to_string(kMaxValueDepth) + " deep");
     out.fields.push_back({key, fromJson(value)});
   }
   return true;
 }
 
-bool parseObject(ParseContext& ctx, const json& j, const std::string& parentPath, ObjectData& out) {
+bool parseObject(ParseContext& ctx, const json& j, const std::string& parentPath, size_t depth, ObjectData& out) {
   if (!j.is_object()) return ctx.fail(parentPath, "expected an object description");
+  if (depth > kMaxChildDepth)
+    return ctx.fail(parentPath, "children nested more than " + std::to_string(kMaxChildDepth) + " deep");
   if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
     return ctx.fail(parentPath.empty() ? "" : parentPath + "/?", "field name: expected non-empty text");
   out.name = j["name"].get<std::string>();
@@ -78,11 +105,7 @@ bool parseObject(ParseContext& ctx, const json& j, const std::string& parentPath
     if (!j["tag"].is_string()) return ctx.fail(path, "field tag: expected text");
     out.tag = j["tag"].get<std::string>();
   }
-  if (j.contains("layer")) {
-    if (!j["layer"].is_number_integer() || j["layer"].get<int>() < 0 || j["layer"].get<int>() > 31)
-      return ctx.fail(path, "field layer: expected a whole number from 0 to 31");
-    out.layer = j["layer"].get<int>();
-  }
+  if (j.contains("layer") && !readLayer(ctx, j, path, out.layer)) return false;
   if (j.contains("active")) {
     if (!j["active"].is_boolean()) return ctx.fail(path, "field active: expected true or false");
     out.active = j["active"].get<bool>();
@@ -101,20 +124,67 @@ bool parseObject(ParseContext& ctx, const json& j, const std::string& parentPath
     if (!j["children"].is_array()) return ctx.fail(path, "field children: expected a list");
     for (const json& c : j["children"]) {
       out.children.emplace_back();
-      if (!parseObject(ctx, c, path, out.children.back())) return false;
+      if (!parseObject(ctx, c, path, depth + 1, out.children.back())) return false;
     }
   }
   return true;
 }
 
-bool parseJson(const AssetText& file, json& out, std::string& error) {
-  try {
-    out = json::parse(file.text);
-    return true;
-  } catch (const json::parse_error& e) {
-    error = file.origin + ": not valid JSON (" + e.what() + ")";
+// Object paths in messages stay readable when a file nests very deep.
+std::string shortPath(const std::vector<std::string>& names) {
+  constexpr size_t kShown = 3;
+  std::string path;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (names.size() > 2 * kShown + 2 && i == kShown) {
+      path += "/...(" + std::to_string(names.size() - 2 * kShown) + " more)";
+      i = names.size() - kShown - 1;
+      continue;
+    }
+    path += (i ? "/" : "") + names[i];
+  }
+  return path;
+}
+
+// Where in a scene or template document a read failed, as "object A/B: field Holder.speed".
+std::string scenePlace(const JsonFailure& failure, bool isTemplate) {
+  const std::vector<JsonStep>& p = failure.place;
+  auto isObjectAt = [&](size_t i) {
+    if (!p[i].container->is_object()) return false;
+    if (isTemplate && i == 0) return true;
+    if (i < 2 || !p[i - 1].container->is_array()) return false;
+    return p[i - 2].key == "children" || (!isTemplate && i == 2 && p[0].key == "objects");
+  };
+  std::vector<std::string> names;
+  size_t last = p.size();
+  for (size_t i = 0; i < p.size(); ++i) {
+    if (!isObjectAt(i)) continue;
+    auto name = p[i].container->find("name");
+    names.push_back(name != p[i].container->end() && name->is_string() ? name->get<std::string>() : "?");
+    last = i;
+  }
+  if (last == p.size()) return {};
+  std::string field = p[last].key;
+  if (field == "components" && last + 2 < p.size()) {
+    const json& component = *p[last + 2].container;
+    auto type = component.find("type");
+    std::string typeName = type != component.end() && type->is_string() ? type->get<std::string>() : "?";
+    field = p[last + 2].key == "fields" && last + 3 < p.size() ? typeName + "." + p[last + 3].key
+                                                                 : "component " + typeName;
+  }
+  return "object " + shortPath(names) + (field.empty() || field == "children" ? "" : ": field " + field);
+}
+
+bool parseJson(const AssetText& file, bool isTemplate, json& out, std::string& error) {
+  if (file.text.size() > kMaxDataFileBytes) {
+    error = file.origin + ": larger than " + std::to_string(kMaxDataFileBytes >> 20) + " MiB";
     return false;
   }
+  JsonFailure failure;
+  if (readJson(file.text, kMaxDataDepth, out, failure)) return true;
+  std::string place = failure.syntax ? std::string() : scenePlace(failure, isTemplate);
+  error = place.empty() ? file.origin + ": not valid JSON (" + failure.where() + failure.reason + ")"
+                        : file.origin + ": " + place + ": " + failure.where() + failure.reason;
+  return false;
 }
 
 // Resolves paths among the objects being built, by the names they have in the data.
@@ -172,9 +242,9 @@ SceneObject* buildTree(const ObjectData& data, SceneObject* parent, const std::s
 }  // namespace
 
 bool parseSceneData(const AssetText& file, const Registry& registry, std::vector<ObjectData>& roots,
-                    std::string& error) {
+                    std::string& error) try {
   json j;
-  if (!parseJson(file, j, error)) return false;
+  if (!parseJson(file, false, j, error)) return false;
   ParseContext ctx{file, registry, error};
   if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
     error = file.origin + ": expected {\"objects\": [...]}";
@@ -188,16 +258,22 @@ bool parseSceneData(const AssetText& file, const Registry& registry, std::vector
   roots.clear();
   for (const json& o : j["objects"]) {
     roots.emplace_back();
-    if (!parseObject(ctx, o, "", roots.back())) return false;
+    if (!parseObject(ctx, o, "", 0, roots.back())) return false;
   }
   return true;
+} catch (const std::exception& e) {  // a broken file never takes the game down
+  error = file.origin + ": cannot be read (" + e.what() + ")";
+  return false;
 }
 
-bool parseTemplateData(const AssetText& file, const Registry& registry, ObjectData& root, std::string& error) {
+bool parseTemplateData(const AssetText& file, const Registry& registry, ObjectData& root, std::string& error) try {
   json j;
-  if (!parseJson(file, j, error)) return false;
+  if (!parseJson(file, true, j, error)) return false;
   ParseContext ctx{file, registry, error};
-  return parseObject(ctx, j, "", root);
+  return parseObject(ctx, j, "", 0, root);
+} catch (const std::exception& e) {
+  error = file.origin + ": cannot be read (" + e.what() + ")";
+  return false;
 }
 
 bool buildObjects(const std::vector<ObjectData>& roots, const std::string& origin, const Registry& registry,
@@ -231,9 +307,10 @@ bool SceneDataCache::build(const Assets& assets, const SceneEntry& entry, const 
   auto key = std::pair{entry.name, entry.file};
   auto it = scenes_.find(key);
   if (it == scenes_.end()) {
-    auto text = assets.sceneText(entry);
+    std::string problem = "cannot be read";
+    auto text = assets.sceneText(entry, &problem);
     if (!text) {
-      error = "scene \"" + entry.name + "\": file " + entry.file + " cannot be read";
+      error = "scene \"" + entry.name + "\": file " + entry.file + " " + problem;
       return false;
     }
     Scene scene;

@@ -24,6 +24,9 @@
 
 namespace hunt {
 
+// Deeper than any scene needs; a file beyond it is refused with a message, not a stack overflow.
+inline constexpr std::size_t kMaxChildDepth = 64;
+
 class Registry;
 class SceneObject;
 struct TypeInfo;

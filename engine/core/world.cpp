@@ -450,8 +450,9 @@ const ObjectData* World::loadTemplate(std::string_view name) {
     diagnose(message);
     return nullptr;
   };
-  auto text = assets_->templateText(name);
-  if (!text) return fail("no template named \"" + std::string(name) + "\"");
+  std::string problem;
+  auto text = assets_->templateText(name, &problem);
+  if (!text) return fail(problem.empty() ? "no template named \"" + std::string(name) + "\"" : "template \"" + std::string(name) + "\": " + problem);
   auto data = std::make_unique<ObjectData>();
   std::string error;
   if (!parseTemplateData(*text, registry_, *data, error)) return fail(error);
@@ -504,7 +505,12 @@ void World::diagnoseOnce(std::string_view key, std::string_view message) {
   if (saidOnce_.emplace(key).second) diagnose(message);
 }
 
+// Only store links, which the game builds from the build's store base (checked to be a web address
+// when the build was read); anything else would hand an arbitrary address to the browser.
 void World::openUrl(std::string_view url) {
+  bool fromStore = isWebAddressBase(build_.storeBase) && url.starts_with(build_.storeBase) &&
+                   isWebAddressBase(url);
+  if (!fromStore) return diagnose("not opening an address that is not a store link of this build");
   lastUrl_ = std::string(url);
   if (services_.openUrl) services_.openUrl(url);
 }

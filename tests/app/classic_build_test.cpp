@@ -143,7 +143,7 @@ TEST_F(ClassicBuildTest, AMissingPictureIsDrawnAsAPlaceholderAndReportedOnce) {
   fs::create_directories(dir_ / "textures");
   std::ofstream(dir_ / "textures" / "Sky.png") << "png";
   std::ofstream(dir_ / "test.build.json")
-      << R"({"title": "t", "package": "p", "storeBase": "s", "scenes": [{"name": "M", "file": "scenes/m.json"}]})";
+      << R"({"title": "t", "package": "p", "storeBase": "https://store.example", "scenes": [{"name": "M", "file": "scenes/m.json"}]})";
   std::ofstream(dir_ / "scenes" / "m.json") << R"({"objects": [{"name": "M", "components": [
       {"type": "MainManu", "fields": {"BackGroundTex": "Sky", "titleText": "../Sky", "BackGroundR": [0, 0, 1280, 800],
        "playStyle": {"normal": "NoSuchButton", "name": "Play"}}}, {"type": "AudioSource"}]}]})";

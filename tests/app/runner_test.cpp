@@ -1,6 +1,7 @@
 // The runner as a player or a bot uses it: a command line, a script, stdout, stderr and the exit code.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -201,6 +202,123 @@ TEST_F(RunnerTest, BrokenSceneFilesNameFileObjectAndField) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one message, got: " << r.err;
     for (const std::string& part : c.says) EXPECT_NE(r.err.find(part), std::string::npos) << part << " in " << r.err;
   }
+}
+
+// Bad data a player, a modder or a hostile download could put in front of the game: each is refused
+// with a clear message and exit code, nothing of the file is echoed, and the player's progress on disk
+// stays as it was.
+struct BadInput {
+  const char* name;
+  std::string scene;                 // the first scene's file; empty: a good one
+  std::string buildFields;           // replaces the build's scene list and store base when given
+  std::string script;                // the script; empty: "print scene"
+  int exitCode;
+  std::vector<std::string> says;
+};
+
+std::string nested(const std::string& open, const std::string& middle, const std::string& close, int depth) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += open;
+  text += middle;
+  for (int i = 0; i < depth; ++i) text += close;
+  return text;
+}
+
+const char* kGoodScene = R"({"objects": [{"name": "HUD", "children": [
+    {"name": "Time", "components": [{"type": "Label", "fields": {"text": "2:05"}}]}]}]})";
+const char* kGoodScenes = R"("storeBase": "https://store.example", "scenes": [{"name": "First", "file": "scenes/first.json"}])";
+
+void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
+
+class BadInputTest : public RunnerTest, public ::testing::WithParamInterface<BadInput> {};
+
+TEST_P(BadInputTest, IsRefusedClearlyAndNoProgressIsLost) {
+  const BadInput& c = GetParam();
+  fs::create_directories(dir_ / "game" / "scenes");
+  std::ofstream(dir_ / "game" / "scenes" / "first.json") << (c.scene.empty() ? kGoodScene : c.scene);
+  std::ofstream(dir_ / "secret.json") << "SECRET {\"objects\": []}";
+  fs::create_symlink(dir_ / "secret.json", dir_ / "game" / "scenes" / "link-out.json");
+  ::mkfifo((dir_ / "game" / "scenes" / "pipe.json").c_str(), 0644);
+  std::ofstream(dir_ / "game" / "b.build.json")
+      << R"({"title": "Bad", "package": "com.example.bad", )" << (c.buildFields.empty() ? kGoodScenes : c.buildFields)
+      << "}";
+  const std::string progress = "{\n  \"level5\": \"unlocked\"\n}\n";
+  std::ofstream(prefs()) << progress;
+
+  RunResult r = run(c.script.empty() ? "print scene\n" : c.script, {}, (dir_ / "game" / "b.build.json").string());
+  EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+  EXPECT_EQ(r.out, "") << "the game ran";
+  for (const std::string& part : c.says) EXPECT_NE(r.err.find(part), std::string::npos) << part << " in " << r.err;
+  EXPECT_EQ(r.err.find("SECRET"), std::string::npos) << "a file's contents were echoed: " << r.err;
+  EXPECT_LT(r.err.size(), 2000u) << "a message this long is not one a person reads: " << r.err;
+  std::ifstream kept(prefs(), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), progress) << "the player's progress changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadInputTest,
+    ::testing::Values(
+        BadInput{"NumberBeyondEveryRange",
+                 R"({"objects": [{"name": "HUD", "components": [{"type": "Label", "fields": {"text": 1e400}}]}]})", "",
+                 "", 3, {"first.json", "object HUD", "field Label.text", "line 1", "beyond the range"}},
+        BadInput{"PositionBeyondAFloat", R"({"objects": [{"name": "Deer", "position": [0, 1e39, 0]}]})", "", "", 3,
+                 {"first.json", "object Deer", "field position", "item 1"}},
+        BadInput{"LayerOf2To32", R"({"objects": [{"name": "Deer", "layer": 4294967296}]})", "", "", 3,
+                 {"object Deer", "field layer", "0 to 31"}},
+        BadInput{"ChildrenTenThousandDeep",
+                 "{\"objects\": [" + nested(R"({"name": "A", "children": [)", "", "]}", 10000) + "]}", "", "", 3,
+                 {"first.json", "object A/A/A/...", "nested more than"}},
+        BadInput{"ChildrenDeeperThanAnySceneNeeds",
+                 "{\"objects\": [" + nested(R"({"name": "A", "children": [)", "", "]}", 80) + "]}", "", "", 3,
+                 {"first.json", "children nested more than 64"}},
+        BadInput{"FieldValueTwentyThousandDeep",
+                 R"({"objects": [{"name": "HUD", "components": [{"type": "Label", "fields": {"text": )" +
+                     nested("[", "", "]", 20000) + "}}]}]}",
+                 "", "", 3, {"object HUD", "field Label.text", "nested more than"}},
+        BadInput{"FieldValueDeeperThanAnyFieldNeeds",
+                 R"({"objects": [{"name": "HUD", "components": [{"type": "Label", "fields": {"text": )" +
+                     nested("[", "", "]", 20) + "}}]}]}",
+                 "", "", 3, {"object HUD", "field Label.text", "nested more than 16"}},
+        BadInput{"NotJsonAtAll", "SECRET garbage", "", "", 3, {"first.json", "not valid JSON", "line 1"}},
+        BadInput{"SceneFileAbsolute", "",
+                 R"("storeBase": "https://s.example", "scenes": [{"name": "A", "file": "/etc/passwd"}])", "", 3,
+                 {"b.build.json", "scenes, item 0", "inside the build file's folder"}},
+        BadInput{"SceneFileClimbsOut", "",
+                 R"("storeBase": "https://s.example", "scenes": [{"name": "A", "file": "scenes/../../secret.json"}])",
+                 "", 3, {"inside the build file's folder"}},
+        BadInput{"SceneFileLinksOut", "",
+                 R"("storeBase": "https://s.example", "scenes": [{"name": "A", "file": "scenes/link-out.json"}])", "",
+                 3, {"link-out.json", "outside the build's folder"}},
+        BadInput{"SceneFileIsAPipe", "",
+                 R"("storeBase": "https://s.example", "scenes": [{"name": "A", "file": "scenes/pipe.json"}])", "", 3,
+                 {"pipe.json", "not a regular file"}},
+        BadInput{"SceneFileIsAFolder", "",
+                 R"("storeBase": "https://s.example", "scenes": [{"name": "A", "file": "scenes"}])", "", 3,
+                 {"not a regular file"}},
+        BadInput{"SceneFileTooLarge", "{\"objects\": []" + std::string(17 << 20, ' ') + "}", "", "", 3,
+                 {"first.json", "larger than 16 MiB"}},
+        BadInput{"StoreBaseJavascript", "",
+                 R"("storeBase": "javascript:alert(1)//", "scenes": [{"name": "First", "file": "scenes/first.json"}])",
+                 "", 3, {"field storeBase", "https://"}},
+        BadInput{"StoreBaseFile", "",
+                 R"("storeBase": "file:///etc/passwd?", "scenes": [{"name": "First", "file": "scenes/first.json"}])",
+                 "", 3, {"field storeBase"}},
+        BadInput{"WaitBeyondAnyFrameCount", "", "", "print scene\nwait 1e300\n", 2, {"-:2:", "\"1e300\" seconds", "frames"}},
+        BadInput{"FramesBeyondAnyFrameCount", "", "", "frames 99999999999\n", 2, {"-:1:", "frames"}},
+        BadInput{"SetFieldTwentyThousandDeep", "", "",
+                 "print scene\nset field HUD/Time Label.text " + nested("[", "", "]", 20000) + "\n", 2,
+                 {"-:2:", "nested more than 16"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RunnerTest, AScriptPathThatIsAFolderRunsNothing) {
+  std::vector<std::string> args = {"run", "--build", (kData / "good.build.json").string(), "--prefs",
+                                   prefs().string(), dir_.string()};
+  std::istringstream in;
+  std::ostringstream out;
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(runCommandLine(args, in, out), 2);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("is a folder"), std::string::npos);
+  EXPECT_EQ(out.str(), "");
 }
 
 TEST_F(RunnerTest, BadCommandLinesAreRefused) {

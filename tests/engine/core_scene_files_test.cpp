@@ -334,3 +334,50 @@ TEST_F(CoreSceneFilesTest, ATypeNameRegisteredTwiceIsAnError) {
 
 }  // namespace
 }  // namespace hunt
+
+namespace hunt {
+namespace {
+
+// Store links open in the player's browser: only web addresses under the build's own store base.
+TEST(StoreLinks, OnlyAddressesBuiltFromTheStoreBaseAreOpened) {
+  testing::TestWorld t;
+  t.build.storeBase = "https://store.example";
+  ASSERT_TRUE(t.start());
+  const std::string link = "https://store.example/store/apps/details?id=com.example.hunt";
+  t.world->openUrl(link);
+  EXPECT_EQ(t.world->lastUrl(), link);
+  for (const char* other : {"javascript:alert(1)", "file:///etc/passwd", "https://elsewhere.example/x",
+                            "https://store.example/a b", "https://store.example/\n"}) {
+    t.world->openUrl(other);
+    EXPECT_EQ(t.world->lastUrl(), link) << other << " was opened";
+  }
+  EXPECT_EQ(t.diagnostics.size(), 5u);
+}
+
+TEST(StoreLinks, ABuildAcceptsOnlyAWebAddressAsItsStoreBase) {
+  struct Case {
+    const char* base;
+    bool accepted;
+  };
+  for (const Case& c : std::vector<Case>{{"https://play.google.com", true},
+                                         {"http://store.example/apps", true},
+                                         {"HTTPS://STORE.EXAMPLE", true},
+                                         {"javascript:alert(1)", false},
+                                         {"file:///etc/passwd", false},
+                                         {"https://", false},
+                                         {"https:///path", false},
+                                         {"https://store.example/ x", false},
+                                         {"", false},
+                                         {"ftp://store.example", false}}) {
+    std::string error;
+    std::string text = std::string(R"({"title": "T", "package": "p", "storeBase": ")") + c.base +
+                       R"(", "scenes": [{"name": "A", "file": "a.json"}]})";
+    EXPECT_EQ(parseBuildSettings({text, "test.build.json"}, error).has_value(), c.accepted) << c.base << ": " << error;
+    if (!c.accepted) {
+      EXPECT_NE(error.find("field storeBase"), std::string::npos) << error;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace hunt

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
@@ -176,8 +178,187 @@ INSTANTIATE_TEST_SUITE_P(
                       CorruptCase{"Truncated", "{\"good\": \"x\", \"a\": \"hel"},
                       CorruptCase{"AboveIntMax", "{\"good\": \"x\", \"a\": 2147483648}"},
                       CorruptCase{"BelowIntMin", "{\"a\": -2147483649}"},
-                      CorruptCase{"Huge", "{\"a\": 123456789012345678901234567890}"}),
+                      CorruptCase{"Huge", "{\"a\": 123456789012345678901234567890}"},
+                      CorruptCase{"NumberBeyondEveryRange", "{\"good\": \"x\", \"a\": 1e400}"},
+                      CorruptCase{"NestedDeep", std::string(100000, '[') + std::string(100000, ']')},
+                      CorruptCase{"ObjectsNestedDeep", [] {
+                                    std::string s;
+                                    for (int i = 0; i < 50000; ++i) s += "{\"a\":";
+                                    return s + "1" + std::string(50000, '}');
+                                  }()}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What lies at the preferences path when the game starts, and what must be on disk after the player
+// unlocked a level and quit. Nothing the store could not read may be written over.
+enum class Outcome { MovedAside, KeptInPlace };
+
+struct OnDiskCase {
+  const char* name;
+  // Puts something at `file` (in `dir`) and returns the bytes that must survive.
+  std::function<std::string(const fs::path& dir, const fs::path& file)> prepare;
+  Outcome outcome;
+  const char* says;
+  bool asOtherUser = false;  // root reads everything; the case runs as "nobody" then
+};
+
+void PrintTo(const OnDiskCase& c, std::ostream* os) { *os << c.name; }
+
+class PrefsOnDiskTest : public PrefsFileTest, public ::testing::WithParamInterface<OnDiskCase> {
+ protected:
+  // One run of the game: reads the level key, unlocks level 9 and quits. Returns what went wrong.
+  std::string playAndQuit(const fs::path& file) {
+    std::string problems;
+    FilePrefStore prefs(file, sink());
+    if (prefs.getString("level5") != "") problems += "part of the unreadable file was loaded; ";
+    prefs.setString("level9", "unlocked");
+    prefs.save();
+    if (diagnostics_.size() != 1) problems += std::to_string(diagnostics_.size()) + " diagnostics; ";
+    for (const std::string& d : diagnostics_)
+      if (d.find(GetParam().says) == std::string::npos || d.find("default settings") == std::string::npos)
+        problems += "diagnostic '" + d + "' does not say '" + GetParam().says + "'; ";
+    return problems;
+  }
+};
+
+TEST_P(PrefsOnDiskTest, ProgressOnDiskIsNeverWrittenOver) {
+  const OnDiskCase& c = GetParam();
+  fs::path file = dir_ / "prefs.json";
+  std::string original = c.prepare(dir_, file);
+  if (c.asOtherUser && ::geteuid() == 0) {
+    fs::permissions(dir_, fs::perms::all);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+      std::string problems = playAndQuit(file);
+      if (!problems.empty()) std::fprintf(stderr, "%s\n", problems.c_str());
+      ::_exit(problems.empty() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the game run as another user went wrong (see above)";
+  } else {
+    EXPECT_EQ(playAndQuit(file), "");
+  }
+  fs::path target = fs::is_symlink(file) ? dir_ / "real.json" : file;
+  if (c.outcome == Outcome::MovedAside) {
+    EXPECT_EQ(readBytes(fs::path(target.string() + ".corrupt")), original) << "the unreadable file was lost";
+    EXPECT_EQ(FilePrefStore(file, sink()).getString("level9"), "unlocked") << "the new progress was not saved";
+  } else if (fs::is_regular_file(target)) {
+    EXPECT_EQ(readBytes(target), original) << "the file that could not be read was written over";
+  } else {
+    EXPECT_TRUE(fs::exists(target)) << "what stood at the path was removed";
+    EXPECT_FALSE(fs::is_regular_file(target)) << "a save replaced what stood at the path";
+    EXPECT_FALSE(fs::exists(target.string() + ".corrupt")) << "a file that is not corrupt was moved aside";
+  }
+  EXPECT_FALSE(fs::exists(target.string() + ".tmp")) << "a temp file was left behind";
+}
+
+std::string writeProgress(const fs::path& file, const std::string& bytes) {
+  writeBytes(file, bytes);
+  return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PrefsOnDiskTest,
+    ::testing::Values(
+        OnDiskCase{"NumberOutOfRange",
+                   [](const fs::path&, const fs::path& f) {
+                     return writeProgress(f, R"({"level5": "unlocked", "x": 1e400})");
+                   },
+                   Outcome::MovedAside, "moved it to"},
+        OnDiskCase{"TooLarge",
+                   [](const fs::path&, const fs::path& f) {
+                     return writeProgress(f, "{\"level5\": \"" + std::string(FilePrefStore::kMaxFileBytes, 'x') + "\"}");
+                   },
+                   Outcome::MovedAside, "larger than"},
+        OnDiskCase{"LinkToACorruptFile",
+                   [](const fs::path& d, const fs::path& f) {
+                     fs::create_symlink("real.json", f);
+                     return writeProgress(d / "real.json", R"({"level5": unlocked})");
+                   },
+                   Outcome::MovedAside, "moved it to"},
+        OnDiskCase{"NoReadPermission",
+                   [](const fs::path&, const fs::path& f) {
+                     std::string bytes = writeProgress(f, R"({"level5": "unlocked"})");
+                     fs::permissions(f, fs::perms::none);
+                     return bytes;
+                   },
+                   Outcome::KeptInPlace, "left as it is", /*asOtherUser=*/true},
+        OnDiskCase{"ADirectory",
+                   [](const fs::path&, const fs::path& f) {
+                     fs::create_directory(f);
+                     return std::string();
+                   },
+                   Outcome::KeptInPlace, "not a regular file"},
+        OnDiskCase{"APipe",
+                   [](const fs::path&, const fs::path& f) {
+                     ::mkfifo(f.c_str(), 0644);
+                     return std::string();
+                   },
+                   Outcome::KeptInPlace, "not a regular file"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsFileTest, ALinkStaysALinkAndItsFileIsSaved) {
+  fs::path file = dir_ / "prefs.json";
+  writeBytes(dir_ / "real.json", R"({"level2": "unlocked"})");
+  fs::create_symlink("real.json", file);
+  {
+    FilePrefStore prefs(file, sink());
+    EXPECT_EQ(prefs.getString("level2"), "unlocked");
+    prefs.setString("level3", "unlocked");
+  }
+  EXPECT_TRUE(fs::is_symlink(file)) << "saving replaced the player's link with a file";
+  EXPECT_EQ(FilePrefStore(dir_ / "real.json", sink()).getString("level3"), "unlocked");
+  EXPECT_THAT(diagnostics_, ::testing::IsEmpty());
+  EXPECT_THAT(filesInDir(), ::testing::UnorderedElementsAre("prefs.json", "real.json"));
+}
+
+TEST_F(PrefsFileTest, TempFilesOfKilledSavesGoAtStartAndALinkThereIsNeverFollowed) {
+  fs::path file = dir_ / "prefs.json";
+  writeBytes(file, R"({"level2": "unlocked"})");
+  writeBytes(dir_ / "prefs.json.tmp", R"({"level2": "unlo)");
+  writeBytes(dir_ / "prefs.json.tmp-4242", "{");
+  writeBytes(dir_ / "victim", "keep me");
+  writeBytes(dir_ / "prefs.json.tmp-notapid", "someone else's");
+  {
+    FilePrefStore prefs(file, sink());
+    EXPECT_THAT(filesInDir(), ::testing::UnorderedElementsAre("prefs.json", "victim", "prefs.json.tmp-notapid"));
+    EXPECT_EQ(prefs.getString("level2"), "unlocked");
+
+    // A link planted where the next save writes its temp file is refused, not written through.
+    fs::create_symlink("victim", dir_ / "prefs.json.tmp");
+    prefs.setString("level3", "unlocked");
+    prefs.save();
+    ASSERT_EQ(diagnostics_.size(), 1u);
+    EXPECT_THAT(diagnostics_[0], HasSubstr("could not save"));
+    EXPECT_EQ(readBytes(dir_ / "victim"), "keep me") << "the save wrote through a planted link";
+    EXPECT_TRUE(fs::is_symlink(dir_ / "prefs.json.tmp")) << "the save removed a temp file it did not make";
+  }
+  FilePrefStore next(file, sink());
+  EXPECT_FALSE(fs::exists(fs::symlink_status(dir_ / "prefs.json.tmp"))) << "the next start left the planted link";
+  EXPECT_EQ(readBytes(dir_ / "victim"), "keep me");
+}
+
+TEST_F(PrefsFileTest, AWriteThatChangesNothingIsNotSaved) {
+  fs::path file = dir_ / "prefs.json";
+  FilePrefStore prefs(file, sink());
+  prefs.setString("level5", "unlocked");
+  prefs.setInt("L2", 1);
+  prefs.save();
+  ASSERT_TRUE(fs::exists(file));
+  fs::remove(file);  // so any further write shows
+  for (int frame = 0; frame < 3; ++frame) {
+    prefs.setString("level5", "unlocked");  // as a won level does every frame
+    prefs.setInt("L2", 1);
+    prefs.save();
+  }
+  EXPECT_FALSE(fs::exists(file)) << "the same values were written again";
+  prefs.setInt("level5", 1);  // the same key with another type is a change
+  prefs.save();
+  EXPECT_EQ(FilePrefStore(file, sink()).getInt("level5"), 1);
+}
 
 TEST_F(PrefsFileTest, UnwritableLocationReportsEachFailedSaveAndKeepsValues) {
   // A regular file where a directory should be: no directory can be made under it, even as root.

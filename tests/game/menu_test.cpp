@@ -216,7 +216,7 @@ TEST_F(MenuTest, StoreButtonsOpenTheirPages) {
   EXPECT_EQ(b.t.world->lastUrl(), store + "/store/apps/details?id=" + b.t.build.packageId);
   ASSERT_TRUE(b.click("Store"));
   EXPECT_EQ(b.t.world->lastUrl(), store + "/store/apps/developer?id=Orvell+Games");
-  b.t.world->openUrl("elsewhere");
+  b.t.world->openUrl(store + "/elsewhere");  // any other store page, so the next check sees More open its own
   ASSERT_TRUE(b.click("More"));
   EXPECT_EQ(b.t.world->lastUrl(), store + "/store/apps/developer?id=Orvell+Games");
 }

@@ -30,6 +30,7 @@ class TestWorld {
   // Creates the world and loads build index 0 (when there is a scene). Returns whether the load worked.
   bool start(std::uint32_t seed = 1) {
     if (build.packageId.empty()) build.packageId = "com.example.hunt";
+    if (build.storeBase.empty()) build.storeBase = "https://store.example";  // every real build has one
     if (build.origin.empty()) build.origin = "test build";
     WorldServices services;
     services.log = [this](std::string_view line) { logLines.emplace_back(line); };
