@@ -73,7 +73,7 @@ std::string toJson(const CampaignReport& report) {
                                  {"simulated_seconds", round1(report.simulatedSeconds)},
                                  {"wall_seconds", std::round(report.wallSeconds * 1000) / 1000}};
   if (!report.problem.empty()) json["problem"] = report.problem;
-  return json.dump(2) + "\n";
+  return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
 // Two bar charts side by side per level: time used inside the limit (red when lost), and hits inside
