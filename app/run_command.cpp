@@ -84,29 +84,6 @@ bool parseOptions(std::span<const std::string> args, Options& o, std::string& er
   return true;
 }
 
-// Reads the script, at most kMaxDataFileBytes of it. Returns why it cannot be had, if it cannot.
-std::optional<std::string> readScript(const Options& o, std::istream& in, std::string& text) {
-  if (o.script.empty()) return std::nullopt;
-  std::ifstream file;
-  std::istream* source = &in;
-  if (o.script != "-") {
-    std::error_code error;
-    auto status = std::filesystem::status(o.script, error);
-    if (!std::filesystem::exists(status)) return "does not exist";
-    if (std::filesystem::is_directory(status)) return "is a folder, not a script";
-    if (!std::filesystem::is_regular_file(status)) return "is not a regular file";
-    file.open(o.script, std::ios::binary);
-    if (!file) return "cannot be read";
-    source = &file;
-  }
-  char buffer[1 << 16];
-  while (text.size() <= kMaxDataFileBytes && source->read(buffer, sizeof buffer).gcount() > 0)
-    text.append(buffer, static_cast<size_t>(source->gcount()));
-  if (source->bad()) return "cannot be read";
-  if (text.size() > kMaxDataFileBytes) return "is larger than " + std::to_string(kMaxDataFileBytes >> 20) + " MiB";
-  return std::nullopt;
-}
-
 int exitCodeOf(app::StartFailure failure) {
   switch (failure) {
     case app::StartFailure::None: return kExitOk;
@@ -118,6 +95,28 @@ int exitCodeOf(app::StartFailure failure) {
 }
 
 }  // namespace
+
+std::optional<std::string> readScript(const std::string& script, std::istream& in, std::string& text) {
+  if (script.empty()) return std::nullopt;
+  std::ifstream file;
+  std::istream* source = &in;
+  if (script != "-") {
+    std::error_code error;
+    auto status = std::filesystem::status(script, error);
+    if (!std::filesystem::exists(status)) return "does not exist";
+    if (std::filesystem::is_directory(status)) return "is a folder, not a script";
+    if (!std::filesystem::is_regular_file(status)) return "is not a regular file";
+    file.open(script, std::ios::binary);
+    if (!file) return "cannot be read";
+    source = &file;
+  }
+  char buffer[1 << 16];
+  while (text.size() <= kMaxDataFileBytes && source->read(buffer, sizeof buffer).gcount() > 0)
+    text.append(buffer, static_cast<size_t>(source->gcount()));
+  if (source->bad()) return "cannot be read";
+  if (text.size() > kMaxDataFileBytes) return "is larger than " + std::to_string(kMaxDataFileBytes >> 20) + " MiB";
+  return std::nullopt;
+}
 
 int runHeadless(std::span<const std::string> args, std::istream& in, std::ostream& out) {
   Options options;
@@ -132,7 +131,7 @@ int runHeadless(std::span<const std::string> args, std::istream& in, std::ostrea
   // the first scene: a bad line runs nothing.
   std::string scriptText;
   options.start.afterBuild = [&]() -> std::optional<std::string> {
-    if (auto problem = readScript(options, in, scriptText)) return "script " + options.script + " " + *problem;
+    if (auto problem = readScript(options.script, in, scriptText)) return "script " + options.script + " " + *problem;
     return std::nullopt;
   };
   std::optional<Runner> runner;

@@ -2,6 +2,7 @@
 // `hunt run`: the game headless at a fixed frame time, driven by a script of timed input and queries.
 
 #include <iosfwd>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -10,6 +11,10 @@ namespace hunt::runner {
 inline constexpr const char* kRunUsage =
     "usage: hunt run [--build main|classic|FILE] [--scene NAME|INDEX] [--prefs FILE] [--fps N] [--seed N] "
     "[--screen WxH] [SCRIPT|-]";
+
+// Reads a script file, or standard input for "-", at most kMaxDataFileBytes of it; nothing to read for
+// an empty name. Returns why it cannot be had, if it cannot (a folder, a missing file, too large).
+std::optional<std::string> readScript(const std::string& script, std::istream& in, std::string& text);
 
 // `args` are the words after "run". Returns the exit code (see cli.h).
 int runHeadless(std::span<const std::string> args, std::istream& in, std::ostream& out);

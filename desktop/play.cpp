@@ -9,10 +9,10 @@
 #include <map>
 #include <iostream>
 #include <optional>
-#include <sstream>
 
 #include "app/cli.h"
 #include "app/startup.h"
+#include "app/run_command.h"
 #include "app/runner.h"
 #include "desktop/audio/audio_output.h"
 #include "desktop/frame_stats.h"
@@ -101,19 +101,6 @@ bool parseOptions(const std::vector<std::string>& args, PlayOptions& o, std::str
   return true;
 }
 
-bool readScript(const std::string& script, std::istream& in, std::string& text) {
-  if (script.empty()) return true;
-  std::ostringstream buffer;
-  if (script == "-") {
-    buffer << in.rdbuf();
-  } else {
-    std::ifstream file(script, std::ios::binary);
-    if (!file) return false;
-    buffer << file.rdbuf();
-  }
-  text = buffer.str();
-  return true;
-}
 
 // ================================================================================================
 // The window session
@@ -333,8 +320,8 @@ int playCommandLine(const std::vector<std::string>& args, std::istream& in, std:
   }
   std::string scriptText;
   options.start.afterBuild = [&]() -> std::optional<std::string> {
-    if (readScript(options.script, in, scriptText)) return std::nullopt;
-    return "script " + options.script + " cannot be read";
+    if (auto problem = runner::readScript(options.script, in, scriptText)) return "script " + options.script + " " + *problem;
+    return std::nullopt;
   };
   // Declared in this order so the GL objects go before the context, and the session's before the world.
   std::optional<Window> window;
