@@ -1,9 +1,9 @@
 // Script commands for the pointer of the immediate-mode GUI: move it, hold and let go its button,
 // click at a point, or click the button that shows some words.
 
-#include <charconv>
 #include <cmath>
 
+#include "app/option_values.h"
 #include "app/runner.h"
 
 namespace hunt::runner {
@@ -11,10 +11,9 @@ namespace hunt::runner {
 namespace {
 
 std::optional<float> coordinate(const std::string& text) {
-  double v = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(v)) return std::nullopt;
-  return static_cast<float>(v);
+  auto v = parseNumber(text);
+  if (!v) return std::nullopt;
+  return static_cast<float>(*v);
 }
 
 std::optional<std::string> checkPoint(const Command& c, size_t first) {

@@ -1,6 +1,5 @@
 #include "app/run_command.h"
 
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +8,7 @@
 #include <sstream>
 
 #include "app/cli.h"
+#include "app/option_values.h"
 #include "app/runner.h"
 #include "app/startup.h"
 
@@ -21,17 +21,6 @@ struct Options {
   double fps = 60;
   std::string script;  // empty: no script; "-": standard input
 };
-
-// "1280x720": two whole numbers of pixels from 1 to 16384.
-bool parseScreen(const std::string& text, int& width, int& height) {
-  size_t x = text.find('x');
-  if (x == std::string::npos) return false;
-  auto whole = [](std::string_view part, int& out) {
-    auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), out);
-    return ec == std::errc{} && end == part.data() + part.size() && out >= 1 && out <= 16384;
-  };
-  return whole(std::string_view(text).substr(0, x), width) && whole(std::string_view(text).substr(x + 1), height);
-}
 
 bool parseOptions(std::span<const std::string> args, Options& o, std::string& error) {
   for (size_t i = 0; i < args.size(); ++i) {
@@ -47,29 +36,23 @@ bool parseOptions(std::span<const std::string> args, Options& o, std::string& er
         return false;
       }
       if (a == "--build") o.start.build = *v;
-      if (a == "--screen" && !parseScreen(*v, o.start.displayWidth, o.start.displayHeight)) {
+      if (a == "--screen" && !parseSize(*v, o.start.displayWidth, o.start.displayHeight, 1)) {
         error = "--screen needs WIDTHxHEIGHT in pixels, for example 1920x1080";
         return false;
       }
       if (a == "--scene") o.start.scene = *v;
       if (a == "--prefs") o.start.prefs = *v;
       if (a == "--fps") {
-        double fps = 0;
-        auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), fps);
-        if (ec != std::errc{} || end != v->data() + v->size() || !(fps > 0) || !std::isfinite(fps)) {
+        std::optional<double> fps = parseNumber(*v);
+        if (!fps || !(*fps > 0)) {
           error = "--fps needs a positive number";
           return false;
         }
-        o.fps = fps;
+        o.fps = *fps;
       }
-      if (a == "--seed") {
-        std::uint32_t seed = 0;
-        auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), seed);
-        if (ec != std::errc{} || end != v->data() + v->size()) {
-          error = "--seed needs a whole number from 0 to 4294967295";
-          return false;
-        }
-        o.start.seed = seed;
+      if (a == "--seed" && !parseSeed(*v, o.start.seed)) {
+        error = kSeedProblem;
+        return false;
       }
     } else if (a.starts_with("--")) {
       error = "unknown option " + a;

@@ -1,7 +1,8 @@
 #include "app/runner.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "app/option_values.h"
 
 namespace hunt::runner {
 
@@ -113,25 +114,12 @@ void Runner::fail(const Command& c, const std::string& message) {
 
 namespace {
 
-std::optional<double> number(const std::string& text) {
-  double v = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
-
-std::optional<long> wholeNumber(const std::string& text) {
-  long v = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-  return v;
-}
 
 // More frames than one command may run: about a year of play at 60 frames a second.
 constexpr long kMaxFrames = 2147483647L;
 
 std::optional<std::string> needNumber(const std::string& text, double min) {
-  auto v = number(text);
+  auto v = parseNumber(text);
   if (!v) return "\"" + text + "\" is not a number";
   if (*v < min) return "\"" + text + "\" is below " + formatNumber(min);
   return std::nullopt;
@@ -175,7 +163,7 @@ std::optional<std::string> checkCommandName(const Runner& r, const std::string& 
 
 std::optional<std::string> checkScene(const Runner& r, const std::string& text) {
   const auto& scenes = r.world().build().scenes;
-  if (auto index = wholeNumber(text)) {
+  if (auto index = parseWhole(text)) {
     if (*index < 0 || *index >= static_cast<long>(scenes.size()))
       return "no scene with build index " + text + " in this build";
     return std::nullopt;
@@ -222,22 +210,22 @@ void addCoreCommands(Runner& runner) {
 
   add({"frames"}, "frames N", 1,
       [](const Command& c, const Runner&) -> std::optional<std::string> {
-        auto n = wholeNumber(c.arg(0));
+        auto n = parseWhole(c.arg(0));
         if (!n || *n < 0) return "\"" + c.arg(0) + "\" is not a whole number of frames";
         if (*n > kMaxFrames) return "\"" + c.arg(0) + "\" is more than " + std::to_string(kMaxFrames) + " frames";
         return std::nullopt;
       },
-      [](const Command& c, Runner& r) { r.frames(*wholeNumber(c.arg(0))); });
+      [](const Command& c, Runner& r) { r.frames(*parseWhole(c.arg(0))); });
 
   // The frames a wait covers at the runner's rate are bounded like `frames N`; 1e300 seconds would overflow.
   add({"wait"}, "wait SECONDS", 1,
       [](const Command& c, const Runner& r) -> std::optional<std::string> {
         if (auto why = needNumber(c.arg(0), 0)) return why;
-        if (std::ceil(*number(c.arg(0)) * r.fps() - 1e-6) > static_cast<double>(kMaxFrames))
+        if (std::ceil(*parseNumber(c.arg(0)) * r.fps() - 1e-6) > static_cast<double>(kMaxFrames))
           return "\"" + c.arg(0) + "\" seconds are more than " + std::to_string(kMaxFrames) + " frames";
         return std::nullopt;
       },
-      [](const Command& c, Runner& r) { r.wait(*number(c.arg(0))); });
+      [](const Command& c, Runner& r) { r.wait(*parseNumber(c.arg(0))); });
 
   add({"press"}, "press NAME", 1, nullptr,
       [](const Command& c, Runner& r) { r.world().input().driver().press(c.arg(0)); });
@@ -248,11 +236,11 @@ void addCoreCommands(Runner& runner) {
   add({"axis"}, "axis NAME VALUE", 2,
       [](const Command& c, const Runner&) -> std::optional<std::string> {
         if (auto why = needNumber(c.arg(1), -1e30)) return why;
-        if (*number(c.arg(1)) > 1e30) return "\"" + c.arg(1) + "\" is above 1e+30";
+        if (*parseNumber(c.arg(1)) > 1e30) return "\"" + c.arg(1) + "\" is above 1e+30";
         return std::nullopt;
       },
       [](const Command& c, Runner& r) {
-        r.world().input().driver().setAxis(c.arg(0), static_cast<float>(*number(c.arg(1))));
+        r.world().input().driver().setAxis(c.arg(0), static_cast<float>(*parseNumber(c.arg(1))));
       });
 
   add({"click"}, "click PATH", 1, pathArg(0), [](const Command& c, Runner& r) {
@@ -280,7 +268,7 @@ void addCoreCommands(Runner& runner) {
 
   add({"load"}, "load NAME|INDEX", 1, [](const Command& c, const Runner& r) { return checkScene(r, c.arg(0)); },
       [](const Command& c, Runner& r) {
-        bool ok = wholeNumber(c.arg(0)) ? r.world().loadSceneNow(static_cast<int>(*wholeNumber(c.arg(0))))
+        bool ok = parseWhole(c.arg(0)) ? r.world().loadSceneNow(static_cast<int>(*parseWhole(c.arg(0))))
                                         : r.world().loadSceneNow(c.arg(0));
         if (!ok) r.fail(c, "the scene did not load");
       });
@@ -319,14 +307,14 @@ void addCoreCommands(Runner& runner) {
 
   add({"set", "pref-int"}, "set pref-int KEY N", 2,
       [](const Command& c, const Runner&) -> std::optional<std::string> {
-        auto n = wholeNumber(c.arg(1));
+        auto n = parseWhole(c.arg(1));
         if (!n || *n < -2147483648L || *n > 2147483647L) return "\"" + c.arg(1) + "\" is not a 32-bit whole number";
         return std::nullopt;
       },
-      [](const Command& c, Runner& r) { r.world().prefs().setInt(c.arg(0), static_cast<int>(*wholeNumber(c.arg(1)))); });
+      [](const Command& c, Runner& r) { r.world().prefs().setInt(c.arg(0), static_cast<int>(*parseWhole(c.arg(1)))); });
 
   add({"set", "timescale"}, "set timescale X", 1, [](const Command& c, const Runner&) { return needNumber(c.arg(0), 0); },
-      [](const Command& c, Runner& r) { r.world().setTimeScale(*number(c.arg(0))); });
+      [](const Command& c, Runner& r) { r.world().setTimeScale(*parseNumber(c.arg(0))); });
 
   add({"print", "field"}, "print field PATH TYPE.FIELD", 2,
       [](const Command& c, const Runner& r) {

@@ -262,12 +262,24 @@ void Overlay::drawGuiList(World& world, ImDrawList* list) {
       case gui::DrawCommand::Kind::TextArea:
         list->AddRectFilled(a, b, IM_COL32(10, 14, 10, 170), 8 * scale);
         list->PushClipRect(a, b, true);
-        list->AddText(font_, 20 * scale, ImVec2(a.x + 10 * scale, a.y + 8 * scale), IM_COL32(240, 240, 230, 255),
-                      d.content.c_str(), nullptr, d.rect.width - 20 * scale);
+        drawTextArea(list, d, scale);
         list->PopClipRect();
         break;
     }
   }
+}
+
+// The text at the largest size up to 20 design pixels at which all of its wrapped lines fit the box, as
+// a player must be able to read the whole help; below 9 pixels it stays at 9 and the box clips it.
+void Overlay::drawTextArea(ImDrawList* list, const gui::DrawCommand& d, float scale) {
+  const float padX = 10 * scale, padY = 8 * scale;
+  const float wrap = d.rect.width - 2 * padX;
+  float size = 20 * scale;
+  while (size > 9 * scale &&
+         font_->CalcTextSizeA(size, FLT_MAX, wrap, d.content.c_str()).y > d.rect.height - 2 * padY)
+    size -= 1 * scale;
+  list->AddText(font_, size, ImVec2(d.rect.x + padX, d.rect.y + padY), IM_COL32(240, 240, 230, 255),
+                d.content.c_str(), nullptr, wrap);
 }
 
 // ================================================================================================

@@ -35,6 +35,7 @@ class Overlay {
   void drawImage(const Image& image, World& world, ImDrawList* list, float alpha);
   void drawGuiList(World& world, ImDrawList* list);
   void drawStats(const FrameStats& stats, ImDrawList* list);
+  void drawTextArea(ImDrawList* list, const gui::DrawCommand& d, float scale);
   void text(ImDrawList* list, Rect rect, const std::string& text, float size, Color color, TextAlign align,
             bool shadow = true);
 

@@ -3,7 +3,7 @@
 #include <SDL.h>
 #include <stb_image_write.h>
 
-#include <charconv>
+#include <climits>
 #include <chrono>
 #include <fstream>
 #include <map>
@@ -12,6 +12,7 @@
 
 #include "app/cli.h"
 #include "app/startup.h"
+#include "app/option_values.h"
 #include "app/run_command.h"
 #include "app/runner.h"
 #include "desktop/audio/audio_output.h"
@@ -45,16 +46,6 @@ const char* kUsage =
     "usage: hunt play [--build main|classic|FILE] [--prefs FILE] [--size WxH] [--fullscreen] [--vsync on|off] "
     "[--seed N] [SCRIPT|-]";
 
-bool parseSize(const std::string& text, int& w, int& h) {
-  size_t x = text.find('x');
-  if (x == std::string::npos) return false;
-  auto whole = [](std::string_view s, int& out) {
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc{} && end == s.data() + s.size() && out >= 64 && out <= 16384;
-  };
-  return whole(std::string_view(text).substr(0, x), w) && whole(std::string_view(text).substr(x + 1), h);
-}
-
 bool parseOptions(const std::vector<std::string>& args, PlayOptions& o, std::string& error) {
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -70,7 +61,7 @@ bool parseOptions(const std::vector<std::string>& args, PlayOptions& o, std::str
       const std::string& v = args[++i];
       if (a == "--build") o.start.build = v;
       if (a == "--prefs") o.start.prefs = v;
-      if (a == "--size" && !parseSize(v, o.window.width, o.window.height)) {
+      if (a == "--size" && !runner::parseSize(v, o.window.width, o.window.height, 64)) {
         error = "--size needs WIDTHxHEIGHT, for example 1280x800";
         return false;
       }
@@ -81,12 +72,9 @@ bool parseOptions(const std::vector<std::string>& args, PlayOptions& o, std::str
         }
         o.window.vsync = v == "on";
       }
-      if (a == "--seed") {
-        auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), o.start.seed);
-        if (ec != std::errc{} || end != v.data() + v.size()) {
-          error = "--seed needs a whole number from 0 to 4294967295";
-          return false;
-        }
+      if (a == "--seed" && !runner::parseSeed(v, o.start.seed)) {
+        error = runner::kSeedProblem;
+        return false;
       }
     } else if (a.starts_with("--")) {
       error = "unknown option " + a;
@@ -198,9 +186,8 @@ void addWindowCommands(runner::Runner& r, Session& session) {
   auto touchCheck = [] {
     return [](const runner::Command& c, const runner::Runner&) -> std::optional<std::string> {
       for (size_t i = 0; i < c.argCount(); ++i) {
-        int v = 0;
-        auto [end, ec] = std::from_chars(c.arg(i).data(), c.arg(i).data() + c.arg(i).size(), v);
-        if (ec != std::errc{} || end != c.arg(i).data() + c.arg(i).size() || v < 0)
+        auto v = runner::parseWhole(c.arg(i));
+        if (!v || *v < 0 || *v > INT_MAX)
           return "\"" + c.arg(i) + "\" is not " + (i == 0 ? "a finger number" : "a pixel position");
       }
       return std::nullopt;
@@ -262,9 +249,8 @@ void addWindowCommands(runner::Runner& r, Session& session) {
   r.addCommand({{"mouse", "move"}, "mouse move DX DY", 2, 2,
                 [](const runner::Command& c, const runner::Runner&) -> std::optional<std::string> {
                   for (size_t i = 0; i < 2; ++i) {
-                    int v = 0;
-                    auto [end, ec] = std::from_chars(c.arg(i).data(), c.arg(i).data() + c.arg(i).size(), v);
-                    if (ec != std::errc{} || end != c.arg(i).data() + c.arg(i).size())
+                    auto v = runner::parseWhole(c.arg(i));
+                    if (!v || *v < INT_MIN || *v > INT_MAX)
                       return "\"" + c.arg(i) + "\" is not a whole number of pixels";
                   }
                   return std::nullopt;
@@ -281,9 +267,8 @@ void addWindowCommands(runner::Runner& r, Session& session) {
   r.addCommand({{"click-at"}, "click-at X Y", 2, 2,
                 [](const runner::Command& c, const runner::Runner&) -> std::optional<std::string> {
                   for (size_t i = 0; i < 2; ++i) {
-                    int v = 0;
-                    auto [end, ec] = std::from_chars(c.arg(i).data(), c.arg(i).data() + c.arg(i).size(), v);
-                    if (ec != std::errc{} || end != c.arg(i).data() + c.arg(i).size() || v < 0)
+                    auto v = runner::parseWhole(c.arg(i));
+                    if (!v || *v < 0 || *v > INT_MAX)
                       return "\"" + c.arg(i) + "\" is not a pixel position";
                   }
                   return std::nullopt;

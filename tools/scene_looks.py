@@ -298,6 +298,15 @@ def dead_model(s):
 # Writing
 # ---------------------------------------------------------------------------------------------------
 
+def at_path(obj, path):
+    """The object at a path of child names below obj, or None."""
+    for name in path.split("/"):
+        obj = next((c for c in obj.get("children", []) if c["name"] == name), None)
+        if obj is None:
+            return None
+    return obj
+
+
 def replace_child(obj, child):
     kids = [c for c in obj.get("children", []) if c["name"] != child["name"]]
     kids.append(child)
@@ -528,6 +537,12 @@ def wolf_levels():
         look["components"][0]["fields"]["flatRadius"] = 90
         for child in look["children"]:
             child["components"][0]["fields"]["seed"] += 100 * i
+        # The kit's weapon carries the same rifle the main hunt shows in its gun view.
+        weapon = at_path({"children": scene["objects"]}, "Player/MainCamera/WeaponRoot/Weapon")
+        if weapon:
+            model = rifle_model()
+            model["position"] = [0, 0.1, 0]  # the kit holds its weapon lower than the main hunt's gun view
+            replace_child(weapon, model)
         scene["objects"] = [o for o in scene["objects"] if o["name"] not in ("Looks", "Sun")]
         scene["objects"].append(look)
         scene["objects"].append({"name": "Sun", "rotation": [35, 60, 0], "components": [

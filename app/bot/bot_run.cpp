@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -11,22 +10,17 @@
 #include "app/bot/campaign.h"
 #include "app/bot/report.h"
 #include "app/cli.h"
+#include "app/option_values.h"
 #include "app/startup.h"
 
 namespace hunt::bot {
 
 namespace {
 
-template <class N>
-bool parseNumber(const std::string& text, N& out) {
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc{} && end == text.data() + text.size();
-}
-
 bool parseLevels(const std::string& text, int& first, int& last) {
   auto dash = text.find('-');
-  bool ok = dash == std::string::npos ? parseNumber(text, first) && (last = first, true)
-                                      : parseNumber(text.substr(0, dash), first) && parseNumber(text.substr(dash + 1), last);
+  bool ok = dash == std::string::npos ? runner::parseWord(text, first) && (last = first, true)
+                                      : runner::parseWord(text.substr(0, dash), first) && runner::parseWord(text.substr(dash + 1), last);
   return ok && first >= 1 && last <= 24 && first <= last;
 }
 
@@ -71,9 +65,9 @@ bool parseBotOptions(std::span<const std::string> args, BotOptions& o, std::stri
     else if (a == "--prefs") o.prefs = v;
     else if (a == "--report") o.reportFile = v;
     else if (a == "--chart") o.chartFile = v;
-    else if (a == "--seed") ok = parseNumber(v, o.seed);
-    else if (a == "--fps") ok = parseNumber(v, o.fps) && o.fps > 0 && std::isfinite(o.fps);
-    else if (a == "--turn-rate") ok = parseNumber(v, o.turnRate) && o.turnRate > 0 && std::isfinite(o.turnRate);
+    else if (a == "--seed") ok = runner::parseWord(v, o.seed);
+    else if (a == "--fps") ok = runner::parseWord(v, o.fps) && o.fps > 0 && std::isfinite(o.fps);
+    else if (a == "--turn-rate") ok = runner::parseWord(v, o.turnRate) && o.turnRate > 0 && std::isfinite(o.turnRate);
     else if (a == "--levels") ok = parseLevels(v, o.firstLevel, o.lastLevel);
     else {
       error = "unknown option " + a;

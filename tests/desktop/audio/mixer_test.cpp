@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using wavtest::makeWav;
-using wavtest::WavSpec;
+using wavtest::WavFormat;
 
 // ------------------------------------------------------------------------------------------------
 // WAV files
@@ -75,8 +75,8 @@ class ClipFolder : public ::testing::Test {
     fs::create_directories(dir_);
   }
   void TearDown() override { fs::remove_all(dir_); }
-  void add(const std::string& name, const std::vector<std::int16_t>& samples, const WavSpec& spec = {}) {
-    wavtest::writeFile(dir_ / (name + ".wav"), makeWav(samples, spec));
+  void add(const std::string& name, const std::vector<std::int16_t>& samples, const WavFormat& format = {}) {
+    wavtest::writeFile(dir_ / (name + ".wav"), makeWav(samples, format));
   }
   ClipBank bank() {
     return ClipBank(dir_, [this](std::string_view m) { said.emplace_back(m); });

@@ -19,7 +19,7 @@ inline void put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
 }
 inline void putTag(std::vector<std::uint8_t>& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
 
-struct WavSpec {
+struct WavFormat {
   int sampleRate = 48000;
   int channels = 1;
   int bits = 16;
@@ -29,7 +29,7 @@ struct WavSpec {
 };
 
 // A WAV file of 16-bit samples (written as given, whatever `bits` claims).
-inline std::vector<std::uint8_t> makeWav(const std::vector<std::int16_t>& samples, const WavSpec& s = {}) {
+inline std::vector<std::uint8_t> makeWav(const std::vector<std::int16_t>& samples, const WavFormat& s = {}) {
   std::vector<std::uint8_t> b;
   putTag(b, "RIFF");
   put32(b, 0);
