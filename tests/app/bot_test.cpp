@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/cli.h"
+#include "tests/support/scratch_dir.h"
 
 namespace hunt::bot {
 namespace {
@@ -17,13 +18,6 @@ namespace fs = std::filesystem;
 
 class BotTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("hunt-bot-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // A preference file in which the levels up to `last` are open, as a player who got that far has it.
   fs::path prefsOpenTo(int last) {
     nlohmann::json prefs = nlohmann::json::object();
@@ -51,7 +45,8 @@ class BotTest : public ::testing::Test {
     return json;
   }
 
-  fs::path dir_;
+  hunt::testing::ScratchDir scratch_{"hunt-bot"};
+  const fs::path dir_ = scratch_.path();
   int runs_ = 0;
   std::string err, table;
 };

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/cli.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -25,14 +26,6 @@ struct RunResult {
 
 class ClassicBuildTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("hunt-classic-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   RunResult run(const std::string& script, std::vector<std::string> extra = {}, const std::string& build = "classic") {
     std::vector<std::string> args = {"run", "--build", build, "--prefs", (dir_ / "prefs.json").string()};
     args.insert(args.end(), extra.begin(), extra.end());
@@ -50,7 +43,8 @@ class ClassicBuildTest : public ::testing::Test {
     return run(text.str());
   }
 
-  fs::path dir_;
+  hunt::testing::ScratchDir scratch_{"hunt-classic"};
+  const fs::path dir_ = scratch_.path();
 };
 
 TEST_F(ClassicBuildTest, TheShippedLevelOneScriptPlaysFromTheMenuIntoLevelTwo) {

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/cli.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -24,14 +25,6 @@ struct RunResult {
 
 class RunnerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("hunt-runner-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   fs::path prefs() const { return dir_ / "prefs.json"; }
 
   RunResult run(const std::string& script, std::vector<std::string> extra = {},
@@ -46,7 +39,8 @@ class RunnerTest : public ::testing::Test {
     return {code, out.str(), ::testing::internal::GetCapturedStderr()};
   }
 
-  fs::path dir_;
+  hunt::testing::ScratchDir scratch_{"hunt-runner"};
+  const fs::path dir_ = scratch_.path();
 };
 
 TEST_F(RunnerTest, PrintsQueriesInScriptOrder) {

@@ -11,6 +11,7 @@
 
 #include "app/startup.h"
 #include "engine/camera.h"
+#include "tests/support/scratch_dir.h"
 
 namespace hunt::app {
 namespace {
@@ -20,17 +21,13 @@ namespace fs = std::filesystem;
 class StartupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("hunt-startup-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     options.prefs = dir_ / "prefs.json";
     options.log = [this](std::string_view line) { log.emplace_back(line); };
     options.diagnostics = [this](std::string_view line) { diagnostics.emplace_back(line); };
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
-  fs::path dir_;
+  hunt::testing::ScratchDir scratch_{"hunt-startup"};
+  const fs::path dir_ = scratch_.path();
   StartOptions options;
   std::vector<std::string> log, diagnostics;
 };

@@ -15,6 +15,7 @@
 #include "engine/math.h"
 #include "game/menu/menu_manager.h"
 #include "game/progress/game_master.h"
+#include "tests/support/scratch_dir.h"
 
 namespace game {
 namespace {
@@ -42,16 +43,6 @@ struct RunResult {
 
 class HuntSceneTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("hunt-game-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    fs::remove_all(dir_);
-  }
-
   RunResult run(const std::string& script) {
     std::vector<std::string> args = {"run", "--build", "main", "--prefs", (dir_ / "prefs.json").string(), "-"};
     std::istringstream in(script);
@@ -64,7 +55,8 @@ class HuntSceneTest : public ::testing::Test {
     return r;
   }
 
-  fs::path dir_;
+  hunt::testing::ScratchDir scratch_{"hunt-game"};
+  const fs::path dir_ = scratch_.path();
 };
 
 TEST_F(HuntSceneTest, LevelNineFromStartToTheMenu) {

@@ -14,6 +14,7 @@
 #include "game/hunt/master_child.h"
 #include "game/menu/menu_manager.h"
 #include "game/progress/game_master.h"
+#include "tests/support/scratch_dir.h"
 
 namespace game {
 namespace {
@@ -23,14 +24,6 @@ constexpr double kFrame = 1.0 / 60.0;
 
 class RunStateTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("hunt-runstate-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // The shipped main build at `scene`, with its own preference file and a quiet log.
   std::unique_ptr<hunt::app::GameSession> start(const std::string& name, const std::string& scene) {
     hunt::app::StartOptions options;
@@ -52,7 +45,8 @@ class RunStateTest : public ::testing::Test {
     launch->run(*launcher);
   }
 
-  fs::path dir_;
+  hunt::testing::ScratchDir scratch_{"hunt-runstate"};
+  const fs::path dir_ = scratch_.path();
 };
 
 TEST_F(RunStateTest, TwoGamesInOneProcessHuntTheirOwnLevels) {

@@ -14,6 +14,7 @@
 #include "desktop/audio/world_sound.h"
 #include "tests/desktop/audio/wav_writer.h"
 #include "tests/support/test_world.h"
+#include "tests/support/scratch_dir.h"
 
 namespace hunt::desktop {
 namespace {
@@ -68,20 +69,14 @@ TEST(DecodeWavTest, BrokenFilesSayWhatIsWrong) {
 
 class ClipFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("hunt-clips-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   void add(const std::string& name, const std::vector<std::int16_t>& samples, const WavFormat& format = {}) {
     wavtest::writeFile(dir_ / (name + ".wav"), makeWav(samples, format));
   }
   ClipBank bank() {
     return ClipBank(dir_, [this](std::string_view m) { said.emplace_back(m); });
   }
-  fs::path dir_;
+  hunt::testing::ScratchDir scratch_{"hunt-clips"};
+  const fs::path dir_ = scratch_.path();
   std::vector<std::string> said;
 };
 
