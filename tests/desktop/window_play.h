@@ -107,10 +107,28 @@ inline std::optional<PlayRun> play(const std::string& name, const std::string& s
   return run;
 }
 
-#define PLAY_OR_SKIP(var, ...)                                            \
-  std::optional<PlayRun> var##Run = play(__VA_ARGS__);                        \
+// A run's folder stays for a look at its screenshots when the test failed, or when HUNT_KEEP_SHOTS is
+// set; otherwise it goes with the test.
+class RunFolderKeeper {
+ public:
+  explicit RunFolderKeeper(fs::path dir) : dir_(std::move(dir)) {}
+  ~RunFolderKeeper() {
+    if (::testing::Test::HasFailure() || std::getenv("HUNT_KEEP_SHOTS")) return;
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+  RunFolderKeeper(const RunFolderKeeper&) = delete;
+  RunFolderKeeper& operator=(const RunFolderKeeper&) = delete;
+
+ private:
+  fs::path dir_;
+};
+
+#define PLAY_OR_SKIP(var, ...)                                                   \
+  std::optional<PlayRun> var##Run = play(__VA_ARGS__);                           \
   if (!var##Run) GTEST_SKIP() << "no xvfb-run here: the window cannot be shown"; \
-  const PlayRun& var = *var##Run
+  const PlayRun& var = *var##Run;                                                \
+  const RunFolderKeeper var##Keeper { var.dir }
 
 // The colour a texture's visible pixels mostly have, or the missing-texture placeholder's magenta.
 inline Rgb textureColour(const std::string& name) {

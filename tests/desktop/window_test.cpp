@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch_dir.h"
 #include "window_play.h"
 
 namespace {
@@ -43,9 +44,11 @@ TEST(Window, PlaysLevelOneFromTheSplashToTheNextPanel) {
   Rgb rim = textureColour("ScopeView");
   for (auto [x, y] : {std::pair{8, 400}, std::pair{1271, 400}, std::pair{640, 5}, std::pair{640, 794}})
     EXPECT_TRUE(near(scope.at(x, y), rim, 60)) << "the scope picture's rim is missing at (" << x << ", " << y << ")";
-  // (While both pictures are missing they are the same placeholder, and this says nothing.)
+  // (While both pictures are missing they are the same placeholder, and this says nothing.) The
+  // crosshair covers more than 60 pixels there; the animal and the ground seen through the scope can
+  // carry a stray pixel or two of a like colour, depending on where the clock-driven frames left them.
   if (!near(cross, rim, 40)) {
-    EXPECT_EQ(scope.count(590, 350, 100, 100, [&](Rgb p) { return near(p, cross, 40); }), 0)
+    EXPECT_LT(scope.count(590, 350, 100, 100, [&](Rgb p) { return near(p, cross, 40); }), 12)
         << "the crosshair still shows with the scope up";
   }
 
@@ -210,7 +213,8 @@ TEST(Window, ClosingTheWindowSavesThePreferences) {
 }
 
 TEST(Window, AMeshOfNoKnownShapeIsSaidOnceAndTheGameGoesOn) {
-  fs::path dir = fs::temp_directory_path() / ("hunt-window-mesh-data-" + std::to_string(::getpid()));
+  hunt::testing::ScratchDir scratch{"hunt-window-mesh-data"};
+  const fs::path& dir = scratch.path();
   fs::create_directories(dir / "scenes");
   std::ofstream(dir / "mesh.build.json")
       << R"({"title": "Mesh", "package": "com.example.mesh", "storeBase": "https://example.com",
@@ -276,7 +280,8 @@ TEST(Window, LockedLevelButtonsCarryAPadlock) {
 // Broken art: a picture that is no PNG and a clip that is no WAV are each said once, naming the file,
 // and the game goes on, the picture as the placeholder, the clip as silence.
 TEST(Window, ABrokenPictureOrSoundFileIsSaidOnceAndTheGameGoesOn) {
-  fs::path dir = fs::temp_directory_path() / ("hunt-window-broken-data-" + std::to_string(::getpid()));
+  hunt::testing::ScratchDir scratch{"hunt-window-broken-data"};
+  const fs::path& dir = scratch.path();
   fs::create_directories(dir / "scenes");
   fs::create_directories(dir / "textures");
   fs::create_directories(dir / "sounds");
