@@ -3,6 +3,7 @@
 // the frame order written in World::step (world.cpp). Inactive objects and disabled components get
 // no calls. A hook that throws is reported once on the diagnostic channel and the frame goes on.
 
+#include <cstdint>
 #include <memory>
 #include <memory_resource>
 #include <new>
@@ -21,6 +22,8 @@ class World;
 struct TypeInfo;
 struct Collision;  // defined by the physics kind
 class Component;
+struct ComponentDelete;
+using ComponentPtr = std::unique_ptr<Component, ComponentDelete>;
 
 // The identity of a C++ type, for typed lookups that compare identities instead of running a
 // dynamic_cast (with its string compares) on every component they pass.
@@ -35,6 +38,17 @@ constexpr TypeKey typeKey() {
 using KindProbe = bool (*)(const Component&);
 template <class T>
 bool probeKind(const Component& c);
+
+// The hooks the frame loop calls on every live component, pass after pass. A component is called only
+// in the passes whose hook its type overrides (found when it is made), so meshes and colliders that do
+// nothing per frame are not visited per frame.
+enum class FrameHook : std::uint8_t { physicsStep, frame, afterFrame, gui, enginePhysicsStep, engineFrame };
+inline constexpr int kFrameHookCount = 6;
+using FrameHookSet = std::uint8_t;
+inline constexpr FrameHookSet kAllFrameHooks = (1u << kFrameHookCount) - 1;
+constexpr FrameHookSet frameHookBit(FrameHook h) { return static_cast<FrameHookSet>(1u << static_cast<int>(h)); }
+template <class T>
+constexpr FrameHookSet frameHooksOf();
 
 class Component : public EngineObject {
  public:
@@ -83,6 +97,8 @@ class Component : public EngineObject {
     return isKind(typeKey<T>(), &probeKind<T>);
   }
   bool isKind(TypeKey key, KindProbe probe) const;
+  // The frame passes that call this component: the per-frame hooks its type overrides.
+  FrameHookSet frameHooks() const { return frameHooks_; }
 
   // --- Routines and scheduled operations -------------------------------------------------------
   // Starts a routine of this component: it runs at once up to its first wait.
@@ -106,6 +122,9 @@ class Component : public EngineObject {
   friend class World;
   friend class SceneObject;
 
+  template <class T, class... Args>
+  friend ComponentPtr makeComponent(std::pmr::memory_resource* memory, Args&&... args);
+
   // Started, enabled, alive and on an active object, kept in one byte so the frame loop tests only it.
   void refreshHookFlag();
 
@@ -116,8 +135,39 @@ class Component : public EngineObject {
   bool created_ = false;
   bool started_ = false;
   bool queuedForStart_ = false;
+  FrameHookSet frameHooks_ = kAllFrameHooks;  // the passes that call it; every one unless made by makeComponent
   unsigned reportedHooks_ = 0;  // one bit per hook that threw, so a failing hook is reported once
 };
+
+// Engine-side components (navigation agents, clip players, audio sources, tweens) advance in the
+// engine's own steps of the frame, after the game's per-frame hooks.
+class EngineComponent : public Component {
+ public:
+  virtual void onEnginePhysicsStep() {}
+  virtual void onEngineFrame() {}
+};
+
+// The frame hooks T overrides (itself or through a base below Component): &T::onFrame then names
+// another class's member. A hook T cannot name here (hidden, ambiguous) counts as overridden, so a
+// doubt costs a call, never a missed one.
+template <class T>
+constexpr FrameHookSet frameHooksOf() {
+  FrameHookSet hooks = 0;
+  auto mark = [&hooks](bool overridden, FrameHook h) {
+    if (overridden) hooks |= frameHookBit(h);
+  };
+  mark(!requires { requires std::is_same_v<decltype(&T::onPhysicsStep), void (Component::*)()>; }, FrameHook::physicsStep);
+  mark(!requires { requires std::is_same_v<decltype(&T::onFrame), void (Component::*)()>; }, FrameHook::frame);
+  mark(!requires { requires std::is_same_v<decltype(&T::onAfterFrame), void (Component::*)()>; }, FrameHook::afterFrame);
+  mark(!requires { requires std::is_same_v<decltype(&T::onGui), void (Component::*)()>; }, FrameHook::gui);
+  if constexpr (std::is_base_of_v<EngineComponent, T>) {
+    mark(!requires { requires std::is_same_v<decltype(&T::onEnginePhysicsStep), void (EngineComponent::*)()>; },
+         FrameHook::enginePhysicsStep);
+    mark(!requires { requires std::is_same_v<decltype(&T::onEngineFrame), void (EngineComponent::*)()>; },
+         FrameHook::engineFrame);
+  }
+  return hooks;
+}
 
 template <class T>
 bool probeKind(const Component& c) {
@@ -149,14 +199,20 @@ struct ComponentDelete {
     memory->deallocate(whole, size, align);
   }
 };
-using ComponentPtr = std::unique_ptr<Component, ComponentDelete>;
 
 template <class T, class... Args>
 ComponentPtr makeComponent(std::pmr::memory_resource* memory, Args&&... args) {
-  if (!memory) return ComponentPtr(new T(std::forward<Args>(args)...), ComponentDelete{});
+  constexpr FrameHookSet hooks = frameHooksOf<T>();
+  if (!memory) {
+    ComponentPtr made(new T(std::forward<Args>(args)...), ComponentDelete{});
+    made->frameHooks_ = hooks;
+    return made;
+  }
   void* place = memory->allocate(sizeof(T), alignof(T));
   try {
-    return ComponentPtr(new (place) T(std::forward<Args>(args)...), ComponentDelete{memory, sizeof(T), alignof(T)});
+    ComponentPtr made(new (place) T(std::forward<Args>(args)...), ComponentDelete{memory, sizeof(T), alignof(T)});
+    made->frameHooks_ = hooks;
+    return made;
   } catch (...) {
     memory->deallocate(place, sizeof(T), alignof(T));
     throw;

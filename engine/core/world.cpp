@@ -25,8 +25,7 @@ World::~World() {
   scheduler_.clear();
   index_.clear();
   // Objects go before the systems: a component may hold a client of a system (an ad, say).
-  components_.clear();
-  engineComponents_.clear();
+  hooked_.clear();
   objects_.clear();
 }
 
@@ -64,12 +63,12 @@ void World::step(double frameTime) {
   advanceTime(frameTime);                                              // 2. time
   runPendingStarts();                                                  // 3. onStart
   runPhysicsSteps();                                                   // 4. physics steps
-  forEachLive([this](Component& c) {                                   // 5. onFrame
+  forEachLive<Component>(FrameHook::frame, [this](Component& c) {       // 5. onFrame
     callHook(c, kFrame, "onFrame", [&] { c.onFrame(); });
   });
   scheduler_.resumeDue();                                              // 6. routines, schedules
   runEngineFrame();                                                    // 7. engine systems
-  forEachLive([this](Component& c) {                                   // 8. onAfterFrame
+  forEachLive<Component>(FrameHook::afterFrame, [this](Component& c) {  // 8. onAfterFrame
     callHook(c, kAfterFrame, "onAfterFrame", [&] { c.onAfterFrame(); });
   });
   runGuiPasses();                                                      // 9. GUI passes
@@ -77,14 +76,16 @@ void World::step(double frameTime) {
   inFrame_ = false;
 }
 
-// Calls `call` for every started, enabled component on an active object that existed when the loop
-// began; components created meanwhile wait for their onStart in the next frame.
-template <class F>
-void World::forEachLive(F&& call) {
-  const size_t count = components_.size();
+// Calls `call` for every started, enabled component on an active object whose type overrides `hook`
+// and that existed when the loop began; components created meanwhile wait for their onStart in the
+// next frame. C is the class that declares the hook (an engine hook's list holds engine components).
+template <class C, class F>
+void World::forEachLive(FrameHook hook, F&& call) {
+  const std::vector<Component*>& list = hooked_.of(hook);
+  const size_t count = list.size();
   for (size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
-    if (c->receivesHooks_) call(*c);
+    Component* c = list[i];
+    if (c->receivesHooks_) call(*static_cast<C*>(c));
   }
 }
 
@@ -112,28 +113,28 @@ void World::runPhysicsSteps() {
   while (physicsAccumulator_ >= Time::kFixedStep - 1e-9) {
     physicsAccumulator_ -= Time::kFixedStep;
     time_.deltaTime = Time::kFixedStep;
-    forEachLive([this](Component& c) { callHook(c, kPhysics, "onPhysicsStep", [&] { c.onPhysicsStep(); }); });
+    forEachLive<Component>(FrameHook::physicsStep, [this](Component& c) {
+      callHook(c, kPhysics, "onPhysicsStep", [&] { c.onPhysicsStep(); });
+    });
     for (auto& s : systems_) s->physicsStep(*this);
-    for (size_t i = 0; i < engineComponents_.size(); ++i) {
-      EngineComponent* c = engineComponents_[i];
-      if (c->receivesHooks_)
-        callHook(*c, kEnginePhysics, "onEnginePhysicsStep", [c] { c->onEnginePhysicsStep(); });
-    }
+    forEachLive<EngineComponent>(FrameHook::enginePhysicsStep, [this](EngineComponent& c) {
+      callHook(c, kEnginePhysics, "onEnginePhysicsStep", [&] { c.onEnginePhysicsStep(); });
+    });
   }
   time_.deltaTime = frameDelta;
 }
 
 void World::runEngineFrame() {
   for (auto& s : systems_) s->frameStep(*this);
-  for (size_t i = 0; i < engineComponents_.size(); ++i) {
-    EngineComponent* c = engineComponents_[i];
-    if (c->receivesHooks_)
-      callHook(*c, kEngineFrame, "onEngineFrame", [c] { c->onEngineFrame(); });
-  }
+  forEachLive<EngineComponent>(FrameHook::engineFrame, [this](EngineComponent& c) {
+    callHook(c, kEngineFrame, "onEngineFrame", [&] { c.onEngineFrame(); });
+  });
 }
 
 void World::runGuiPasses() {
-  auto pass = [this] { forEachLive([this](Component& c) { callHook(c, kGui, "onGui", [&] { c.onGui(); }); }); };
+  auto pass = [this] {
+    forEachLive<Component>(FrameHook::gui, [this](Component& c) { callHook(c, kGui, "onGui", [&] { c.onGui(); }); });
+  };
   if (guiDriver_)
     guiDriver_(*this, pass);
   else
@@ -275,16 +276,12 @@ void World::adopt(BuiltObjects built) {
 void World::registerObject(SceneObject& object) {
   object.registered_ = true;
   index_.add(object);
-  for (auto& c : object.components_) {
-    components_.push_back(c.get());
-    if (auto* e = dynamic_cast<EngineComponent*>(c.get())) engineComponents_.push_back(e);
-  }
+  for (auto& c : object.components_) hooked_.add(*c);
 }
 
 void World::componentAttached(Component& component) {
-  components_.push_back(&component);
+  hooked_.add(component);
   index_.addComponent(component);
-  if (auto* e = dynamic_cast<EngineComponent*>(&component)) engineComponents_.push_back(e);
   if (component.object_->activeInHierarchy_) createComponent(component);
 }
 
@@ -431,8 +428,7 @@ void World::reap() {
   std::erase_if(pendingStart_, [](Component* c) { return !c->alive(); });
   std::erase_if(pendingDestroy_, [](SceneObject* o) { return !o->alive(); });
   std::erase_if(pendingComponentDestroy_, [](Component* c) { return !c->alive(); });
-  std::erase_if(components_, [](Component* c) { return !c->alive(); });
-  std::erase_if(engineComponents_, [](EngineComponent* c) { return !c->alive(); });
+  hooked_.sweep();
   for (auto& o : objects_)
     if (o->alive()) std::erase_if(o->components_, [](const auto& c) { return !c->alive(); });
   std::erase_if(objects_, [](const auto& o) { return !o->alive(); });

@@ -23,6 +23,7 @@
 
 #include "engine/core/assets.h"
 #include "engine/core/component.h"
+#include "engine/core/hook_lists.h"
 #include "engine/core/object_data.h"
 #include "engine/core/object_index.h"
 #include "engine/core/random.h"
@@ -38,14 +39,6 @@
 namespace hunt {
 
 class World;
-
-// Engine-side components (navigation agents, clip players, audio sources, tweens) advance in the
-// engine's own steps of the frame, after the game's per-frame hooks.
-class EngineComponent : public Component {
- public:
-  virtual void onEnginePhysicsStep() {}
-  virtual void onEngineFrame() {}
-};
 
 // A platform service that lives beside the world (the physics world, for one) and takes part in the frame.
 class EngineSystem {
@@ -191,8 +184,8 @@ class World {
   void runEngineFrame();
   void runGuiPasses();
   void endFrame();
-  template <class F>
-  void forEachLive(F&& call);
+  template <class C, class F>
+  void forEachLive(FrameHook hook, F&& call);
   template <class F>
   bool callHook(Component& c, Hook hook, const char* hookName, F&& call);
   // callHook for the scheduler's routines and operations.
@@ -236,8 +229,7 @@ class World {
   // Declared before the objects so it outlives their components.
   std::pmr::unsynchronized_pool_resource componentMemory_;
   std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
-  std::vector<Component*> components_;                 // creation order; hooks run in this order
-  std::vector<EngineComponent*> engineComponents_;
+  HookLists hooked_;                                   // per frame hook, creation order; hooks run in this order
   std::vector<Component*> pendingStart_;
   std::vector<SceneObject*> pendingDestroy_;
   std::vector<Component*> pendingComponentDestroy_;

@@ -8,11 +8,21 @@ namespace hunt {
 void LimbSwing::onCreate() {
   restRotation_ = transform().localRotation();
   restPosition_ = transform().localPosition();
-  lastRootPosition_ = object().root().transform().position();
+  lastRootPosition_ = root().transform().position();
+}
+
+// Walking up to the root for every limb in every frame cost more than the swing itself in a large
+// herd; the root changes only when this object or an ancestor gets a new parent.
+SceneObject& LimbSwing::root() {
+  if (!root_ || rootHierarchy_ != transform().hierarchyVersion()) {
+    root_ = &object().root();
+    rootHierarchy_ = transform().hierarchyVersion();
+  }
+  return *root_;
 }
 
 void LimbSwing::onEngineFrame() {
-  Vec3 now = object().root().transform().position();
+  Vec3 now = root().transform().position();
   Vec3 moved = now - lastRootPosition_;
   lastRootPosition_ = now;
   // Ground distance only: a fall or a jump does not walk.

@@ -7,6 +7,8 @@
 //   {"name": "LegFR", "components": [{"type": "LimbSwing", "fields": {"angle": 30, "stride": 1.2, "phase": 180}}]}
 //   {"name": "Body",  "components": [{"type": "LimbSwing", "fields": {"bob": 0.04, "angle": 0, "stride": 1.2}}]}
 
+#include <cstdint>
+
 #include "engine/core.h"
 
 namespace hunt {
@@ -26,6 +28,10 @@ class LimbSwing : public EngineComponent {
   static void reflect(TypeBuilder<LimbSwing>& t);
 
  private:
+  SceneObject& root();
+
+  SceneObject* root_ = nullptr;    // the object whose travel drives the swing
+  std::uint64_t rootHierarchy_ = 0;  // this transform's hierarchyVersion() when root_ was found
   Quat restRotation_;
   Vec3 restPosition_;
   Vec3 lastRootPosition_;

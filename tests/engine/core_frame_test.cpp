@@ -139,6 +139,37 @@ class StepWitness : public EngineSystem {
   void frameStep(World& world) override { world.log("system frameStep"); }
 };
 
+// A pass visits only the types that override its hook; a hook overridden out of plain sight must
+// still count: through a base class, kept private, or on an engine component.
+class HerdBase : public Component {
+ public:
+  void onFrame() override { log(object().name() + " onFrame"); }
+};
+class Herd : public HerdBase {};
+class PrivateGui : public Component {
+  void onGui() override { log(object().name() + " onGui"); }
+};
+class EngineBase : public EngineComponent {
+ public:
+  void onEngineFrame() override { log(object().name() + " onEngineFrame"); }
+};
+class Engine : public EngineBase {};
+class Quiet : public EngineComponent {};
+
+TEST_F(CoreFrameTest, HooksOverriddenThroughABaseOrKeptPrivateAreCalled) {
+  t.registry.add<Herd>("Herd");
+  t.registry.add<PrivateGui>("PrivateGui");
+  t.registry.add<Engine>("Engine");
+  t.registry.add<Quiet>("Quiet");
+  t.addScene("Main", R"({"objects": [
+    {"name": "H", "components": [{"type": "Herd"}, {"type": "Quiet"}]},
+    {"name": "P", "components": [{"type": "PrivateGui"}]},
+    {"name": "E", "components": [{"type": "Engine"}]}]})");
+  ASSERT_TRUE(t.start());
+  EXPECT_EQ(frame(0.01), (Lines{"H onFrame", "E onEngineFrame", "P onGui"}));
+  EXPECT_EQ(t.component<Quiet>("H").frameHooks(), 0) << "a type with no hooks is visited by some pass";
+}
+
 TEST_F(CoreFrameTest, TheWholeFrameRunsInItsWrittenOrder) {
   t.registry.add<Stepper>("Stepper");
   t.addScene("Main", R"({"objects": [{"name": "S", "components": [{"type": "Stepper"}]}]})");

@@ -102,6 +102,33 @@ TEST(LimbSwing, SwingsWhileTheAnimalWalksAndRestsWhenItStops) {
   EXPECT_EQ(leg.transform().localPosition(), (Vec3{0, 0.5f, 0}));
 }
 
+// The limb remembers its root; taken to another animal it must walk with that one.
+TEST(LimbSwing, FollowsTheNewRootAfterItsParentChanges) {
+  testing::TestWorld t;
+  t.addScene("S", R"({"objects": [{"name": "New"}, {"name": "Old", "children": [{"name": "Hip", "children": [
+      {"name": "Leg", "components": [{"type": "LimbSwing", "fields": {"stride": 1}}]}]}]}]})");
+  ASSERT_TRUE(t.start());
+  auto& swing = t.component<LimbSwing>("Old/Hip/Leg");
+  SceneObject &oldRoot = t.object("Old"), &newRoot = t.object("New"), &hip = t.object("Old/Hip");
+  auto walk = [&](SceneObject& walker) {
+    for (int i = 0; i < 20; ++i) {
+      walker.transform().setPosition(walker.transform().position() + Vec3{0, 0, 0.05f});
+      t.frames(1);
+    }
+  };
+  walk(oldRoot);
+  double afterOld = swing.cycles();
+  EXPECT_NEAR(afterOld, 1.0, 0.05) << "the leg did not walk with its first root";
+  // Side by side, so that the change of root is no jump.
+  newRoot.transform().setPosition(oldRoot.transform().position());
+  hip.setParent(&newRoot);
+  t.frames(1);
+  walk(oldRoot);
+  EXPECT_NEAR(swing.cycles(), afterOld, 0.05) << "the leg still walks with the root it left";
+  walk(newRoot);
+  EXPECT_NEAR(swing.cycles(), afterOld + 1.0, 0.05) << "the leg does not walk with its new root";
+}
+
 TEST(Environment, IsThatOfTheRegionTheCameraStandsIn) {
   testing::TestWorld t;
   t.addScene("S", R"({"objects": [
