@@ -19,7 +19,7 @@ bool Component::isKind(TypeKey key, KindProbe probe) const {
   return type_ ? type_->isKind(key, probe, *this) : probe(*this);
 }
 
-bool Component::isActiveAndEnabled() const {
+bool Component::isActiveAndEnabledBeforeStart() const {
   return alive() && enabled_ && object_ && object_->activeInHierarchy();
 }
 

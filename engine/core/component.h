@@ -85,8 +85,10 @@ class Component : public EngineObject {
     enabled_ = enabled;
     refreshHookFlag();
   }
-  // Enabled, alive, and its object active in the hierarchy: the condition for every hook call.
-  bool isActiveAndEnabled() const;
+  // Enabled, alive, and its object active in the hierarchy: the condition for every hook call. Once
+  // started, the frame loop's own flag holds exactly that, and reading it spares a visit to the object
+  // (ray casts ask it of every collider).
+  bool isActiveAndEnabled() const { return started_ ? receivesHooks_ : isActiveAndEnabledBeforeStart(); }
 
   template <class T>
   T* getComponent() const;
@@ -127,6 +129,7 @@ class Component : public EngineObject {
 
   // Started, enabled, alive and on an active object, kept in one byte so the frame loop tests only it.
   void refreshHookFlag();
+  bool isActiveAndEnabledBeforeStart() const;
 
   SceneObject* object_ = nullptr;
   const TypeInfo* type_ = nullptr;

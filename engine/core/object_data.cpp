@@ -213,13 +213,12 @@ struct BuildContext {
   BuiltObjects& out;
   BuiltResolver& resolver;
   std::vector<PendingFields>& pending;
-  std::pmr::memory_resource* memory;
+  ObjectMemory memory;
 };
 
 SceneObject* buildTree(const ObjectData& data, SceneObject* parent, const std::string& parentPath, BuildContext& ctx) {
-  auto object = std::make_unique<SceneObject>(data.name);
+  ObjectPtr object = makeObject(ctx.memory, data.name);
   SceneObject* o = object.get();
-  o->setComponentMemory(ctx.memory);
   BuiltObjects& out = ctx.out;
   BuiltResolver& resolver = ctx.resolver;
   std::vector<PendingFields>& pending = ctx.pending;
@@ -277,11 +276,11 @@ bool parseTemplateData(const AssetText& file, const Registry& registry, ObjectDa
 }
 
 bool buildObjects(const std::vector<ObjectData>& roots, const std::string& origin, const Registry& registry,
-                  BuiltObjects& out, std::string& error, std::pmr::memory_resource* componentMemory) {
+                  BuiltObjects& out, std::string& error, ObjectMemory memory) {
   BuiltObjects built;
   BuiltResolver resolver(registry);
   std::vector<PendingFields> pending;
-  BuildContext ctx{built, resolver, pending, componentMemory};
+  BuildContext ctx{built, resolver, pending, memory};
   for (const ObjectData& root : roots) built.roots.push_back(buildTree(root, nullptr, "", ctx));
 
   // Fields last, so references may point at objects that come later in the file.
@@ -303,7 +302,7 @@ bool buildObjects(const std::vector<ObjectData>& roots, const std::string& origi
 }
 
 bool SceneDataCache::build(const Assets& assets, const SceneEntry& entry, const Registry& registry,
-                           BuiltObjects& out, std::string& error, std::pmr::memory_resource* componentMemory) {
+                           BuiltObjects& out, std::string& error, ObjectMemory memory) {
   auto key = std::pair{entry.name, entry.file};
   auto it = scenes_.find(key);
   if (it == scenes_.end()) {
@@ -318,7 +317,7 @@ bool SceneDataCache::build(const Assets& assets, const SceneEntry& entry, const 
     scene.origin = std::move(text->origin);
     it = scenes_.emplace(std::move(key), std::move(scene)).first;
   }
-  if (buildObjects(it->second.roots, it->second.origin, registry, out, error, componentMemory)) return true;
+  if (buildObjects(it->second.roots, it->second.origin, registry, out, error, memory)) return true;
   scenes_.erase(it);
   return false;
 }

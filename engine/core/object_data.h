@@ -20,6 +20,7 @@
 
 #include "engine/core/assets.h"
 #include "engine/core/data_value.h"
+#include "engine/core/scene_object.h"
 #include "engine/math.h"
 
 namespace hunt {
@@ -51,7 +52,7 @@ struct ObjectData {
 
 // Objects built from data and not yet handed to a world.
 struct BuiltObjects {
-  std::vector<std::unique_ptr<SceneObject>> objects;  // every object, parents before children
+  std::vector<ObjectPtr> objects;  // every object, parents before children
   std::vector<SceneObject*> roots;
   BuiltObjects();
   BuiltObjects(BuiltObjects&&) noexcept;
@@ -68,7 +69,7 @@ bool parseTemplateData(const AssetText& file, const Registry& registry, ObjectDa
 // Builds the objects with their components and applies every field value. References resolve among
 // these objects by their paths.
 bool buildObjects(const std::vector<ObjectData>& roots, const std::string& origin, const Registry& registry,
-                  BuiltObjects& out, std::string& error, std::pmr::memory_resource* componentMemory = nullptr);
+                  BuiltObjects& out, std::string& error, ObjectMemory memory = {});
 
 // Scene files parsed once per run: the first load of a scene reads and parses its file, every later
 // load of it builds from the parsed data. A file that cannot be read or does not build is not kept,
@@ -77,7 +78,7 @@ class SceneDataCache {
  public:
   // Builds the scene's objects as buildObjects does; false with `error` set.
   bool build(const Assets& assets, const SceneEntry& entry, const Registry& registry, BuiltObjects& out,
-             std::string& error, std::pmr::memory_resource* componentMemory = nullptr);
+             std::string& error, ObjectMemory memory = {});
 
  private:
   struct Scene {

@@ -56,6 +56,32 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
   if (!wasActive && activeInHierarchy_ && registered_ && world_) world_->objectActivated(*this);
 }
 
+ObjectPtr makeObject(ObjectMemory memory, std::string name) {
+  ObjectPtr made;
+  if (!memory.objects) {
+    made = ObjectPtr(new SceneObject(std::move(name)), ObjectDelete{});
+  } else {
+    void* place = memory.objects->allocate(sizeof(SceneObject), alignof(SceneObject));
+    try {
+      made = ObjectPtr(new (place) SceneObject(std::move(name)), ObjectDelete{memory.objects});
+    } catch (...) {
+      memory.objects->deallocate(place, sizeof(SceneObject), alignof(SceneObject));
+      throw;
+    }
+  }
+  made->setComponentMemory(memory.components);
+  return made;
+}
+
+void ObjectDelete::operator()(SceneObject* o) const {
+  if (!memory) {
+    delete o;
+    return;
+  }
+  o->~SceneObject();
+  memory->deallocate(o, sizeof(SceneObject), alignof(SceneObject));
+}
+
 SceneObject& SceneObject::root() {
   SceneObject* o = this;
   while (o->parent_) o = o->parent_;

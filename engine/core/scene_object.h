@@ -6,6 +6,7 @@
 #include <any>
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -19,7 +20,7 @@ namespace hunt {
 
 struct TypeInfo;
 
-class SceneObject : public EngineObject {
+class SceneObject final : public EngineObject {
  public:
   explicit SceneObject(std::string name);
   ~SceneObject() override;
@@ -126,6 +127,21 @@ class SceneObject : public EngineObject {
   std::pmr::memory_resource* memory_ = nullptr;
   Transform transform_{*this};
 };
+
+// Where a world makes its objects and their components: two pools, so that objects lie beside objects
+// in the order they were made (a pass over a large herd then walks its parts' transforms in memory
+// order) and components beside components. Null members mean the ordinary heap.
+struct ObjectMemory {
+  std::pmr::memory_resource* objects = nullptr;
+  std::pmr::memory_resource* components = nullptr;
+};
+
+struct ObjectDelete {
+  std::pmr::memory_resource* memory = nullptr;
+  void operator()(SceneObject* o) const;
+};
+using ObjectPtr = std::unique_ptr<SceneObject, ObjectDelete>;
+ObjectPtr makeObject(ObjectMemory memory, std::string name);
 
 template <class T>
 T* Component::getComponent() const {

@@ -84,6 +84,8 @@ void World::forEachLive(FrameHook hook, F&& call) {
   const std::vector<Component*>& list = hooked_.of(hook);
   const size_t count = list.size();
   for (size_t i = 0; i < count; ++i) {
+    if (i + 8 < count) __builtin_prefetch(list[i + 8]);
+    if (i + 4 < count) __builtin_prefetch(&list[i + 4]->object_->transform_);
     Component* c = list[i];
     if (c->receivesHooks_) call(*static_cast<C*>(c));
   }
@@ -229,7 +231,7 @@ bool World::replaceScene(int buildIndex) {
   };
   std::string error;
   BuiltObjects built;
-  if (!sceneData_.build(*assets_, entry, registry_, built, error, &componentMemory_)) return fail(error);
+  if (!sceneData_.build(*assets_, entry, registry_, built, error, memory())) return fail(error);
 
   for (SceneObject* root : this->roots())
     if (!root->keptAlive_) destroyNow(*root);
@@ -249,9 +251,8 @@ void World::keepAlive(SceneObject& object) { object.root().keptAlive_ = true; }
 
 SceneObject& World::createObject(std::string name, SceneObject* parent) {
   BuiltObjects built;
-  built.objects.push_back(std::make_unique<SceneObject>(std::move(name)));
+  built.objects.push_back(makeObject(memory(), std::move(name)));
   SceneObject* o = built.objects.back().get();
-  o->setComponentMemory(&componentMemory_);
   if (parent && parent->alive()) o->setParent(parent, false);
   built.roots.push_back(o);
   adopt(std::move(built));
@@ -454,7 +455,7 @@ const ObjectData* World::loadTemplate(std::string_view name) {
   if (!parseTemplateData(*text, registry_, *data, error)) return fail(error);
   // Build it once so broken field values are found now, not at some later instantiation.
   BuiltObjects trial;
-  if (!buildObjects({*data}, text->origin, registry_, trial, error, &componentMemory_)) return fail(error);
+  if (!buildObjects({*data}, text->origin, registry_, trial, error, memory())) return fail(error);
   return templates_.emplace(std::string(name), std::move(data)).first->second.get();
 }
 
@@ -466,7 +467,7 @@ SceneObject* World::instantiate(std::string_view templateName, Vec3 position, Qu
 SceneObject* World::instantiate(const ObjectData& templ, Vec3 position, Quat rotation) {
   BuiltObjects built;
   std::string error;
-  if (!buildObjects({templ}, "template " + templ.name, registry_, built, error, &componentMemory_)) {
+  if (!buildObjects({templ}, "template " + templ.name, registry_, built, error, memory())) {
     diagnose(error);
     return nullptr;
   }

@@ -227,8 +227,9 @@ class World {
   RunState runState_;
 
   // Declared before the objects so it outlives their components.
-  std::pmr::unsynchronized_pool_resource componentMemory_;
-  std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
+  std::pmr::unsynchronized_pool_resource objectMemory_, componentMemory_;
+  ObjectMemory memory() { return {&objectMemory_, &componentMemory_}; }
+  std::vector<ObjectPtr> objects_;  // creation order
   HookLists hooked_;                                   // per frame hook, creation order; hooks run in this order
   std::vector<Component*> pendingStart_;
   std::vector<SceneObject*> pendingDestroy_;

@@ -351,6 +351,38 @@ TEST_F(SceneLoadTest, KeptAliveObjectsSurviveSceneLoads) {
 
 // --- Lookups -----------------------------------------------------------------------------------
 
+// Whether a component is active and enabled follows every way it can change, before and after its
+// start (after it, the answer comes from the frame loop's own flag).
+TEST_F(CoreLifetimeTest, ActiveAndEnabledFollowsEveryChangeBeforeAndAfterTheStart) {
+  t.addScene("Main", R"({"objects": [{"name": "Herd", "children": [{"name": "Gazelle",
+      "components": [{"type": "Tracker"}, {"type": "Tracker", "enabled": false}]}]}]})");
+  ASSERT_TRUE(t.start());
+  SceneObject& herd = t.object("Herd");
+  SceneObject& gazelle = t.object("Herd/Gazelle");
+  Component& on = *gazelle.components()[0];
+  Component& off = *gazelle.components()[1];
+  EXPECT_FALSE(off.isActiveAndEnabled()) << "a component switched off in its file";
+  for (int frames : {0, 1}) {
+    SCOPED_TRACE(frames ? "after the start" : "before the start");
+    t.frames(frames);
+    EXPECT_TRUE(on.isActiveAndEnabled());
+    on.setEnabled(false);
+    EXPECT_FALSE(on.isActiveAndEnabled()) << "switched off";
+    on.setEnabled(true);
+    gazelle.setActive(false);
+    EXPECT_FALSE(on.isActiveAndEnabled()) << "its object switched off";
+    gazelle.setActive(true);
+    herd.setActive(false);
+    EXPECT_FALSE(on.isActiveAndEnabled()) << "its parent switched off";
+    herd.setActive(true);
+    EXPECT_TRUE(on.isActiveAndEnabled()) << "everything back on";
+  }
+  off.setEnabled(true);
+  EXPECT_TRUE(off.isActiveAndEnabled()) << "switched on before it ever started";
+  t.world->destroyNow(gazelle);
+  EXPECT_FALSE(on.isActiveAndEnabled()) << "destroyed";
+}
+
 TEST_F(CoreLifetimeTest, LookupsByNameAndPath) {
   t.addScene("Main", R"({"objects": [
     {"name": "Camp", "children": [{"name": "Tent"}, {"name": "Fire", "active": false}]},
