@@ -13,6 +13,8 @@ std::string Component::typeName() const { return type_ ? type_->name : std::stri
 
 void Component::refreshHookFlag() {
   receivesHooks_ = started_ && enabled_ && alive() && object_ && object_->activeInHierarchy();
+  if (queuedForStart_ && enabled_ && object_ && object_->activeInHierarchy() && object_->world())
+    object_->world()->startsWoken_ = true;
 }
 
 bool Component::isKind(TypeKey key, KindProbe probe) const {

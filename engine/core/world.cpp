@@ -91,21 +91,30 @@ void World::forEachLive(FrameHook hook, F&& call) {
   }
 }
 
+// Components that wait (switched off, or on an inactive object) stay queued. They are looked at
+// again only once something may have woken one of them (startsWoken_); until then a pass looks only at
+// those queued since the last one, which spares a large herd's switched-off behaviours a visit a frame.
 void World::runPendingStarts() {
+  const size_t from = startsWoken_ ? 0 : std::min(pendingLookedAt_, pendingStart_.size());
+  startsWoken_ = false;
+  bool left = false;
   // onStart may create objects whose components join the queue; they start in this same pass.
-  for (size_t i = 0; i < pendingStart_.size(); ++i) {
+  for (size_t i = from; i < pendingStart_.size(); ++i) {
     Component* c = pendingStart_[i];
     if (!c->alive()) {
       c->queuedForStart_ = false;
+      left = true;
       continue;
     }
     if (!c->enabled_ || !c->object_->activeInHierarchy_) continue;  // stays queued
     c->started_ = true;
-    c->refreshHookFlag();
     c->queuedForStart_ = false;
+    c->refreshHookFlag();
+    left = true;
     callHook(*c, kStart, "onStart", [c] { c->onStart(); });
   }
-  std::erase_if(pendingStart_, [](Component* c) { return !c->queuedForStart_; });
+  if (left) std::erase_if(pendingStart_, [](Component* c) { return !c->queuedForStart_; });
+  pendingLookedAt_ = pendingStart_.size();
 }
 
 void World::runPhysicsSteps() {
@@ -427,6 +436,7 @@ void World::reap() {
   scheduler_.dropDead();
   index_.sweep();
   std::erase_if(pendingStart_, [](Component* c) { return !c->alive(); });
+  pendingLookedAt_ = 0;  // the queue moved up: look at all of it once more
   std::erase_if(pendingDestroy_, [](SceneObject* o) { return !o->alive(); });
   std::erase_if(pendingComponentDestroy_, [](Component* c) { return !c->alive(); });
   hooked_.sweep();

@@ -232,6 +232,8 @@ class World {
   std::vector<ObjectPtr> objects_;  // creation order
   HookLists hooked_;                                   // per frame hook, creation order; hooks run in this order
   std::vector<Component*> pendingStart_;
+  size_t pendingLookedAt_ = 0;  // the front of pendingStart_ that the last pass found waiting
+  bool startsWoken_ = false;    // a queued component may have been switched on, or its object activated
   std::vector<SceneObject*> pendingDestroy_;
   std::vector<Component*> pendingComponentDestroy_;
   ObjectIndex index_;
