@@ -45,14 +45,14 @@ bool FieldCodec<AnimationClip>::decode(const DataValue& v, AnimationClip& out, c
   return true;
 }
 
-bool FieldCodec<std::deque<AnimationState>>::decode(const DataValue& v, std::deque<AnimationState>& out,
-                                                    const RefResolver& r, std::string& error) {
+bool FieldCodec<AnimationStates>::decode(const DataValue& v, AnimationStates& out,
+                                         const RefResolver& r, std::string& error) {
   const DataValue::Array* items = v.asArray();
   if (!items) {
     error = std::string("expected ") + kind() + ", found " + v.kindName();
     return false;
   }
-  std::deque<AnimationState> states;
+  AnimationStates states;
   std::set<std::string, std::less<>> names;
   for (size_t i = 0; i < items->size(); ++i) {
     AnimationClip clip;
@@ -69,7 +69,7 @@ bool FieldCodec<std::deque<AnimationState>>::decode(const DataValue& v, std::deq
   return true;
 }
 
-std::string FieldCodec<std::deque<AnimationState>>::encode(const std::deque<AnimationState>& states) {
+std::string FieldCodec<AnimationStates>::encode(const AnimationStates& states) {
   std::string s = "[";
   for (const AnimationState& state : states) s += (s.size() > 1 ? ", " : "") + state.name();
   return s + "]";

@@ -3,12 +3,12 @@
 // parameters an animator reads. Nothing is drawn headless; the window front end reads the same state
 // to pose models.
 
-#include <deque>
 #include <map>
 #include <string>
 #include <string_view>
 
 #include "engine/core.h"
+#include "engine/core/stable_list.h"
 #include "engine/core/world.h"
 
 namespace hunt {
@@ -73,12 +73,16 @@ class AnimationState {
   bool enabled_ = false;
 };
 
+// The clips of an Animation. An animal has a handful: they live inside the component, which the
+// frame loop fetches anyway.
+using AnimationStates = StableList<AnimationState, 8>;
+
 // The clip list of an Animation: names must be present and unique.
 template <>
-struct FieldCodec<std::deque<AnimationState>> {
+struct FieldCodec<AnimationStates> {
   static const char* kind() { return "list of clips {\"name\": text, \"length\": seconds, \"loop\": true or false}"; }
-  static bool decode(const DataValue& v, std::deque<AnimationState>& out, const RefResolver& r, std::string& error);
-  static std::string encode(const std::deque<AnimationState>& states);
+  static bool decode(const DataValue& v, AnimationStates& out, const RefResolver& r, std::string& error);
+  static std::string encode(const AnimationStates& states);
 };
 
 // The clip player. A state pointer stays valid while the component lives, unless its clip list is
@@ -108,7 +112,7 @@ class Animation : public EngineComponent {
   float clipLength(std::string_view name) const;
   // The clip last asked for by play or crossFade (empty before any), for tests and the front end.
   const std::string& currentClip() const { return current_; }
-  const std::deque<AnimationState>& states() const { return states_; }
+  const AnimationStates& states() const { return states_; }
 
   void onEngineFrame() override;
   static void reflect(TypeBuilder<Animation>& t);
@@ -116,7 +120,7 @@ class Animation : public EngineComponent {
  private:
   AnimationState* find(std::string_view name, const char* operation);
 
-  std::deque<AnimationState> states_;
+  AnimationStates states_;
   std::string current_;
 };
 
