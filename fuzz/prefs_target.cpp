@@ -18,15 +18,23 @@ namespace {
 namespace fs = std::filesystem;
 using hunt::FilePrefStore;
 
+// One folder for the whole run, removed at its end. (A cleanup registered with atexit from inside the
+// folder's own initialiser ran after the path was destroyed, and left every folder behind.)
+struct WorkDir {
+  fs::path path = fs::temp_directory_path() / ("hunt-fuzz-prefs-" + std::to_string(::getpid()));
+  WorkDir() {
+    fs::remove_all(path);
+    fs::create_directories(path);
+  }
+  ~WorkDir() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+};
+
 const fs::path& workDir() {
-  static const fs::path dir = [] {
-    fs::path d = fs::temp_directory_path() / ("hunt-fuzz-prefs-" + std::to_string(::getpid()));
-    fs::remove_all(d);
-    fs::create_directories(d);
-    std::atexit([] { std::error_code e; fs::remove_all(workDir(), e); });
-    return d;
-  }();
-  return dir;
+  static const WorkDir dir;
+  return dir.path;
 }
 
 std::string readBytes(const fs::path& path) {

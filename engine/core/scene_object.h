@@ -110,22 +110,25 @@ class SceneObject final : public EngineObject {
   void attach(ComponentPtr component, const TypeInfo* type);
   void updateActiveInHierarchy(bool parentActive);
 
-  std::string name_;
-  std::string tag_ = "Untagged";
+  // What the frame's passes read of an object (its parent chain, whether it is active, its pose) comes
+  // first, so a visit to one object of a large herd fetches two cache lines rather than four.
+  SceneObject* parent_ = nullptr;
+  World* world_ = nullptr;
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool keptAlive_ = false;
   bool destroyRequested_ = false;
   bool registered_ = false;  // known to the world's lists and tag index
+  Transform transform_{*this};
+
+  std::string name_;
+  std::string tag_ = "Untagged";
   double destroyAt_ = 0;     // scaled time of a requested destruction, valid while destroyRequested_
   std::uint64_t indexOrder_ = 0;  // creation order among the world's objects, set when registered
-  World* world_ = nullptr;
-  SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;
   std::vector<ComponentPtr> components_;
   std::pmr::memory_resource* memory_ = nullptr;
-  Transform transform_{*this};
 };
 
 // Where a world makes its objects and their components: two pools, so that objects lie beside objects

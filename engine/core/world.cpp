@@ -85,7 +85,6 @@ void World::forEachLive(FrameHook hook, F&& call) {
   const size_t count = list.size();
   for (size_t i = 0; i < count; ++i) {
     if (i + 8 < count) __builtin_prefetch(list[i + 8]);
-    if (i + 4 < count) __builtin_prefetch(&list[i + 4]->object_->transform_);
     Component* c = list[i];
     if (c->receivesHooks_) call(*static_cast<C*>(c));
   }
