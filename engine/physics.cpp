@@ -557,9 +557,10 @@ void PhysicsWorld::add(Collider& collider) {
 // later collider reuses, so its pairs are simply never seen again.
 void PhysicsWorld::remove(Collider& collider) { collider.joined_ = false; }
 
-bool PhysicsWorld::member(const Ref<Collider>& ref) {
-  const Collider* c = ref.get();
-  return c && c->joined_;
+void PhysicsWorld::dropLeavers() {
+  std::erase_if(colliders_, [](const Collider* c) { return !c->joined_ || !c->alive(); });
+  std::erase_if(grounds_, [](const Collider* c) { return !c->joined_ || !c->alive(); });
+  std::erase_if(bodies_, [](const Rigidbody* b) { return !b->joined_ || !b->alive(); });
 }
 
 void PhysicsWorld::add(Rigidbody& body) {
@@ -585,9 +586,8 @@ bool PhysicsWorld::inMask(const Collider& collider, LayerMask mask) const {
 
 template <class F>
 void PhysicsWorld::forEachQueryable(LayerMask mask, TriggerQuery triggers, F&& visit) const {
-  for (const auto& ref : colliders_) {
-    Collider* c = ref.get();
-    if (!c || !c->joined_ || !c->isActiveAndEnabled()) continue;
+  for (Collider* c : colliders_) {
+    if (!c->joined_ || !c->isActiveAndEnabled()) continue;
     if (c->isTrigger && triggers == TriggerQuery::Ignore) continue;
     if (inMask(*c, mask)) visit(*c);
   }
@@ -670,9 +670,8 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 center, float radius, La
 
 std::optional<float> PhysicsWorld::groundHeightBelow(Vec3 point) const {
   std::optional<float> best;
-  for (const auto& ref : grounds_) {
-    Collider* c = ref.get();
-    if (!c || !c->joined_ || c->isTrigger || !c->isActiveAndEnabled()) continue;
+  for (Collider* c : grounds_) {
+    if (!c->joined_ || c->isTrigger || !c->isActiveAndEnabled()) continue;
     const auto* ground = std::get_if<GroundShape>(&c->cachedShape());
     if (ground && ground->height <= point.y + kContactSlop && (!best || ground->height > *best)) best = ground->height;
   }
@@ -687,15 +686,13 @@ std::optional<float> PhysicsWorld::groundHeightBelow(Vec3 point) const {
 // and the grounds indexed once, and only the shapes refreshed (from the colliders' caches) before the
 // collisions are raised.
 void PhysicsWorld::physicsStep(World&) {
-  std::erase_if(colliders_, [](const Ref<Collider>& c) { return !member(c); });
-  std::erase_if(bodies_, [](const Ref<Rigidbody>& b) { return !b || !b->joined_; });
-  std::erase_if(grounds_, [](const Ref<Collider>& c) { return !member(c); });
+  dropLeavers();
   const float dt = static_cast<float>(Time::kFixedStep);
   gatherSolidEntries();
   indexEntries();
   for (size_t k = 0; k < bodies_.size(); ++k) {
-    Rigidbody* body = bodies_[k].get();
-    if (!body || !body->isActiveAndEnabled()) continue;
+    Rigidbody* body = bodies_[k];
+    if (!body->joined_ || !body->isActiveAndEnabled()) continue;
     if (body->isKinematic) {
       body->pendingAcceleration_ = body->pendingAngularAcceleration_ = body->contactVelocity_ = Vec3{};
       continue;
@@ -713,9 +710,8 @@ void PhysicsWorld::physicsStep(World&) {
 
 void PhysicsWorld::gatherSolidEntries() {
   entries_.clear();
-  for (const auto& ref : colliders_) {
-    Collider* c = ref.get();
-    if (!c || !c->joined_ || c->isTrigger || !c->isActiveAndEnabled()) continue;
+  for (Collider* c : colliders_) {
+    if (!c->joined_ || c->isTrigger || !c->isActiveAndEnabled()) continue;
     Rigidbody* body = c->attachedRigidbody();
     if (body && !body->isActiveAndEnabled()) body = nullptr;
     entries_.push_back({c, body, c->cachedShape()});
@@ -725,9 +721,9 @@ void PhysicsWorld::gatherSolidEntries() {
 // Each body's entries in entry order, by the body's place in bodies_, and the ground entries.
 void PhysicsWorld::indexEntries() {
   for (size_t k = 0; k < bodies_.size(); ++k)
-    if (Rigidbody* body = bodies_[k].get()) body->stepSlot_ = k;
+    bodies_[k]->stepSlot_ = k;
   auto slotOf = [&](const Rigidbody* body) -> size_t {
-    if (!body || body->stepSlot_ >= bodies_.size() || bodies_[body->stepSlot_].get() != body) return bodies_.size();
+    if (!body || body->stepSlot_ >= bodies_.size() || bodies_[body->stepSlot_] != body) return bodies_.size();
     return body->stepSlot_;
   };
   ownStart_.assign(bodies_.size() + 2, 0);

@@ -314,6 +314,7 @@ class PhysicsWorld : public EngineSystem {
 
   // Integrates the rigid bodies, rests them on the ground, then raises the collisions that began.
   void physicsStep(World&) override;
+  void beforeReap(World&) override { dropLeavers(); }
 
   // Called by colliders and bodies as they are created and destroyed.
   void add(Collider& collider);
@@ -331,7 +332,7 @@ class PhysicsWorld : public EngineSystem {
   // Two colliders' serials, the smaller first.
   using ContactKey = std::pair<std::uint64_t, std::uint64_t>;
 
-  static bool member(const Ref<Collider>& ref);
+  void dropLeavers();
   bool inMask(const Collider& collider, LayerMask mask) const;
   template <class F>
   void forEachQueryable(LayerMask mask, TriggerQuery triggers, F&& visit) const;
@@ -348,9 +349,12 @@ class PhysicsWorld : public EngineSystem {
 
   World* world_;
   Vec3 gravity_{0, -9.81f, 0};
-  std::vector<Ref<Collider>> colliders_;  // creation order
-  std::vector<Ref<Collider>> grounds_;    // the ground colliders among them
-  std::vector<Ref<Rigidbody>> bodies_;
+  // Plain pointers: every walk over them (each step, each ray) would otherwise fetch a handle's
+  // liveness cell per collider. A leaving member is marked (joined_), and dropped before its memory
+  // is freed (beforeReap) or at the next step, whichever comes first.
+  std::vector<Collider*> colliders_;  // creation order
+  std::vector<Collider*> grounds_;    // the ground colliders among them
+  std::vector<Rigidbody*> bodies_;
   std::vector<ContactKey> touching_;  // pairs in contact at the end of the last step, sorted
   std::uint64_t nextSerial_ = 0;
 

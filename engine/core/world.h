@@ -48,6 +48,9 @@ class EngineSystem {
   virtual void physicsStep(World&) {}
   // Step 7 of the frame, before the engine components.
   virtual void frameStep(World&) {}
+  // At the end of a frame in which something died, before the world frees the memory of the dead: a
+  // system that keeps plain pointers to components lets go of the dead ones here.
+  virtual void beforeReap(World&) {}
 };
 
 struct WorldServices {

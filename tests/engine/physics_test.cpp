@@ -220,6 +220,30 @@ TEST_F(PhysicsTest, DisabledInactiveDestroyedAndIgnoredTriggersAreNotHit) {
   }
 }
 
+// The physics world walks its members through plain pointers. Whatever dies is let go before the
+// world frees it, also when the frame that frees it holds no physics step (the sanitizer build
+// catches a walk over freed memory).
+TEST_F(PhysicsTest, WhatDiedIsLetGoBeforeItsMemoryIsFreedEvenWithoutAStep) {
+  ground();
+  SceneObject& falling = sphere("Falling", {0, 5, 0});
+  falling.addComponent<Rigidbody>();
+  SceneObject& carrier = sphere("Carrier", {0, 0, 10});
+  carrier.addComponent<Rigidbody>();
+  sphere("Far", {0, 0, 20});
+  steps(1);
+  t.world->destroyNow(falling);
+  t.world->destroy(*carrier.getComponent<Rigidbody>());  // the collider stays, its body goes
+  t.frames(1, 0.001);                                     // frees the dead; too short for a step
+  EXPECT_EQ(firstHit({0, 5, -5}, {0, 0, 1}), "nothing");
+  auto hit = physics().raycast({0, 0, 5}, {0, 0, 1});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object, &carrier);
+  EXPECT_EQ(hit->rigidbody, nullptr) << "the carrier's body is gone";
+  EXPECT_EQ(physics().groundHeightBelow({0, 3, 0}), 0.0f);
+  steps(2);
+  EXPECT_EQ(firstHit({0, 0, 5}, {0, 0, 1}), "Carrier");
+}
+
 TEST_F(PhysicsTest, OverlapSphereFindsWhatTouchesItOnTheMaskedLayers) {
   sphere("Inside", {0.5f, 0, 0}, 0.1f);
   sphere("Touching", {3, 0, 0}, 1);  // surface exactly at the query's edge
