@@ -117,9 +117,9 @@ unsigned link(const char* vertex, const char* fragment) {
 }
 
 int at(unsigned program, const char* name) { return glGetUniformLocation(program, name); }
-void set(unsigned p, const char* n, Vec3 v) { glUniform3f(at(p, n), v.x, v.y, v.z); }
-void set(unsigned p, const char* n, Color c) { glUniform3f(at(p, n), c.r, c.g, c.b); }
-void set(unsigned p, const char* n, const Mat4& m) { glUniformMatrix4fv(at(p, n), 1, GL_FALSE, &m.m[0][0]); }
+void set(int location, Vec3 v) { glUniform3f(location, v.x, v.y, v.z); }
+void set(int location, Color c) { glUniform3f(location, c.r, c.g, c.b); }
+void set(int location, const Mat4& m) { glUniformMatrix4fv(location, 1, GL_FALSE, &m.m[0][0]); }
 
 }  // namespace
 
@@ -161,12 +161,13 @@ Mat4 viewProjectionOf(const Camera& camera, float aspect) {
   return viewProjectionOf(t.position(), t.rotation(), camera.fieldOfView, camera.nearClip, camera.farClip, aspect);
 }
 
-Camera* anyCamera(const SceneObject& o) {
+// The first enabled camera on an active object at or below `o`, other than `skip` (none when null).
+Camera* otherCamera(const SceneObject& o, const Camera* skip) {
   if (!o.activeInHierarchy()) return nullptr;
   for (Camera* c : o.getComponents<Camera>())
-    if (c->enabled()) return c;
+    if (c != skip && c->enabled()) return c;
   for (const SceneObject* child : o.children())
-    if (Camera* c = anyCamera(*child)) return c;
+    if (Camera* c = otherCamera(*child, skip)) return c;
   return nullptr;
 }
 
@@ -174,7 +175,7 @@ Camera* anyCamera(const SceneObject& o) {
 Camera* eyeCamera(const World& world) {
   if (Camera* main = Camera::main(world); main && main->isActiveAndEnabled()) return main;
   for (const SceneObject* root : world.roots())
-    if (Camera* c = anyCamera(*root)) return c;
+    if (Camera* c = otherCamera(*root, nullptr)) return c;
   return nullptr;
 }
 
@@ -183,15 +184,6 @@ void normalMatrix(const Mat4& model, float out[9]) {
   Mat4 inv = model.inverse();
   for (int c = 0; c < 3; ++c)
     for (int r = 0; r < 3; ++r) out[c * 3 + r] = inv.m[r][c];
-}
-
-Camera* otherCamera(const SceneObject& o, const Camera* main) {
-  if (!o.activeInHierarchy()) return nullptr;
-  for (Camera* c : o.getComponents<Camera>())
-    if (c != main && c->enabled()) return c;
-  for (const SceneObject* child : o.children())
-    if (Camera* c = otherCamera(*child, main)) return c;
-  return nullptr;
 }
 
 // The camera that draws the rifle: the first enabled camera besides the main one (the gun view; the
@@ -216,6 +208,11 @@ std::string key(const PropScatter& s) {
 SceneRenderer::SceneRenderer() {
   program_ = link(kMeshVertex, kMeshFragment);
   skyProgram_ = link(kSkyVertex, kSkyFragment);
+  auto m = [this](const char* name) { return at(program_, name); };
+  mesh_ = {m("uViewProjection"), m("uSunDirection"), m("uSunColor"), m("uAmbient"), m("uHorizon"), m("uCamera"),
+           m("uFog"), m("uModel"), m("uNormalMatrix"), m("uColor"), m("uUnlit")};
+  auto k = [this](const char* name) { return at(skyProgram_, name); };
+  sky_ = {k("uInverseViewProjection"), k("uSky"), k("uHorizon"), k("uSunDirection"), k("uSunColor")};
   glGenVertexArrays(1, &skyVao_);
   for (Primitive p : {Primitive::Box, Primitive::Sphere, Primitive::Capsule, Primitive::Cylinder, Primitive::Cone,
                       Primitive::Plane})
@@ -287,13 +284,13 @@ bool SceneRenderer::draw(World& world, int width, int height) {
 void SceneRenderer::drawSky(const View& view) {
   glDisable(GL_DEPTH_TEST);
   glUseProgram(skyProgram_);
-  set(skyProgram_, "uInverseViewProjection", view.viewProjection.inverse());
+  set(sky_.inverseViewProjection, view.viewProjection.inverse());
   Environment fallback;
   const Environment& e = view.environment ? *view.environment : fallback;
-  set(skyProgram_, "uSky", e.sky);
-  set(skyProgram_, "uHorizon", e.horizon);
-  set(skyProgram_, "uSunDirection", view.sunDirection);
-  set(skyProgram_, "uSunColor", view.sunColor);
+  set(sky_.sky, e.sky);
+  set(sky_.horizon, e.horizon);
+  set(sky_.sunDirection, view.sunDirection);
+  set(sky_.sunColor, view.sunColor);
   glBindVertexArray(skyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
 }
@@ -301,13 +298,13 @@ void SceneRenderer::drawSky(const View& view) {
 void SceneRenderer::setEnvironment(const View& view) {
   Environment fallback;
   const Environment& e = view.environment ? *view.environment : fallback;
-  set(program_, "uViewProjection", view.viewProjection);
-  set(program_, "uSunDirection", view.sunDirection);
-  set(program_, "uSunColor", view.sunColor);
-  set(program_, "uAmbient", e.ambient);
-  set(program_, "uHorizon", e.horizon);
-  set(program_, "uCamera", view.position);
-  glUniform2f(at(program_, "uFog"), e.fogStart, e.fogEnd);
+  set(mesh_.viewProjection, view.viewProjection);
+  set(mesh_.sunDirection, view.sunDirection);
+  set(mesh_.sunColor, view.sunColor);
+  set(mesh_.ambient, e.ambient);
+  set(mesh_.horizon, e.horizon);
+  set(mesh_.camera, view.position);
+  glUniform2f(mesh_.fog, e.fogStart, e.fogEnd);
 }
 
 void SceneRenderer::drawObject(World& world, const SceneObject& object, const View& view, bool overlay) {
@@ -349,10 +346,10 @@ void SceneRenderer::drawMesh(World& world, const MeshRenderer& r, const View&) {
   Mat4 model = Mat4::trs(t.position(), t.rotation(), t.lossyScale());
   float normal[9];
   normalMatrix(model, normal);
-  set(program_, "uModel", model);
-  glUniformMatrix3fv(at(program_, "uNormalMatrix"), 1, GL_FALSE, normal);
-  glUniform4f(at(program_, "uColor"), r.color.r, r.color.g, r.color.b, r.color.a);
-  glUniform1i(at(program_, "uUnlit"), r.unlit ? 1 : 0);
+  set(mesh_.model, model);
+  glUniformMatrix3fv(mesh_.normalMatrix, 1, GL_FALSE, normal);
+  glUniform4f(mesh_.color, r.color.r, r.color.g, r.color.b, r.color.a);
+  glUniform1i(mesh_.unlit, r.unlit ? 1 : 0);
   meshFor(world, r).draw();
 }
 
@@ -365,10 +362,10 @@ void SceneRenderer::drawScatter(const PropScatter& scatter, const View&) {
   }
   Mat4 identity;
   float normal[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-  set(program_, "uModel", identity);
-  glUniformMatrix3fv(at(program_, "uNormalMatrix"), 1, GL_FALSE, normal);
-  glUniform4f(at(program_, "uColor"), 1, 1, 1, 1);
-  glUniform1i(at(program_, "uUnlit"), 0);
+  set(mesh_.model, identity);
+  glUniformMatrix3fv(mesh_.normalMatrix, 1, GL_FALSE, normal);
+  glUniform4f(mesh_.color, 1, 1, 1, 1);
+  glUniform1i(mesh_.unlit, 0);
   it->second.draw();
 }
 

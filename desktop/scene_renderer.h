@@ -44,6 +44,14 @@ class SceneRenderer {
   std::string lastScene_;
 
   unsigned program_ = 0, skyProgram_ = 0, skyVao_ = 0;
+  // Uniform locations, looked up once after linking: a name lookup per uniform per mesh was most of
+  // the per-mesh cost of a frame.
+  struct MeshUniforms {
+    int viewProjection, sunDirection, sunColor, ambient, horizon, camera, fog, model, normalMatrix, color, unlit;
+  } mesh_{};
+  struct SkyUniforms {
+    int inverseViewProjection, sky, horizon, sunDirection, sunColor;
+  } sky_{};
   std::map<Primitive, GpuMesh> primitives_;
   std::map<std::string, GpuMesh> baked_;  // grounds and scatters, by their fields
 };

@@ -63,13 +63,7 @@ void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
       .field("playOnAwake", &AudioSource::playOnAwake);
 }
 
-OneShotStarts& OneShotStarts::install(WorldHost& world) {
-  if (OneShotStarts* starts = world.system<OneShotStarts>()) return *starts;
-  auto starts = std::make_unique<OneShotStarts>();
-  OneShotStarts& ref = *starts;
-  world.addSystem(std::move(starts));
-  return ref;
-}
+OneShotStarts& OneShotStarts::install(WorldHost& world) { return systemOrAdd<OneShotStarts>(world); }
 
 void OneShotStarts::record(OneShotStart start) {
   // Keeping this frame's and the previous frame's starts bounds the log and still covers one-shots

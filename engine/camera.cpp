@@ -28,13 +28,7 @@ void Camera::reflect(TypeBuilder<Camera>& t) {
       .field("farClip", &Camera::farClip);
 }
 
-Display& displayOf(World& world) {
-  if (Display* display = world.system<Display>()) return *display;
-  auto display = std::make_unique<Display>();
-  Display& ref = *display;
-  hostOf(world).addSystem(std::move(display));
-  return ref;
-}
+Display& displayOf(World& world) { return systemOrAdd<Display>(world); }
 
 const Display& displayOf(const World& world) {
   static const Display kDefault;

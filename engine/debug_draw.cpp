@@ -58,13 +58,7 @@ void DebugDraw::drawGizmos(World& world) {
   for (SceneObject* root : world.roots()) drawObjectGizmos(*root, *this, world);
 }
 
-DebugDraw& debugDrawOf(World& world) {
-  if (DebugDraw* draw = world.system<DebugDraw>()) return *draw;
-  auto draw = std::make_unique<DebugDraw>(world);
-  DebugDraw& ref = *draw;
-  hostOf(world).addSystem(std::move(draw));
-  return ref;
-}
+DebugDraw& debugDrawOf(World& world) { return systemOrAdd<DebugDraw>(world, world); }
 
 void installDebugDraw(WorldHost& world) { debugDrawOf(world); }
 

@@ -90,13 +90,7 @@ void Gui::beginPass(Event e) {
   if (e.type == EventType::PointerDown) pressedIn_.reset();
 }
 
-Gui& of(World& world) {
-  if (Gui* gui = world.system<Gui>()) return *gui;
-  auto gui = std::make_unique<Gui>();
-  Gui& ref = *gui;
-  hostOf(world).addSystem(std::move(gui));
-  return ref;
-}
+Gui& of(World& world) { return systemOrAdd<Gui>(world); }
 
 Mat4 designSpaceMatrix(const World& world, float designWidth, float designHeight) {
   const Display& display = displayOf(world);

@@ -315,7 +315,7 @@ Rigidbody* Collider::findRigidbody() const {
 
 void Collider::forgetBodyLinks(SceneObject& object) {
   for (const auto& c : object.components())
-    if (auto* collider = dynamic_cast<Collider*>(c.get())) collider->bodyLink_.valid = false;
+    if (c->is<Collider>()) kindCast<Collider>(c.get())->bodyLink_.valid = false;
   for (SceneObject* child : object.children()) forgetBodyLinks(*child);
 }
 
@@ -1012,9 +1012,10 @@ void PhysicsWorld::deliver(SceneObject& object, const Collision& collision) cons
 
 std::optional<Vec3> solidColliderMiddle(const SceneObject& object) {
   for (const auto& c : object.components()) {
-    auto* collider = dynamic_cast<const Collider*>(c.get());
-    if (!collider || !collider->isActiveAndEnabled() || collider->isTrigger) continue;
-    Shape shape = collider->worldShape();
+    if (!c->is<Collider>()) continue;
+    const Collider* collider = kindCast<Collider>(c.get());
+    if (!collider->isActiveAndEnabled() || collider->isTrigger) continue;
+    const Shape& shape = collider->cachedShape();
     if (auto* s = std::get_if<SphereShape>(&shape)) return s->center;
     if (auto* b = std::get_if<BoxShape>(&shape)) return b->center;
     if (auto* k = std::get_if<CapsuleShape>(&shape)) return (k->bottom + k->top) * 0.5f;

@@ -110,6 +110,7 @@ class Collider : public Component {
  private:
   friend class PhysicsWorld;
   friend class Rigidbody;
+  friend std::optional<Vec3> solidColliderMiddle(const SceneObject& object);
 
   // Makes the colliders on `object` and below look their body up again.
   static void forgetBodyLinks(SceneObject& object);

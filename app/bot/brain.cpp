@@ -7,7 +7,6 @@ namespace hunt::bot {
 
 namespace {
 
-constexpr float kRadToDeg = 180.0f / 3.14159265358979f;
 constexpr float kSearchTurnShare = 0.5f;  // a search sweep turns at half the top rate
 constexpr double kScopeDownAfter = 1.5;   // seconds without a target before the scope comes down
 constexpr float kTurnGain = 0.6f;          // share of the error taken out per frame: no overshoot

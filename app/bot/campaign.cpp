@@ -2,6 +2,9 @@
 
 #include <charconv>
 
+#include "app/option_values.h"
+#include "game/progress/levels.h"
+
 namespace hunt::bot {
 
 namespace {
@@ -9,7 +12,6 @@ namespace {
 constexpr double kClickEvery = 0.5;     // a player's pause between taps while panels slide
 constexpr double kMenuPatience = 20;    // seconds without a way on before the campaign gives up
 constexpr double kOvertime = 30;        // seconds past the limit with no end panel: the level is stuck
-constexpr const char* kRegions[] = {"Jungle", "Desert", "Mountain", "Snow"};
 
 // The buttons a player presses, in order, to reach a level's button from wherever the menu stands:
 // Play, Hunt, the region's button on the hunting start (which also flies the camera there), the level.
@@ -23,19 +25,22 @@ std::vector<std::string> menuRouteTo(int level) {
 
 }  // namespace
 
-std::string regionName(int level) { return level >= 1 && level <= 24 ? kRegions[(level - 1) / 6] : "?"; }
+std::string regionName(int level) {
+  const game::LevelInfo* info = game::levelInfo(level);
+  return info ? game::regionName(info->region) : "?";
+}
 
 std::string levelButton(int level) {
-  return std::string(1, regionName(level)[0]) + "Level" + std::to_string((level - 1) % 6 + 1);
+  const game::LevelInfo* info = game::levelInfo(level);
+  return info ? game::launchCommandName(*info) : "?Level" + std::to_string((level - 1) % 6 + 1);
 }
 
 std::optional<double> parseClock(const std::string& text) {
   auto colon = text.find(':');
   if (colon == std::string::npos) return std::nullopt;
   int minutes = 0, seconds = 0;
-  auto [m, e1] = std::from_chars(text.data(), text.data() + colon, minutes);
-  auto [s, e2] = std::from_chars(text.data() + colon + 1, text.data() + text.size(), seconds);
-  if (e1 != std::errc{} || e2 != std::errc{} || m != text.data() + colon || s != text.data() + text.size())
+  const std::string_view whole = text;
+  if (!runner::parseWord(whole.substr(0, colon), minutes) || !runner::parseWord(whole.substr(colon + 1), seconds))
     return std::nullopt;
   return minutes * 60.0 + seconds;
 }

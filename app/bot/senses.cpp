@@ -8,7 +8,6 @@ namespace hunt::bot {
 namespace {
 
 constexpr float kSightRange = 1000;  // the rifle's aim reaches this far; farther is a speck
-constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 
 }  // namespace
 

@@ -45,9 +45,10 @@ bool AudioOutput::open(const std::filesystem::path& assetsDir, DiagnosticSink di
 void AudioOutput::update(WorldHost& world) {
   if (!device_) return;
   // Files are read outside the lock: the audio thread must never wait for a disk.
-  sound_.loadClips(world, *clips_);
+  const std::vector<AudioSource*> sources = WorldSound::sourcesOf(world);
+  sound_.loadClips(world, sources, *clips_);
   SDL_LockAudioDevice(device_);
-  sound_.sync(world, *mixer_, *clips_);
+  sound_.sync(world, sources, *mixer_, *clips_);
   SDL_UnlockAudioDevice(device_);
 }
 

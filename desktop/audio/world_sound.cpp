@@ -26,17 +26,17 @@ VoiceParams mainParams(const AudioSource& s) {
 
 }  // namespace
 
-void WorldSound::sync(WorldHost& world, Mixer& mixer, ClipBank& clips) {
+void WorldSound::sync(WorldHost& world, const std::vector<AudioSource*>& sources, Mixer& mixer, ClipBank& clips) {
   // A world met for the first time has no one-shot log yet (a new world may even reuse an old one's
   // address), so the missing log is what tells a new world apart.
   if (world_ != &world || !world.system<OneShotStarts>()) forget(world, mixer);
   dropGoneSources(mixer);
-  for (AudioSource* source : sourcesOf(world)) syncSource(*source, mixer, clips);
+  for (AudioSource* source : sources) syncSource(*source, mixer, clips);
   startOneShots(world, mixer, clips);
 }
 
-void WorldSound::loadClips(WorldHost& world, ClipBank& clips) const {
-  for (AudioSource* source : sourcesOf(world))
+void WorldSound::loadClips(WorldHost& world, const std::vector<AudioSource*>& sources, ClipBank& clips) const {
+  for (AudioSource* source : sources)
     if (source->isPlaying()) clips.get(source->clip.name);
   if (const OneShotStarts* starts = world.system<OneShotStarts>())
     for (const OneShotStart& s : starts->after(world_ == &world ? lastOneShot_ : 0)) clips.get(s.clip.name);

@@ -21,11 +21,15 @@ namespace hunt::desktop {
 
 class WorldSound {
  public:
+  // The world's audio sources on live objects, in scene order: what loadClips and sync walk. A frame
+  // collects them once for both.
+  static std::vector<AudioSource*> sourcesOf(const World& world);
   // Loads the clips that sync() is about to need, so that the slow part (reading and decoding a file)
   // can run while the audio thread goes on mixing.
-  void loadClips(WorldHost& world, ClipBank& clips) const;
+  void loadClips(WorldHost& world, const std::vector<AudioSource*>& sources, ClipBank& clips) const;
   // Brings `mixer` up to date with `world`; the first call on a world stops what another world left.
-  void sync(WorldHost& world, Mixer& mixer, ClipBank& clips);
+  void sync(WorldHost& world, const std::vector<AudioSource*>& sources, Mixer& mixer, ClipBank& clips);
+  void sync(WorldHost& world, Mixer& mixer, ClipBank& clips) { sync(world, sourcesOf(world), mixer, clips); }
 
  private:
   struct OneShotVoice {
@@ -40,7 +44,6 @@ class WorldSound {
     std::vector<OneShotVoice> oneShots;
   };
 
-  static std::vector<AudioSource*> sourcesOf(const World& world);
   void forget(WorldHost& world, Mixer& mixer);
   void dropGoneSources(Mixer& mixer);
   void syncSource(AudioSource& source, Mixer& mixer, ClipBank& clips);

@@ -34,7 +34,7 @@ DataValue parseScriptValue(std::string_view text) {
 std::optional<std::string> scriptValueProblem(std::string_view text) {
   nlohmann::json j;
   JsonFailure failure;
-  if (readJson(text, kMaxValueDepth, j, failure) || failure.reason.rfind("nested", 0) != 0) return std::nullopt;
+  if (readJson(text, kMaxValueDepth, j, failure) || !failure.tooDeep) return std::nullopt;
   return "the value is nested more than " + std::to_string(kMaxValueDepth) + " deep";
 }
 

@@ -85,6 +85,7 @@ class BoundedBuilder {
   bool open(json container) {
     if (frames_.size() >= maxDepth_) {
       failure_.reason = "nested more than " + std::to_string(maxDepth_) + " levels deep";
+      failure_.tooDeep = true;
       notePlace();
       return false;
     }

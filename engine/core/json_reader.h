@@ -32,6 +32,7 @@ struct JsonFailure {
   std::size_t column = 0;
   std::string reason;
   bool syntax = false;  // the text is not JSON; otherwise a bound was met (a number's range, the depth)
+  bool tooDeep = false;  // the bound met was the nesting depth
   std::vector<JsonStep> place;  // where in the document it happened; valid while the document lives
 
   // "line 3, column 7: " or "".

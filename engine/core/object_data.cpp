@@ -1,6 +1,5 @@
 #include "engine/core/object_data.h"
 
-#include <cfloat>
 #include <cmath>
 #include <map>
 #include <set>
@@ -41,7 +40,7 @@ bool readVec3(ParseContext& ctx, const json& j, const char* key, const std::stri
   float n[3];
   for (size_t i = 0; i < 3; ++i) {
     double d = v[i].get<double>();
-    if (!(std::fabs(d) <= FLT_MAX))
+    if (!codec_detail::fitsFloat(d))
       return ctx.fail(path, std::string("field ") + key + ": item " + std::to_string(i) +
                                 " is beyond the range of a coordinate (" + formatNumber(d) + ")");
     n[i] = static_cast<float>(d);

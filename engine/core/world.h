@@ -300,4 +300,14 @@ class WorldHost : public World {
 // never calls this.
 inline WorldHost& hostOf(World& world) { return static_cast<WorldHost&>(world); }
 
+// The world's system S, made from `args` and added on first use.
+template <class S, class... Args>
+S& systemOrAdd(World& world, Args&&... args) {
+  if (S* system = world.system<S>()) return *system;
+  auto made = std::make_unique<S>(std::forward<Args>(args)...);
+  S& ref = *made;
+  hostOf(world).addSystem(std::move(made));
+  return ref;
+}
+
 }  // namespace hunt

@@ -8,9 +8,11 @@ namespace hunt {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-
 struct Builder {
+  Builder() = default;
+  // Sized for a round shape of `segments` sides; too few to make the shape are raised to the least.
+  explicit Builder(int sides) : segments(std::max(3, sides)), rings(std::max(2, sides * 5 / 8)) {}
+
   MeshData mesh;
   int segments = 16;  // around a sphere, capsule, cylinder or cone
   int rings = 10;     // pole to pole on a sphere
@@ -43,9 +45,7 @@ void boxFace(Builder& b, Vec3 normal, Vec3 u, Vec3 v) {
 }
 
 MeshData box(int segments) {
-  Builder b;
-  b.segments = std::max(3, segments);
-  b.rings = std::max(2, segments * 5 / 8);
+  Builder b(segments);
   boxFace(b, {1, 0, 0}, {0, 0, 1}, {0, 1, 0});
   boxFace(b, {-1, 0, 0}, {0, 0, 1}, {0, 1, 0});
   boxFace(b, {0, 1, 0}, {1, 0, 0}, {0, 0, 1});
@@ -103,9 +103,7 @@ void sphereRings(std::vector<ProfilePoint>& out, float fromAngle, float toAngle,
 }
 
 MeshData sphere(int segments) {
-  Builder b;
-  b.segments = std::max(3, segments);
-  b.rings = std::max(2, segments * 5 / 8);
+  Builder b(segments);
   std::vector<ProfilePoint> p;
   sphereRings(p, -kPi / 2, kPi / 2, b.rings, 0);
   revolve(b, p);
@@ -113,9 +111,7 @@ MeshData sphere(int segments) {
 }
 
 MeshData capsule(int segments) {
-  Builder b;
-  b.segments = std::max(3, segments);
-  b.rings = std::max(2, segments * 5 / 8);
+  Builder b(segments);
   std::vector<ProfilePoint> p;
   sphereRings(p, -kPi / 2, 0, b.rings / 2, -0.5f);
   sphereRings(p, 0, kPi / 2, b.rings / 2, 0.5f);
@@ -124,9 +120,7 @@ MeshData capsule(int segments) {
 }
 
 MeshData cylinder(int segments) {
-  Builder b;
-  b.segments = std::max(3, segments);
-  b.rings = std::max(2, segments * 5 / 8);
+  Builder b(segments);
   revolve(b, {{0.5f, -0.5f, {1, 0}}, {0.5f, 0.5f, {1, 0}}});
   disc(b, 0.5f, 0.5f, true);
   disc(b, -0.5f, 0.5f, false);
@@ -134,9 +128,7 @@ MeshData cylinder(int segments) {
 }
 
 MeshData cone(int segments) {
-  Builder b;
-  b.segments = std::max(3, segments);
-  b.rings = std::max(2, segments * 5 / 8);
+  Builder b(segments);
   // The side's normal leans up by the slope: radius 0.5 over height 1.
   Vec2 n = Vec2{1, 0.5f};
   float len = std::sqrt(n.x * n.x + n.y * n.y);
@@ -147,9 +139,7 @@ MeshData cone(int segments) {
 }
 
 MeshData plane(int segments) {
-  Builder b;
-  b.segments = std::max(3, segments);
-  b.rings = std::max(2, segments * 5 / 8);
+  Builder b(segments);
   boxFace(b, {0, 1, 0}, {1, 0, 0}, {0, 0, 1});
   for (Vec3& p : b.mesh.positions) p.y = 0;
   return std::move(b.mesh);

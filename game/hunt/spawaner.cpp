@@ -27,9 +27,10 @@ std::optional<Spawaner::Spawn> Spawaner::spawnFor(Region region, int levelInRegi
 }
 
 void Spawaner::onStart() {
-  if (auto rl = regionLevelOf(GameMaster::statics(world()).LevelNo)) {
+  // Level 9 is the third of the Desert; a number outside the catalogue sets no region's level.
+  if (const LevelInfo* level = levelInfo(GameMaster::statics(world()).LevelNo)) {
     int* levels[] = {&JL, &DL, &ML, &SL};
-    *levels[static_cast<int>(rl->region)] = rl->level;
+    *levels[static_cast<int>(level->region)] = level->levelInRegion;
   }
   struct List {
     std::vector<hunt::Ref<hunt::SceneObject>>* points;

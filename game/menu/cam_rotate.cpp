@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/common/scene_refs.h"
 #include "game/menu/menu_manager.h"
 
 namespace game {
@@ -105,10 +106,7 @@ MenuManager* CamRotate::menu() {
 }
 
 void CamRotate::take(hunt::Ref<hunt::SceneObject>& field, const char* name) {
-  if (hunt::SceneObject* found = world().findByNameIncludingInactive(name))
-    field = found;
-  else
-    reportMissing(std::string("object named \"") + name + "\"");
+  if (auto found = findNamed(*this, name)) field = found.ref();
 }
 
 }  // namespace game

@@ -96,8 +96,7 @@ void MenuManager::lookUpSceneObjects() {
   MountainLevel = findNamed(*this, "Mountain-Levels");
   SnowLevel = findNamed(*this, "Snow-Levels");
   HuntStart = findNamed(*this, "HuntingStart");
-  _Camera = world().findWithTag("menuCam");
-  if (!_Camera) reportMissing("object tagged \"menuCam\"");
+  _Camera = findTagged(*this, "menuCam");
   static constexpr const char* kRegionLetters[] = {"J", "D", "M", "S"};
   for (size_t r = 0; r < regions.size(); ++r) {
     const std::string letter = kRegionLetters[r];

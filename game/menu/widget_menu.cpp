@@ -4,6 +4,7 @@
 
 #include "engine/audio.h"
 #include "engine/widgets.h"
+#include "game/common/scene_refs.h"
 #include "game/progress/pref_keys.h"
 
 namespace game {
@@ -113,7 +114,7 @@ void WidgetMenu::music() {
 }
 
 void WidgetMenu::fade(std::string_view name, bool shown) {
-  hunt::SceneObject* o = named(name);
+  hunt::SceneObject* o = findNamed(*this, name).get();
   if (!o) return;
   if (hunt::Widget* widget = o->getComponent<hunt::Widget>())
     widget->alpha = shown ? 1.0f : 0.0f;
@@ -122,18 +123,12 @@ void WidgetMenu::fade(std::string_view name, bool shown) {
 }
 
 void WidgetMenu::slide(std::string_view name, bool in) {
-  hunt::SceneObject* o = named(name);
+  hunt::SceneObject* o = findNamed(*this, name).get();
   if (!o) return;
   if (hunt::TweenScale* tween = o->getComponent<hunt::TweenScale>())
     tween->play(in);
   else
     reportMissing("TweenScale on " + std::string(name));
-}
-
-hunt::SceneObject* WidgetMenu::named(std::string_view name) {
-  hunt::SceneObject* o = world().findByNameIncludingInactive(name);
-  if (!o) reportMissing("object named \"" + std::string(name) + "\"");
-  return o;
 }
 
 }  // namespace game

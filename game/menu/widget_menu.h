@@ -33,7 +33,6 @@ class WidgetMenu : public hunt::Component {
   void fade(std::string_view name, bool shown);
   // The scale tween of the named panel, forward (in) or in reverse (out).
   void slide(std::string_view name, bool in);
-  hunt::SceneObject* named(std::string_view name);
 
   bool togAdd = false;
   float timer = 10;

@@ -40,16 +40,4 @@ const char* regionName(Region region);
 // region ("JLevel1" … "SLevel6").
 std::string launchCommandName(const LevelInfo& level);
 
-struct RegionLevel {
-  Region region;
-  int level;  // within the region
-};
-
-// Level 9 is the third level of the Desert; numbers outside the catalogue belong to no region.
-inline std::optional<RegionLevel> regionLevelOf(int levelNo) {
-  const LevelInfo* info = levelInfo(levelNo);
-  if (!info) return std::nullopt;
-  return RegionLevel{info->region, info->levelInRegion};
-}
-
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/first_person.h"
 #include "engine/particles.h"
 #include "engine/physics.h"
+#include "game/common/scene_refs.h"
 #include "game/shooter_kit/playercontroller.h"
 #include "game/shooter_kit/raycastfire.h"
 #include "game/shooter_kit/weapon_sway.h"
@@ -86,13 +87,6 @@ raycastfire* genericShooter::firer() {
   return f;
 }
 
-void genericShooter::setActive(const hunt::Ref<hunt::SceneObject>& object, bool active, const char* field) {
-  if (hunt::SceneObject* o = object.get())
-    o->setActive(active);
-  else
-    reportMissing(field);
-}
-
 // ------------------------------------------------------------------------------------------------
 // Ready sequence
 // ------------------------------------------------------------------------------------------------
@@ -125,7 +119,7 @@ void genericShooter::onstart() {
   hunt::Animation* a = animation();
   if (a) a->stop();
   if (isreloading) return reload();
-  setActive(clipShell, true, "clipShell");
+  setActive(*this, clipShell, true, "clipShell");
   if (hunt::AudioSource* s = myAudioSource.get()) {
     s->clip = readySound;
     s->loop = false;
@@ -284,9 +278,9 @@ hunt::Routine genericShooter::ejectshell() {
 }
 
 hunt::Routine genericShooter::deactivateShell(double wait) {
-  setActive(clipShell, false, "clipShell");
+  setActive(*this, clipShell, false, "clipShell");
   co_await hunt::waitSeconds(wait);
-  setActive(clipShell, true, "clipShell");
+  setActive(*this, clipShell, true, "clipShell");
 }
 
 hunt::Routine genericShooter::setreload(double wait) {

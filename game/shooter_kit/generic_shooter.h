@@ -85,7 +85,6 @@ class genericShooter : public hunt::Component {
   hunt::Animation* animation();
   playercontroller* controller();
   raycastfire* firer();
-  void setActive(const hunt::Ref<hunt::SceneObject>& object, bool active, const char* field);
 
   float nextField = 65;
   float weaponnextfield = 32;

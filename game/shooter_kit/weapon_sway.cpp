@@ -9,14 +9,6 @@ using hunt::Vec3;
 
 namespace {
 
-// The straight blend of two rotations along the shorter way, renormalised.
-Quat lerpRotation(Quat a, Quat b, float t) {
-  t = hunt::clamp01(t);
-  if (hunt::dot(a, b) < 0) b = {-b.x, -b.y, -b.z, -b.w};
-  return Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
-      .normalized();
-}
-
 float tilt(float rate, float limit) { return hunt::clamp(std::floor(rate / 20), -limit, limit); }
 
 }  // namespace
@@ -52,7 +44,7 @@ void weaponSway::onAfterFrame() {
   Ytilt = tilt(d.y, clamp);
   Xtilt = tilt(d.x, clamp);
   const Quat target = Quat::euler(originalLocalRot.x - Xtilt, originalLocalRot.y - Ytilt, originalLocalRot.z);
-  transform().setLocalRotation(lerpRotation(transform().localRotation(), target, smooth * dt * speed));
+  transform().setLocalRotation(hunt::lerp(transform().localRotation(), target, smooth * dt * speed));
 }
 
 }  // namespace game
