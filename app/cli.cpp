@@ -26,7 +26,6 @@ constexpr Subcommand kSubcommands[] = {
 
 }  // namespace
 
-std::span<const Subcommand> subcommands() { return kSubcommands; }
 
 void printUsage() {
   for (const Subcommand& s : kSubcommands)

@@ -28,7 +28,6 @@ struct Subcommand {
   int (*run)(std::span<const std::string> args, std::istream& in, std::ostream& out);
 };
 
-std::span<const Subcommand> subcommands();
 // The usage line of every subcommand that has one, on the diagnostic channel.
 void printUsage();
 

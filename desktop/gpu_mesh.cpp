@@ -39,7 +39,6 @@ GpuMesh::GpuMesh(const MeshData& mesh, const std::vector<Vec3>& colors) {
   glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
   glBindVertexArray(0);
   count_ = static_cast<int>(mesh.indices.size());
-  ownColors_ = !colors.empty();
 }
 
 GpuMesh& GpuMesh::operator=(GpuMesh&& o) noexcept {
@@ -47,7 +46,6 @@ GpuMesh& GpuMesh::operator=(GpuMesh&& o) noexcept {
   std::swap(buffers_[0], o.buffers_[0]);
   std::swap(buffers_[1], o.buffers_[1]);
   std::swap(count_, o.count_);
-  std::swap(ownColors_, o.ownColors_);
   return *this;
 }
 

@@ -20,12 +20,10 @@ class GpuMesh {
   GpuMesh& operator=(const GpuMesh&) = delete;
 
   void draw() const;
-  bool empty() const { return count_ == 0; }
 
  private:
   unsigned vao_ = 0, buffers_[2] = {0, 0};
   int count_ = 0;
-  bool ownColors_ = false;
 };
 
 }  // namespace hunt::desktop

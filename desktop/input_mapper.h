@@ -31,7 +31,6 @@ class InputMapper {
   bool touchControlsShown(const World& world) const;
   const TouchControls& touchControls() const { return touch_; }
   bool statsOverlay() const { return statsOverlay_; }
-  bool pointerCaptured() const { return captured_; }
 
  private:
   void handle(World& world, const SDL_Event& e, Vec2 screenSize);

@@ -32,8 +32,8 @@ ImTextureID textureId(unsigned id) { return reinterpret_cast<ImTextureID>(static
 // Set-up
 // ================================================================================================
 
-Overlay::Overlay(const Window& window, std::filesystem::path textureFolder, bool sayMissingTextures)
-    : textures_(std::move(textureFolder), sayMissingTextures) {
+Overlay::Overlay(const Window& window, std::filesystem::path textureFolder)
+    : textures_(std::move(textureFolder)) {
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();

@@ -19,7 +19,7 @@ class Window;
 
 class Overlay {
  public:
-  Overlay(const Window& window, std::filesystem::path textureFolder, bool sayMissingTextures);
+  Overlay(const Window& window, std::filesystem::path textureFolder);
   ~Overlay();
   Overlay(const Overlay&) = delete;
   Overlay& operator=(const Overlay&) = delete;

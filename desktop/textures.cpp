@@ -58,12 +58,9 @@ const Texture& TextureCache::get(const std::string& name) {
     t = {upload(rgba, w, h), w, h, false};
     stbi_image_free(rgba);
   } else {
-    const bool exists = !name.empty() && std::filesystem::exists(file);
-    if (exists || sayMissing_)
-      writeDiagnosticToStderr("texture \"" + name + "\" (" + file.string() + "): " +
-                            (exists ? std::string("not a readable PNG: ") + stbi_failure_reason()
-                                                           : std::string("no such file")) +
-                            "; drawn as a placeholder");
+    if (!name.empty() && std::filesystem::exists(file))
+      writeDiagnosticToStderr("texture \"" + name + "\" (" + file.string() + "): not a readable PNG: " +
+                              stbi_failure_reason() + "; drawn as a placeholder");
     t = placeholder();
   }
   return loaded_.emplace(name, t).first->second;

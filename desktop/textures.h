@@ -16,9 +16,9 @@ struct Texture {
 
 class TextureCache {
  public:
-  // `sayMissing`: whether a missing file is this cache's to report (not when the engine's texture
-  // library already says so as the GUI asks for it); an unreadable file always is.
-  TextureCache(std::filesystem::path folder, bool sayMissing) : folder_(std::move(folder)), sayMissing_(sayMissing) {}
+  // A missing file is the engine's texture library's to report (it says so as the GUI asks for the
+  // picture); an unreadable one is this cache's.
+  explicit TextureCache(std::filesystem::path folder) : folder_(std::move(folder)) {}
   ~TextureCache();
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
@@ -30,7 +30,6 @@ class TextureCache {
   std::filesystem::path folder_;
   std::map<std::string, Texture> loaded_;
   Texture placeholder_;
-  bool sayMissing_ = true;
 };
 
 }  // namespace hunt::desktop

@@ -39,7 +39,6 @@ class AudioOutput {
   // Stops the sound and releases the device; open() may follow again.
   void close();
 
-  bool isOpen() const { return device_ != 0; }
   int sampleRate() const { return mixer_ ? mixer_->sampleRate() : 0; }
 
  private:

@@ -38,7 +38,6 @@ class ClipBank {
 
   // The clip of that name, loaded on first use; nullptr (said once) when its file is missing or broken.
   std::shared_ptr<const ClipSamples> get(std::string_view name);
-  const std::filesystem::path& folder() const { return folder_; }
 
  private:
   std::shared_ptr<const ClipSamples> load(const std::string& name);

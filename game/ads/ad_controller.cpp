@@ -119,4 +119,18 @@ AdNetworks* ADController::networks() {
   return ads;
 }
 
+void showInterstitialFor(const hunt::Component& asker) {
+  if (ADController* ads = ADController::instance(asker.world()))
+    ads->ShowAdMob();
+  else
+    asker.reportMissing("ad controller");
+}
+
+void showVideoAdFor(const hunt::Component& asker) {
+  if (ADController* ads = ADController::instance(asker.world()))
+    ads->ShowVideoAd();
+  else
+    asker.reportMissing("ad controller");
+}
+
 }  // namespace game

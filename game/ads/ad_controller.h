@@ -50,4 +50,9 @@ class ADController : public hunt::Component {
   hunt::Ref<ADController>& registered() const { return world().runState().get<Statics>()._instance; }
 };
 
+// An interstitial or a video through the world's ad controller; when there is none, `asker` says
+// so once.
+void showInterstitialFor(const hunt::Component& asker);
+void showVideoAdFor(const hunt::Component& asker);
+
 }  // namespace game

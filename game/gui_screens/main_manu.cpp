@@ -1,5 +1,6 @@
 #include "game/gui_screens/main_manu.h"
 
+#include "game/common/store_links.h"
 #include "game/gui_screens/gui_screen.h"
 #include "game/progress/pref_keys.h"
 
@@ -51,7 +52,7 @@ void MainManu::onGui() {
   if (g.button(playR, "", playStyle)) world().loadScene(1);
   switchButton(g, prefkeys::kSoundOn, soundOnStyle, soundOnR, soundOffStyle, soundOffR);
   switchButton(g, prefkeys::kMusicOn, musicOnStyle, musicOnR, musicOffStyle, musicOffR);
-  if (g.button(moreR, "", moreStyle)) world().openUrl(world().build().storeBase + kDeveloperPage);
+  if (g.button(moreR, "", moreStyle)) openStore(*this, kDeveloperPage);
 }
 
 bool MainManu::exitConfirmation(hunt::gui::Gui& g) {

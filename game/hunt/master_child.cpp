@@ -5,6 +5,7 @@
 
 #include "game/ads/ad_controller.h"
 #include "game/common/scene_refs.h"
+#include "game/common/store_links.h"
 #include "game/menu/menu_manager.h"
 #include "game/progress/game_master.h"
 #include "game/progress/levels.h"
@@ -110,7 +111,7 @@ std::string MasterChild::formatTime(float seconds) { return timeText(shownTime(s
 
 void MasterChild::onStart() {
   music_ = getComponent<hunt::AudioSource>();
-  showAdMob();
+  showInterstitialFor(*this);
   togle = 1;
   if (auto limit = timeLimitFor(GameMaster::statics(world()).LevelNo)) Levelstime = *limit;
   lookUpSceneObjects();
@@ -253,7 +254,7 @@ void MasterChild::Resume() {
 // Both pause commands keep game time running: the countdown is held by isPaused, and a scene loaded
 // from the pause panel (Restart, Next, menu) must not inherit a frozen clock.
 void MasterChild::PPause() {
-  showVideoAd();
+  showVideoAdFor(*this);
   switchPanels(kPausePanelOpen);
   world().setTimeScale(1);
   isPaused = true;
@@ -265,19 +266,19 @@ void MasterChild::RResume() {
 }
 
 void MasterChild::Restart() {
-  showAdMob();
+  showInterstitialFor(*this);
   world().loadScene(world().sceneIndex());
 }
 
 void MasterChild::nextLevel() {
   MenuManager::statics(world()).IsNextbtn = true;
-  showAdMob();
+  showInterstitialFor(*this);
   MenuManager::statics(world()).SceneSelection = 1;
   world().loadScene(1);
 }
 
 void MasterChild::menu() {
-  showVideoAd();
+  showVideoAdFor(*this);
   MenuManager::statics(world()).SceneSelection = 0;
   world().loadScene(0);
 }
@@ -289,24 +290,8 @@ void MasterChild::No() {
   togle = 1;
 }
 
-void MasterChild::Rate() { openStore("/store/apps/details?id=" + world().packageId()); }
+void MasterChild::Rate() { openStore(*this, "/store/apps/details?id=" + world().packageId()); }
 
-void MasterChild::MORE() { openStore("/store/apps/developer?id=Orvell+Games"); }
-
-void MasterChild::openStore(const std::string& pathAndQuery) { world().openUrl(world().build().storeBase + pathAndQuery); }
-
-void MasterChild::showAdMob() {
-  if (ADController* ads = ADController::instance(world()))
-    ads->ShowAdMob();
-  else
-    reportMissing("ad controller");
-}
-
-void MasterChild::showVideoAd() {
-  if (ADController* ads = ADController::instance(world()))
-    ads->ShowVideoAd();
-  else
-    reportMissing("ad controller");
-}
+void MasterChild::MORE() { openStore(*this, kDeveloperPage); }
 
 }  // namespace game

@@ -81,9 +81,6 @@ class MasterChild : public hunt::Component {
   void applyPlayRule();
   // Pause and end states: muted whenever the switch holds either value.
   void applySilenceRule();
-  void showAdMob();
-  void showVideoAd();
-  void openStore(const std::string& pathAndQuery);
 
   bool isEscaped = false;
   int togle = 1;

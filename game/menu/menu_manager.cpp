@@ -5,6 +5,7 @@
 #include "engine/audio.h"
 #include "game/ads/ad_controller.h"
 #include "game/common/scene_refs.h"
+#include "game/common/store_links.h"
 #include "game/menu/sound_player_script.h"
 #include "game/progress/pref_keys.h"
 
@@ -121,7 +122,7 @@ void MenuManager::onFrame() {
 
 void MenuManager::Play() {
   click();
-  interstitial();
+  showInterstitialFor(*this);
   statics(world()).SceneSelection = 1;
   show(Menu, false, "Menu");
   show(LevelSelection, true, "LevelSelection");
@@ -130,7 +131,7 @@ void MenuManager::Play() {
 
 void MenuManager::BackMenu() {
   click();
-  videoAd();
+  showVideoAdFor(*this);
   statics(world()).SceneSelection = 0;
   statics(world()).Hunt = false;
 }
@@ -149,7 +150,7 @@ void MenuManager::GorForHunt() {
   click();
   show(HuntingStart, true, "HuntingStart");
   show(Buttonscene, false, "Buttonscene");
-  interstitial();
+  showInterstitialFor(*this);
   statics(world()).Hunt = true;
   SwapeLevels = 1;
 }
@@ -157,19 +158,19 @@ void MenuManager::GorForHunt() {
 // HuntStart is only looked up on the way in from Next; otherwise nothing is hidden here.
 void MenuManager::BackFromHunt() {
   click();
-  videoAd();
+  showVideoAdFor(*this);
   statics(world()).Hunt = false;
   SwapeLevels = 5;
   if (hunt::SceneObject* huntStart = HuntStart.get()) huntStart->setActive(false);
 }
 
 void MenuManager::GunShow() {
-  videoAd();
+  showVideoAdFor(*this);
   world().loadScene("GunStore");
   show(GunChange, true, "GunChange");
 }
 
-void MenuManager::StoreApps() { openStore("/store/apps/developer?id=Orvell+Games"); }
+void MenuManager::StoreApps() { openStore(*this, kDeveloperPage); }
 
 void MenuManager::o() {
   togle = 1;
@@ -187,14 +188,14 @@ void MenuManager::Sound() {
 void MenuManager::Mennu() {
   click();
   statics(world()).IsNextbtn = false;
-  videoAd();
+  showVideoAdFor(*this);
   world().loadScene("menu");
   show(Menu, true, "Menu");
 }
 
 void MenuManager::exit() {
   click();
-  videoAd();
+  showVideoAdFor(*this);
   show(ExitPanel, true, "ExitPanel");
   show(Menu, false, "Menu");
 }
@@ -226,12 +227,12 @@ void MenuManager::MusicOfff() {
 
 void MenuManager::Rate() {
   click();
-  openStore("/store/apps/details?id=" + world().packageId());
+  openStore(*this, "/store/apps/details?id=" + world().packageId());
 }
 
 void MenuManager::MORE() {
   click();
-  openStore("/store/apps/developer?id=Orvell+Games");
+  openStore(*this, kDeveloperPage);
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -245,29 +246,11 @@ void MenuManager::click() {
     reportMissing("SoundPlayerScript on its own object");
 }
 
-void MenuManager::interstitial() {
-  if (ADController* ads = ADController::instance(world()))
-    ads->ShowAdMob();
-  else
-    reportMissing("ad controller");
-}
-
-void MenuManager::videoAd() {
-  if (ADController* ads = ADController::instance(world()))
-    ads->ShowVideoAd();
-  else
-    reportMissing("ad controller");
-}
-
 void MenuManager::setMusicVolume(float volume) {
   if (hunt::AudioSource* music = getComponent<hunt::AudioSource>())
     music->volume = volume;
   else
     reportMissing("AudioSource (the music) on its own object");
-}
-
-void MenuManager::openStore(const std::string& pathAndQuery) {
-  world().openUrl(world().build().storeBase + pathAndQuery);
 }
 
 void MenuManager::show(const hunt::Ref<hunt::SceneObject>& panel, bool active, const char* field) {

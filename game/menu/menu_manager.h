@@ -81,10 +81,7 @@ class MenuManager : public hunt::Component {
   void enterFromNext();
   void lookUpSceneObjects();
   void click();
-  void interstitial();
-  void videoAd();
   void setMusicVolume(float volume);
-  void openStore(const std::string& pathAndQuery);
   void show(const hunt::Ref<hunt::SceneObject>& panel, bool active, const char* field);
 
   hunt::Ref<SoundPlayerScript> obj;

@@ -5,6 +5,7 @@
 #include "engine/audio.h"
 #include "engine/widgets.h"
 #include "game/common/scene_refs.h"
+#include "game/common/store_links.h"
 #include "game/progress/pref_keys.h"
 
 namespace game {
@@ -79,7 +80,7 @@ void WidgetMenu::SoundOff() {
 }
 
 void WidgetMenu::MoreGames() {
-  world().openUrl(world().build().storeBase + "/store/search?q=Tandrel+games&c=apps");
+  openStore(*this, "/store/search?q=Tandrel+games&c=apps");
 }
 
 void WidgetMenu::HelpGame() {

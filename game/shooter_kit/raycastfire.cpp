@@ -63,19 +63,16 @@ void raycastfire::fireOne() {
   if (!hit) return;
   // Handles: the "Damage" receivers may destroy what was hit.
   hunt::Ref<hunt::SceneObject> struck = hit->object ? hit->object : &hit->collider->object();
-  const std::string tag = struck->tag();
   if (hunt::Rigidbody* body = hit->rigidbody) body->addForce(f * force);
   struck->sendMessageUpwards("Damage", damage);
   if (hunt::SceneObject* on = struck.get()) {
-    const std::string* templ = impactFor(tag);
-    if (templ && !templ->empty()) leaveImpact(*hit, *on);
+    const std::string* templ = impactFor(on->tag());
+    if (templ && !templ->empty()) leaveImpact(*hit, *on, *templ);
   }
 }
 
-void raycastfire::leaveImpact(const hunt::RaycastHit& hit, hunt::SceneObject& on) {
-  const std::string* templ = impactFor(on.tag());
-  if (!templ) return;
-  hunt::SceneObject* effect = world().instantiate(*templ, hit.point, upAlong(hit.normal));
+void raycastfire::leaveImpact(const hunt::RaycastHit& hit, hunt::SceneObject& on, const std::string& templ) {
+  hunt::SceneObject* effect = world().instantiate(templ, hit.point, upAlong(hit.normal));
   if (!effect) return;
   const int turn = world().random().range(-90, 90);
   effect->transform().setLocalRotation(effect->transform().localRotation() *

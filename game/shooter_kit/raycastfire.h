@@ -36,7 +36,7 @@ class raycastfire : public hunt::Component {
 
  private:
   void fireOne();
-  void leaveImpact(const hunt::RaycastHit& hit, hunt::SceneObject& on);
+  void leaveImpact(const hunt::RaycastHit& hit, hunt::SceneObject& on, const std::string& templ);
 };
 
 class shell : public hunt::Component {
