@@ -2,13 +2,14 @@
 """Writes the classic build's scenes and templates (assets/scenes/classic, assets/templates).
 
 The five wolf levels share one layout; the level controller picks the wolves and the time by the
-scene's build index. It also draws every picture they name into assets/textures (tools/classic_textures.py). Run it
-after changing the layout: python3 tools/make_classic_scenes.py
+scene's build index. It also draws every picture they name into assets/textures (make_textures.py),
+and runs scene_looks.py's pass over the wolf levels and templates (the land, the wolves' bodies, the
+weapon), so its files come out whole. Run it after changing the layout: python3 tools/make_classic_scenes.py
 """
 import json
 import pathlib
 
-import classic_textures
+from make_textures import write_classic
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent / "assets"
 PLAYER_LAYER = 8
@@ -202,7 +203,10 @@ def main():
     write(templates / "ImpactDust.json", impact("ImpactDust"))
     write(templates / "ImpactBlood.json", impact("ImpactBlood"))
     write(templates / "KitShell.json", kit_shell())
-    classic_textures.write_all(ROOT / "textures", BUTTONS, PICTURES)
+    write_classic(str(ROOT / "textures"), BUTTONS, PICTURES)
+    import scene_looks
+    scene_looks.wolf_levels()
+    scene_looks.templates()
 
 
 if __name__ == "__main__":

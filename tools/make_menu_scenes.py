@@ -5,6 +5,9 @@ The menu holds 24 level buttons and their lock markers, wired to the launcher an
 writing them by hand invites a wrong binding, so they come from here. Run from the repository root:
 
     tools/make_menu_scenes.py          # rewrites assets/scenes/main/{menu,GunStore,Settings,LoadingScreen}.json
+
+The looks of the menu and the showroom (layout, title, lands, sun, rifles) are scene_looks.py's; this
+script runs that pass over what it wrote, so its files come out whole.
 """
 import json
 import pathlib
@@ -291,3 +294,6 @@ if __name__ == "__main__":
     write("GunStore", gun_store_scene())
     write("Settings", initial_fades(settings_scene()))
     write("LoadingScreen", loading_screen_scene())
+    import scene_looks
+    scene_looks.menu()
+    scene_looks.gun_store()
