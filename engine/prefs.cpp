@@ -15,6 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/bounded_read.h"
+
 namespace hunt {
 
 namespace {
@@ -149,19 +151,6 @@ fs::path followLinks(const fs::path& path) {
 }
 
 bool isPermissionError(int error) { return error == EACCES || error == EPERM; }
-
-// Reads at most `limit` + 1 bytes, so a file too large to be ours is seen without reading all of it.
-std::optional<int> readUpTo(int fd, std::size_t limit, std::string& text) {
-  char buffer[1 << 16];
-  while (text.size() <= limit) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) break;
-    text.append(buffer, static_cast<std::size_t>(n));
-  }
-  return std::nullopt;
-}
 
 // Names that saves of this store wrote as temporary files: "<name>.tmp", and "<name>.tmp-<pid>"
 // from builds that named them after the process.

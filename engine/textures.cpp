@@ -7,9 +7,7 @@ namespace hunt {
 std::unique_ptr<TextureLibrary> TextureLibrary::inFolder(std::filesystem::path folder) {
   auto exists = [folder](std::string_view name) {
     // A name that climbs out of the folder or names a path is no texture of ours.
-    if (name.empty() || name.find('/') != std::string_view::npos || name.find('\\') != std::string_view::npos ||
-        name == "." || name == "..")
-      return false;
+    if (!isPlainName(name)) return false;
     std::error_code ignored;
     return std::filesystem::is_regular_file(folder / (std::string(name) + ".png"), ignored);
   };

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "engine/bounded_read.h"
 #include "engine/core/json_reader.h"
 
 namespace hunt {
@@ -38,19 +39,12 @@ std::optional<std::string> readDataFile(const fs::path& path, std::string& probl
     return std::nullopt;
   }
   std::string text;
-  char buffer[1 << 16];
-  while (text.size() <= kMaxDataFileBytes) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      problem = "cannot be read (" + osError(errno) + ")";
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    text.append(buffer, static_cast<std::size_t>(n));
-  }
+  const std::optional<int> failed = readUpTo(fd, kMaxDataFileBytes, text);
   ::close(fd);
+  if (failed) {
+    problem = "cannot be read (" + osError(*failed) + ")";
+    return std::nullopt;
+  }
   if (text.size() > kMaxDataFileBytes) {
     problem = "is larger than " + std::to_string(kMaxDataFileBytes >> 20) + " MiB";
     return std::nullopt;
@@ -70,12 +64,6 @@ bool staysBelow(const fs::path& root, const fs::path& path) {
   return b == base.end() && r != resolved.end();
 }
 
-// Template names become file names: keep them to one plain path segment.
-bool isPlainName(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
-         name.find('\\') == std::string_view::npos && name.find('\0') == std::string_view::npos;
-}
-
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
   for (size_t i = 0; i < prefix.size(); ++i)
@@ -88,6 +76,11 @@ void say(std::string* problem, std::string text) {
 }
 
 }  // namespace
+
+bool isPlainName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+         name.find('\\') == std::string_view::npos && name.find('\0') == std::string_view::npos;
+}
 
 bool isWebAddressBase(std::string_view address) {
   std::string_view rest;

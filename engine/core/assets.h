@@ -14,6 +14,10 @@ namespace hunt {
 // Data files (builds, scenes, templates) and scripts larger than this are not ours; reading stops there.
 inline constexpr std::size_t kMaxDataFileBytes = 16u << 20;
 
+// Names that become file names (templates, textures) must be one plain path segment: not empty, not
+// "." or "..", no slash, backslash or NUL, so no name climbs out of its folder.
+bool isPlainName(std::string_view name);
+
 struct SceneEntry {
   std::string name;
   std::string file;  // relative to the build file's folder, and inside it

@@ -12,14 +12,13 @@ hunt::AudioSource* music(const hunt::Component& screen) {
 }
 
 void applyMusicSwitch(const hunt::Component& screen) {
-  const std::string value = screen.world().prefs().getString(prefkeys::kMusicOn);
-  if (value != prefkeys::kTrue && value != prefkeys::kFalse) return;
-  if (hunt::AudioSource* source = music(screen)) source->setEnabled(value == prefkeys::kTrue);
+  const std::optional<bool> on = prefkeys::musicSwitch(screen.world().prefs());
+  if (!on) return;
+  if (hunt::AudioSource* source = music(screen)) source->setEnabled(*on);
 }
 
 void silenceMusic(const hunt::Component& screen) {
-  const std::string value = screen.world().prefs().getString(prefkeys::kMusicOn);
-  if (value != prefkeys::kTrue && value != prefkeys::kFalse) return;
+  if (!prefkeys::musicSwitch(screen.world().prefs())) return;
   if (hunt::AudioSource* source = music(screen)) source->setEnabled(false);
 }
 

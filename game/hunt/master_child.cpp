@@ -219,17 +219,16 @@ void MasterChild::decideEnd() {
 }
 
 void MasterChild::applyPlayRule() {
-  std::string music = world().prefs().getString(prefkeys::kMusicOn);
-  if (music != prefkeys::kTrue && music != prefkeys::kFalse) return;
+  const std::optional<bool> on = prefkeys::musicSwitch(world().prefs());
+  if (!on) return;
   if (hunt::AudioSource* source = music_.get())
-    source->mute = music == prefkeys::kFalse;
+    source->mute = !*on;
   else
     reportMissing("music audio source");
 }
 
 void MasterChild::applySilenceRule() {
-  std::string music = world().prefs().getString(prefkeys::kMusicOn);
-  if (music != prefkeys::kTrue && music != prefkeys::kFalse) return;
+  if (!prefkeys::musicSwitch(world().prefs())) return;
   if (hunt::AudioSource* source = music_.get())
     source->mute = true;
   else

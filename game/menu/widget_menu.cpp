@@ -106,10 +106,10 @@ void WidgetMenu::noQuit() {
 }
 
 void WidgetMenu::music() {
-  const std::string on = world().prefs().getString(prefs::kMusicOn);
-  if (on != prefs::kTrue && on != prefs::kFalse) return;
+  const std::optional<bool> on = prefs::musicSwitch(world().prefs());
+  if (!on) return;
   if (hunt::AudioSource* source = getComponent<hunt::AudioSource>())
-    source->mute = on == prefs::kFalse;
+    source->mute = !*on;
   else
     reportMissing("AudioSource (the music) on its own object");
 }

@@ -12,15 +12,14 @@ void GameMaster::reflect(hunt::TypeBuilder<GameMaster>& t) {
     t.command(launchCommandName(level), &GameMaster::launch, levelNumber(level));
 }
 
-// In the menu the launcher also keeps a once-a-second "ShowAd" tick. The launcher has no command of
-// that name, so every tick would find nothing to call: the tick is only scheduled when the command
-// exists, and a menu start says nothing a player could not act on.
+// In the menu the launcher would also keep a once-a-second "ShowAd" tick, but it has no command of
+// that name: every tick would call nothing, and the scheduler would warn about it at each menu start.
+// So no tick is scheduled; the ads come from the menu's own buttons.
 void GameMaster::onStart() {
   obj = getComponent<SoundPlayerScript>();
   setActive(*this, LoadingPanel, false, "LoadingPanel");
   if (world().sceneName() != "menu") return;
   log("Menu Scene is running");
-  if (type() && type()->command("ShowAd")) invokeRepeating("ShowAd", 1, 1);
 }
 
 void GameMaster::launch(int level) {

@@ -5,6 +5,7 @@
 // Switches hold "True" or "False"; anything else (a missing key too) is a third state that most
 // readers ignore and the next normalisation repairs.
 
+#include <optional>
 #include <string>
 
 #include "engine/prefs.h"
@@ -24,6 +25,8 @@ std::string guiLevelKey(int level);
 
 // Whether sounds play: the sound switch holds exactly "True".
 bool soundOn(hunt::PrefStore& prefs);
+// The music switch when it holds "True" or "False"; nothing in its third state, which readers ignore.
+std::optional<bool> musicSwitch(hunt::PrefStore& prefs);
 
 // "False" stays "False"; anything else becomes "True". Sound first, then music, saving after each.
 void normaliseSwitches(hunt::PrefStore& prefs);
