@@ -101,6 +101,20 @@ std::optional<std::string> readScript(const std::string& script, std::istream& i
   return std::nullopt;
 }
 
+void addScriptCommands(Runner& runner) {
+  addCoreCommands(runner);
+  addAdCommands(runner);
+  addViewCommands(runner);
+  addInspectCommands(runner);
+}
+
+std::optional<std::string> prepareScript(Runner& runner, const std::string& scriptName, const std::string& text) {
+  auto problem = runner.prepare(text);
+  if (!problem) return std::nullopt;
+  return (scriptName.empty() ? std::string("script") : scriptName) + ":" + std::to_string(problem->line) + ": " +
+         problem->message;
+}
+
 int runHeadless(std::span<const std::string> args, std::istream& in, std::ostream& out) {
   Options options;
   std::string error;
@@ -120,15 +134,9 @@ int runHeadless(std::span<const std::string> args, std::istream& in, std::ostrea
   std::optional<Runner> runner;
   options.start.beforeFirstScene = [&](WorldHost& world) -> std::optional<std::string> {
     runner.emplace(world, out, options.fps);
-    addCoreCommands(*runner);
-    addAdCommands(*runner);
-    addViewCommands(*runner);
-    addInspectCommands(*runner);
+    addScriptCommands(*runner);
     addPointerCommands(*runner);
-    auto problem = runner->prepare(scriptText);
-    if (!problem) return std::nullopt;
-    return (options.script.empty() ? std::string("script") : options.script) + ":" + std::to_string(problem->line) +
-           ": " + problem->message;
+    return prepareScript(*runner, options.script, scriptText);
   };
   options.start.log = [&out](std::string_view line) { out << line << '\n'; };
 

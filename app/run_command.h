@@ -16,6 +16,14 @@ inline constexpr const char* kRunUsage =
 // an empty name. Returns why it cannot be had, if it cannot (a folder, a missing file, too large).
 std::optional<std::string> readScript(const std::string& script, std::istream& in, std::string& text);
 
+class Runner;
+
+// The commands every front end's scripts share (input, ads, views, inspection); each front end adds
+// its own after these.
+void addScriptCommands(Runner& runner);
+// Checks the script against the finished world; the problem as "<script>:<line>: <message>", if any.
+std::optional<std::string> prepareScript(Runner& runner, const std::string& scriptName, const std::string& text);
+
 // `args` are the words after "run". Returns the exit code (see cli.h).
 int runHeadless(std::span<const std::string> args, std::istream& in, std::ostream& out);
 

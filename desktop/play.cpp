@@ -182,17 +182,18 @@ void addWindowCommands(runner::Runner& r, Session& session) {
                   SDL_PushEvent(&e);
                   run.frames(1);
                 }});
-  // Touches, as a phone's screen sends them: finger ID down, moving, up, at window pixels.
-  auto touchCheck = [] {
-    return [](const runner::Command& c, const runner::Runner&) -> std::optional<std::string> {
+  // Arguments that are whole numbers from `least` to INT_MAX; the first is named `first`, the rest `rest`.
+  auto wholeArgs = [](long least, std::string first, std::string rest) {
+    return [=](const runner::Command& c, const runner::Runner&) -> std::optional<std::string> {
       for (size_t i = 0; i < c.argCount(); ++i) {
         auto v = runner::parseWhole(c.arg(i));
-        if (!v || *v < 0 || *v > INT_MAX)
-          return "\"" + c.arg(i) + "\" is not " + (i == 0 ? "a finger number" : "a pixel position");
+        if (!v || *v < least || *v > INT_MAX) return "\"" + c.arg(i) + "\" is not " + (i == 0 ? first : rest);
       }
       return std::nullopt;
     };
   };
+  // Touches, as a phone's screen sends them: finger ID down, moving, up, at window pixels.
+  const auto touchCheck = wholeArgs(0, "a finger number", "a pixel position");
   auto touch = [&session](Uint32 type) {
     return [&session, type](const runner::Command& c, runner::Runner&) {
       SDL_Event e{};
@@ -209,9 +210,9 @@ void addWindowCommands(runner::Runner& r, Session& session) {
       SDL_PushEvent(&e);
     };
   };
-  r.addCommand({{"touch", "down"}, "touch down FINGER X Y", 3, 3, touchCheck(), touch(SDL_FINGERDOWN)});
-  r.addCommand({{"touch", "move"}, "touch move FINGER X Y", 3, 3, touchCheck(), touch(SDL_FINGERMOTION)});
-  r.addCommand({{"touch", "up"}, "touch up FINGER", 1, 1, touchCheck(), touch(SDL_FINGERUP)});
+  r.addCommand({{"touch", "down"}, "touch down FINGER X Y", 3, 3, touchCheck, touch(SDL_FINGERDOWN)});
+  r.addCommand({{"touch", "move"}, "touch move FINGER X Y", 3, 3, touchCheck, touch(SDL_FINGERMOTION)});
+  r.addCommand({{"touch", "up"}, "touch up FINGER", 1, 1, touchCheck, touch(SDL_FINGERUP)});
   // A person's keyboard and mouse, through SDL's own events: key down/up by SDL's key name ("W",
   // "Left Shift", "Escape", "F3"), a mouse button down/up, and mouse travel in pixels.
   auto keyCheck = [](const runner::Command& c, const runner::Runner&) -> std::optional<std::string> {
@@ -247,14 +248,7 @@ void addWindowCommands(runner::Runner& r, Session& session) {
   r.addCommand({{"mouse", "down"}, "mouse down left|right", 1, 1, buttonCheck, mouseButton(SDL_MOUSEBUTTONDOWN)});
   r.addCommand({{"mouse", "up"}, "mouse up left|right", 1, 1, buttonCheck, mouseButton(SDL_MOUSEBUTTONUP)});
   r.addCommand({{"mouse", "move"}, "mouse move DX DY", 2, 2,
-                [](const runner::Command& c, const runner::Runner&) -> std::optional<std::string> {
-                  for (size_t i = 0; i < 2; ++i) {
-                    auto v = runner::parseWhole(c.arg(i));
-                    if (!v || *v < INT_MIN || *v > INT_MAX)
-                      return "\"" + c.arg(i) + "\" is not a whole number of pixels";
-                  }
-                  return std::nullopt;
-                },
+                wholeArgs(INT_MIN, "a whole number of pixels", "a whole number of pixels"),
                 [](const runner::Command& c, runner::Runner&) {
                   SDL_Event e{};
                   e.type = SDL_MOUSEMOTION;
@@ -265,14 +259,7 @@ void addWindowCommands(runner::Runner& r, Session& session) {
                 }});
   // A left click at a window point, through the same events as a person's click.
   r.addCommand({{"click-at"}, "click-at X Y", 2, 2,
-                [](const runner::Command& c, const runner::Runner&) -> std::optional<std::string> {
-                  for (size_t i = 0; i < 2; ++i) {
-                    auto v = runner::parseWhole(c.arg(i));
-                    if (!v || *v < 0 || *v > INT_MAX)
-                      return "\"" + c.arg(i) + "\" is not a pixel position";
-                  }
-                  return std::nullopt;
-                },
+                wholeArgs(0, "a pixel position", "a pixel position"),
                 [](const runner::Command& c, runner::Runner&) {
                   for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
                     SDL_Event e{};
@@ -324,16 +311,10 @@ int playCommandLine(const std::vector<std::string>& args, std::istream& in, std:
     window.emplace(std::move(*opened));
     session = std::make_unique<Session>(world, *window, app::buildFilePath(options.start.build).parent_path());
     script.emplace(world, out, 60);
-    runner::addCoreCommands(*script);
-    runner::addAdCommands(*script);
-    runner::addViewCommands(*script);
-    runner::addInspectCommands(*script);
+    runner::addScriptCommands(*script);
     addWindowCommands(*script, *session);
     script->setFrameRunner([s = session.get()] { return s->runFrame(); });
-    auto problem = script->prepare(scriptText);
-    if (!problem) return std::nullopt;
-    return (options.script.empty() ? std::string("script") : options.script) + ":" + std::to_string(problem->line) +
-           ": " + problem->message;
+    return runner::prepareScript(*script, options.script, scriptText);
   };
   options.start.displayWidth = options.window.width;
   options.start.displayHeight = options.window.height;

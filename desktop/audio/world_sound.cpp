@@ -70,17 +70,11 @@ void WorldSound::dropGoneSources(Mixer& mixer) {
 void WorldSound::syncSource(AudioSource& source, Mixer& mixer, ClipBank& clips) {
   auto [it, fresh] = tracked_.try_emplace(&source);
   Tracked& t = it->second;
-  if (fresh) {
-    t.source = &source;
-    t.plays = source.playCount();
-    // A source first seen playing (music already running) joins at its place in the clip.
-    if (source.isPlaying()) {
-      t.clip = source.clip.name;
-      t.main = mixer.start(clips.get(source.clip.name), mainParams(source), startOffset(source));
-    }
-  } else if (source.isPlaying() && (source.playCount() != t.plays || source.clip.name != t.clip)) {
-    mixer.stop(t.main);
-    t.plays = source.playCount();
+  if (fresh) t.source = &source;
+  // A source first seen playing (music already running) joins at its place in the clip; a known one
+  // starts over when it was played again or given another clip.
+  if (source.isPlaying() && (fresh || source.playCount() != t.plays || source.clip.name != t.clip)) {
+    mixer.stop(t.main);  // none yet for a fresh one (voice 0 is no voice)
     t.clip = source.clip.name;
     t.main = mixer.start(clips.get(source.clip.name), mainParams(source), startOffset(source));
   } else if (!source.isPlaying() && t.main) {
