@@ -75,10 +75,10 @@ void MenuManager::onStart() {
 
 // Back from a won hunt: straight to the level selection with the hunting start open.
 void MenuManager::enterFromNext() {
-  show(Menu, false, "Menu");
-  show(LevelSelection, true, "LevelSelection");
-  show(Buttonscene, false, "Buttonscene");
-  show(HuntingStart, true, "HuntingStart");
+  setActive(*this, Menu, false);
+  setActive(*this, LevelSelection, true);
+  setActive(*this, Buttonscene, false);
+  setActive(*this, HuntingStart, true);
   prefs::normaliseSwitches(world().prefs());
   isEscaped = false;
   togle = 1;
@@ -110,10 +110,10 @@ void MenuManager::lookUpSceneObjects() {
 
 void MenuManager::onFrame() {
   if (SwapeLevels < 1 || SwapeLevels > 4) return;
-  show(Jungle, SwapeLevels == 1, "Jungle");
-  show(Mountain, SwapeLevels == 3, "Mountain");
-  show(Snow, SwapeLevels == 4, "Snow");
-  show(Desert, SwapeLevels == 2, "Desert");
+  setActive(*this, Jungle, SwapeLevels == 1);
+  setActive(*this, Mountain, SwapeLevels == 3);
+  setActive(*this, Snow, SwapeLevels == 4);
+  setActive(*this, Desert, SwapeLevels == 2);
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -124,9 +124,9 @@ void MenuManager::Play() {
   click();
   showInterstitialFor(*this);
   statics(world()).SceneSelection = 1;
-  show(Menu, false, "Menu");
-  show(LevelSelection, true, "LevelSelection");
-  show(HuntingStart, false, "HuntingStart");
+  setActive(*this, Menu, false);
+  setActive(*this, LevelSelection, true);
+  setActive(*this, HuntingStart, false);
 }
 
 void MenuManager::BackMenu() {
@@ -148,8 +148,8 @@ void MenuManager::PrevLevel() {
 
 void MenuManager::GorForHunt() {
   click();
-  show(HuntingStart, true, "HuntingStart");
-  show(Buttonscene, false, "Buttonscene");
+  setActive(*this, HuntingStart, true);
+  setActive(*this, Buttonscene, false);
   showInterstitialFor(*this);
   statics(world()).Hunt = true;
   SwapeLevels = 1;
@@ -167,7 +167,7 @@ void MenuManager::BackFromHunt() {
 void MenuManager::GunShow() {
   showVideoAdFor(*this);
   world().loadScene("GunStore");
-  show(GunChange, true, "GunChange");
+  setActive(*this, GunChange, true);
 }
 
 void MenuManager::StoreApps() { openStore(*this, kDeveloperPage); }
@@ -190,20 +190,20 @@ void MenuManager::Mennu() {
   statics(world()).IsNextbtn = false;
   showVideoAdFor(*this);
   world().loadScene("menu");
-  show(Menu, true, "Menu");
+  setActive(*this, Menu, true);
 }
 
 void MenuManager::exit() {
   click();
   showVideoAdFor(*this);
-  show(ExitPanel, true, "ExitPanel");
-  show(Menu, false, "Menu");
+  setActive(*this, ExitPanel, true);
+  setActive(*this, Menu, false);
 }
 
 void MenuManager::NO() {
   click();
-  show(Menu, true, "Menu");
-  show(ExitPanel, false, "ExitPanel");
+  setActive(*this, Menu, true);
+  setActive(*this, ExitPanel, false);
 }
 
 void MenuManager::Yes() {
@@ -213,15 +213,15 @@ void MenuManager::Yes() {
 
 void MenuManager::MusicOnn() {
   click();
-  show(SoundOFF, true, "SoundOFF");
-  show(SoundON, false, "SoundON");
+  setActive(*this, SoundOFF, true);
+  setActive(*this, SoundON, false);
   setMusicVolume(0);
 }
 
 void MenuManager::MusicOfff() {
   click();
-  show(SoundOFF, false, "SoundOFF");
-  show(SoundON, true, "SoundON");
+  setActive(*this, SoundOFF, false);
+  setActive(*this, SoundON, true);
   setMusicVolume(1);
 }
 
@@ -251,10 +251,6 @@ void MenuManager::setMusicVolume(float volume) {
     music->volume = volume;
   else
     reportMissing("AudioSource (the music) on its own object");
-}
-
-void MenuManager::show(const hunt::Ref<hunt::SceneObject>& panel, bool active, const char* field) {
-  setActive(*this, panel, active, field);
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@
 
 #include "engine/core.h"
 #include "engine/widgets.h"
+#include "game/common/scene_refs.h"
 
 namespace game {
 
@@ -26,20 +27,20 @@ class MenuManager : public hunt::Component {
   };
   static Statics& statics(hunt::World& world) { return world.runState().get<Statics>(); }
 
-  hunt::Ref<hunt::SceneObject> Menu;
-  hunt::Ref<hunt::SceneObject> ExitPanel;
+  SceneRef<hunt::SceneObject> Menu{"Menu"};
+  SceneRef<hunt::SceneObject> ExitPanel{"ExitPanel"};
   hunt::Ref<hunt::WidgetLabel> SoundsLabel;
   hunt::Ref<hunt::WidgetLabel> MusicLabel;
-  hunt::Ref<hunt::SceneObject> Buttonscene;
-  hunt::Ref<hunt::SceneObject> LevelSelection;
-  hunt::Ref<hunt::SceneObject> HuntingStart;
-  hunt::Ref<hunt::SceneObject> GunChange;
-  hunt::Ref<hunt::SceneObject> Jungle;
-  hunt::Ref<hunt::SceneObject> Desert;
-  hunt::Ref<hunt::SceneObject> Mountain;
-  hunt::Ref<hunt::SceneObject> Snow;
-  hunt::Ref<hunt::SceneObject> SoundON;
-  hunt::Ref<hunt::SceneObject> SoundOFF;
+  SceneRef<hunt::SceneObject> Buttonscene{"Buttonscene"};
+  SceneRef<hunt::SceneObject> LevelSelection{"LevelSelection"};
+  SceneRef<hunt::SceneObject> HuntingStart{"HuntingStart"};
+  SceneRef<hunt::SceneObject> GunChange{"GunChange"};
+  SceneRef<hunt::SceneObject> Jungle{"Jungle"};
+  SceneRef<hunt::SceneObject> Desert{"Desert"};
+  SceneRef<hunt::SceneObject> Mountain{"Mountain"};
+  SceneRef<hunt::SceneObject> Snow{"Snow"};
+  SceneRef<hunt::SceneObject> SoundON{"SoundON"};
+  SceneRef<hunt::SceneObject> SoundOFF{"SoundOFF"};
   bool GamePlay = false;
   // The selected region: 1 Jungle, 2 Desert, 3 Mountain, 4 Snow; anything else freezes the panels.
   int SwapeLevels = 0;
@@ -82,7 +83,6 @@ class MenuManager : public hunt::Component {
   void lookUpSceneObjects();
   void click();
   void setMusicVolume(float volume);
-  void show(const hunt::Ref<hunt::SceneObject>& panel, bool active, const char* field);
 
   hunt::Ref<SoundPlayerScript> obj;
   hunt::Ref<hunt::SceneObject> Escaped;
