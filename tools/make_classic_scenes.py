@@ -10,6 +10,7 @@ import json
 import pathlib
 
 from make_textures import write_classic
+from scene_json import obj
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent / "assets"
 PLAYER_LAYER = 8
@@ -41,20 +42,12 @@ def comp(type_, **fields):
     return c
 
 
-def obj(name, components=None, children=None, **extra):
-    o = {"name": name}
-    o.update(extra)
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
 def music(name, length):
     return comp("AudioSource", clip={"name": name, "length": length}, loop=True, volume=0.6)
 
 
+# The classic files keep json's own indented layout, every list spread over lines; the ones the looks
+# pass touches come out in scene_json's layout after it.
 def write(path, data):
     path.parent.mkdir(parents=True, exist_ok=True)
     path.write_text(json.dumps(data, indent=2) + "\n")

@@ -9,22 +9,13 @@ writing them by hand invites a wrong binding, so they come from here. Run from t
 The looks of the menu and the showroom (layout, title, lands, sun, rifles) are scene_looks.py's; this
 script runs that pass over what it wrote, so its files come out whole.
 """
-import json
 import pathlib
+
+from scene_json import obj, write as write_json
 
 OUT = pathlib.Path(__file__).resolve().parent.parent / "assets" / "scenes" / "main"
 REGIONS = [("J", "Jungle"), ("D", "Desert"), ("M", "Mountain"), ("S", "Snow")]
 CLICK = {"name": "Click", "length": 0.2}
-
-
-def obj(name, components=None, children=None, **extra):
-    o = {"name": name}
-    o.update(extra)
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
 
 
 def comp(type_, fields=None, **extra):
@@ -267,26 +258,8 @@ def initial_fades(scene):
     return scene
 
 
-# Tidy output: short lists of numbers stay on one line so positions read at a glance.
-def dump(value, indent=0):
-    pad = "  " * indent
-    if isinstance(value, dict):
-        if not value:
-            return "{}"
-        items = [f'{pad}  {json.dumps(k)}: {dump(v, indent + 1)}' for k, v in value.items()]
-        return "{\n" + ",\n".join(items) + "\n" + pad + "}"
-    if isinstance(value, list):
-        if all(isinstance(v, (int, float)) for v in value):
-            return json.dumps(value)
-        if not value:
-            return "[]"
-        items = [f"{pad}  {dump(v, indent + 1)}" for v in value]
-        return "[\n" + ",\n".join(items) + "\n" + pad + "]"
-    return json.dumps(value)
-
-
 def write(name, scene):
-    (OUT / f"{name}.json").write_text(dump(scene) + "\n")
+    write_json(OUT / f"{name}.json", scene)
 
 
 if __name__ == "__main__":

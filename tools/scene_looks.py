@@ -7,9 +7,10 @@ replaces what it wrote before and leaves everything else in the files as it is.
     tools/scene_looks.py    # writes assets/scenes/main/{PlayGame,menu,GunStore}.json,
                             # assets/scenes/classic/WolfLevel*.json and assets/templates/*.json
 """
-import json
 import os
 import sys
+
+from scene_json import load, write
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 ASSETS = os.path.join(ROOT, "assets")
@@ -313,30 +314,20 @@ def replace_child(obj, child):
     obj["children"] = kids
 
 
-def dumps(v, indent=0):
-    """JSON as our data files write it: two-space indents, lists of plain values on one line."""
-    pad = "  " * indent
-    if isinstance(v, dict):
-        if not v:
-            return "{}"
-        items = [f'{pad}  {json.dumps(k)}: {dumps(x, indent + 1)}' for k, x in v.items()]
-        return "{\n" + ",\n".join(items) + "\n" + pad + "}"
-    if isinstance(v, list):
-        if all(not isinstance(x, (dict, list)) for x in v):
-            return "[" + ", ".join(json.dumps(x) for x in v) + "]"
-        return "[\n" + ",\n".join(pad + "  " + dumps(x, indent + 1) for x in v) + "\n" + pad + "]"
-    return json.dumps(v)
+def replace_objects(scene, *objs):
+    """Drops the scene's top-level objects named as any of objs, then appends objs in their order."""
+    names = {o["name"] for o in objs}
+    scene["objects"] = [o for o in scene["objects"] if o["name"] not in names] + list(objs)
 
 
-def write(path, data):
-    with open(path, "w") as f:
-        f.write(dumps(data) + "\n")
+def sun(rotation, color, intensity):
+    return {"name": "Sun", "rotation": rotation, "components": [
+        {"type": "Sun", "fields": {"color": color, "intensity": intensity}}]}
 
 
 def play_game():
     path = os.path.join(ASSETS, "scenes", "main", "PlayGame.json")
-    with open(path) as f:
-        scene = json.load(f)
+    scene = load(path)
     objects = {o["name"]: o for o in scene["objects"]}
     layout_hud(objects["HUD"])
     for region in objects["Regions"]["children"]:
@@ -346,9 +337,7 @@ def play_game():
     for c in rifle:
         if c["name"] == "Rifle":
             replace_child(c, rifle_model())
-    scene["objects"] = [o for o in scene["objects"] if o["name"] != "Sun"]
-    scene["objects"].append({"name": "Sun", "rotation": [48, -35, 0], "components": [
-        {"type": "Sun", "fields": {"color": [1, 0.95, 0.85, 1], "intensity": 1.05}}]})
+    replace_objects(scene, sun([48, -35, 0], [1, 0.95, 0.85, 1], 1.05))
     write(path, scene)
 
 
@@ -471,8 +460,7 @@ def menu_land(name, centre, r):
 
 def menu():
     path = os.path.join(ASSETS, "scenes", "main", "menu.json")
-    with open(path) as f:
-        scene = json.load(f)
+    scene = load(path)
     lay_out(scene["objects"], MENU_LAYOUT)
     objects = {o["name"]: o for o in scene["objects"]}
     main_menu = next(c for c in objects["Canvas"]["children"] if c["name"] == "MainMenu")
@@ -480,10 +468,7 @@ def menu():
         "text": "HUNT", "rect": [340, 120, 600, 160], "fontSize": 140, "align": "center", "color": [0.98, 0.9, 0.62, 1]}}]})
     looks = {"name": "Looks", "children": [menu_land(n, c, REGIONS[n]) for n, c in
                                            [("Jungle", (0, 0)), ("Desert", (200, 0)), ("Mountain", (0, 200)), ("Snow", (200, 200))]]}
-    scene["objects"] = [o for o in scene["objects"] if o["name"] not in ("Looks", "Sun")]
-    scene["objects"].append(looks)
-    scene["objects"].append({"name": "Sun", "rotation": [40, -30, 0], "components": [
-        {"type": "Sun", "fields": {"color": [1, 0.93, 0.8, 1], "intensity": 1.05}}]})
+    replace_objects(scene, looks, sun([40, -30, 0], [1, 0.93, 0.8, 1], 1.05))
     write(path, scene)
 
 
@@ -494,8 +479,7 @@ SHOWCASE_Z = 2.2
 
 def gun_store():
     path = os.path.join(ASSETS, "scenes", "main", "GunStore.json")
-    with open(path) as f:
-        scene = json.load(f)
+    scene = load(path)
     by_path = lay_out(scene["objects"], STORE_LAYOUT)
     for name, gun in GUNS.items():
         if "Showroom/" + name in by_path:
@@ -509,10 +493,7 @@ def gun_store():
         part("Wall", "box", (0.62, 0.55, 0.44), (0, 2, 6), (12, 5, 0.2)),
         # The rifle floats over a rug: the rifle is the show, not the furniture.
         part("Rug", "cylinder", (0.45, 0.12, 0.1), (0, 0.01, SHOWCASE_Z + 0.6), (4, 0.02, 3))]}
-    scene["objects"] = [o for o in scene["objects"] if o["name"] not in ("Room", "Sun")]
-    scene["objects"].append(room)
-    scene["objects"].append({"name": "Sun", "rotation": [50, 20, 0], "components": [
-        {"type": "Sun", "fields": {"color": [1, 0.9, 0.75, 1], "intensity": 1.1}}]})
+    replace_objects(scene, room, sun([50, 20, 0], [1, 0.9, 0.75, 1], 1.1))
     write(path, scene)
 
 
@@ -530,8 +511,7 @@ def wolf_levels():
         path = os.path.join(folder, f"WolfLevel{i}.json")
         if not os.path.exists(path):
             continue
-        with open(path) as f:
-            scene = json.load(f)
+        scene = load(path)
         look = region_look("Jungle", WOLF_LAND)
         look["name"] = "Looks"
         look["components"][0]["fields"]["flatRadius"] = 90
@@ -543,10 +523,7 @@ def wolf_levels():
             model = rifle_model()
             model["position"] = [0, 0.1, 0]  # the kit holds its weapon lower than the main hunt's gun view
             replace_child(weapon, model)
-        scene["objects"] = [o for o in scene["objects"] if o["name"] not in ("Looks", "Sun")]
-        scene["objects"].append(look)
-        scene["objects"].append({"name": "Sun", "rotation": [35, 60, 0], "components": [
-            {"type": "Sun", "fields": {"color": [1, 0.9, 0.78, 1], "intensity": 0.95}}]})
+        replace_objects(scene, look, sun([35, 60, 0], [1, 0.9, 0.78, 1], 0.95))
         write(path, scene)
 
 
@@ -557,14 +534,12 @@ def templates():
             path = os.path.join(folder, name + variant + ".json")
             if not os.path.exists(path):
                 continue
-            with open(path) as f:
-                t = json.load(f)
+            t = load(path)
             replace_child(t, build(s))
             write(path, t)
     for name, build in [("GoodBullet", bullet_model), ("Shell", shell_model), ("Muzzle", muzzle_model)]:
         path = os.path.join(folder, name + ".json")
-        with open(path) as f:
-            t = json.load(f)
+        t = load(path)
         replace_child(t, build())
         write(path, t)
 
