@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "app/cli.h"
+#include "tests/support/cli_run.h"
+#include "tests/support/files.h"
 #include "tests/support/scratch_dir.h"
 
 namespace hunt::bot {
@@ -29,14 +31,11 @@ class BotTest : public ::testing::Test {
 
   int bot(std::vector<std::string> args) {
     args.insert(args.begin(), "bot");
-    std::istringstream in;
-    std::ostringstream out;
-    ::testing::internal::CaptureStderr();
-    int code = runner::runCommandLine(args, in, out);
-    err = ::testing::internal::GetCapturedStderr();
-    table = out.str();
+    hunt::testing::CliRun r = hunt::testing::runCli(args);
+    err = r.err;
+    table = r.out;
     ++runs_;
-    return code;
+    return r.exitCode;
   }
 
   nlohmann::json report(const fs::path& path) {
@@ -104,8 +103,7 @@ TEST_F(BotTest, RejectsBadOptionsBeforePlaying) {
 TEST_F(BotTest, WritesAChartOfTimeAndShotsPerLevel) {
   fs::path chart = dir_ / "chart.svg";
   ASSERT_EQ(bot({"--levels", "1-2", "--prefs", prefsOpenTo(2).string(), "--chart", chart.string()}), 0) << err;
-  std::ifstream in(chart);
-  std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string svg = hunt::testing::readFile(chart);
   EXPECT_TRUE(svg.starts_with("<svg")) << svg.substr(0, 80);
   EXPECT_NE(svg.find("1 Jungle"), std::string::npos);
   EXPECT_NE(svg.find("2 Jungle"), std::string::npos);

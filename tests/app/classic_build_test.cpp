@@ -8,21 +8,17 @@
 #include <sstream>
 
 #include "app/cli.h"
+#include "tests/support/cli_run.h"
+#include "tests/support/files.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using hunt::runner::runCommandLine;
 
 const fs::path kScripts = fs::path(HUNT_ASSETS_DIR) / "scripts";
 
-struct RunResult {
-  int exitCode;
-  std::string out;
-  std::string err;
-  bool has(const std::string& line) const { return out.find(line + "\n") != std::string::npos; }
-};
+using RunResult = hunt::testing::CliRun;
 
 class ClassicBuildTest : public ::testing::Test {
  protected:
@@ -30,18 +26,9 @@ class ClassicBuildTest : public ::testing::Test {
     std::vector<std::string> args = {"run", "--build", build, "--prefs", (dir_ / "prefs.json").string()};
     args.insert(args.end(), extra.begin(), extra.end());
     args.push_back("-");
-    std::istringstream in(script);
-    std::ostringstream out;
-    ::testing::internal::CaptureStderr();
-    int code = runCommandLine(args, in, out);
-    return {code, out.str(), ::testing::internal::GetCapturedStderr()};
+    return hunt::testing::runCli(args, script);
   }
-  RunResult runFile(const fs::path& script) {
-    std::ifstream file(script);
-    std::stringstream text;
-    text << file.rdbuf();
-    return run(text.str());
-  }
+  RunResult runFile(const fs::path& script) { return run(hunt::testing::readFile(script)); }
 
   hunt::testing::ScratchDir scratch_{"hunt-classic"};
   const fs::path dir_ = scratch_.path();

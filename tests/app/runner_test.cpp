@@ -8,20 +8,17 @@
 #include <sstream>
 
 #include "app/cli.h"
+#include "tests/support/cli_run.h"
+#include "tests/support/files.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using hunt::runner::runCommandLine;
 
 const fs::path kData = fs::path(HUNT_TEST_DATA_DIR) / "runner";
 
-struct RunResult {
-  int exitCode;
-  std::string out;
-  std::string err;
-};
+using RunResult = hunt::testing::CliRun;
 
 class RunnerTest : public ::testing::Test {
  protected:
@@ -32,11 +29,7 @@ class RunnerTest : public ::testing::Test {
     std::vector<std::string> args = {"run", "--build", build, "--prefs", prefs().string()};
     args.insert(args.end(), extra.begin(), extra.end());
     args.push_back("-");
-    std::istringstream in(script);
-    std::ostringstream out;
-    ::testing::internal::CaptureStderr();
-    int code = runCommandLine(args, in, out);
-    return {code, out.str(), ::testing::internal::GetCapturedStderr()};
+    return hunt::testing::runCli(args, script);
   }
 
   hunt::testing::ScratchDir scratch_{"hunt-runner"};
@@ -137,9 +130,7 @@ TEST_F(RunnerTest, GarbagePreferencesStartWithDefaultsAndAreKept) {
   EXPECT_EQ(r.out, "pref SoundOn = \n");
   EXPECT_NE(r.err.find(prefs().string()), std::string::npos) << r.err;
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one diagnostic, got: " << r.err;
-  std::ifstream kept(prefs().string() + ".corrupt", std::ios::binary);
-  std::string keptText((std::istreambuf_iterator<char>(kept)), {});
-  EXPECT_EQ(keptText, garbage);
+  EXPECT_EQ(hunt::testing::readFile(prefs().string() + ".corrupt"), garbage);
 }
 
 TEST_F(RunnerTest, BadScriptsRunNothing) {
@@ -245,8 +236,7 @@ TEST_P(BadInputTest, IsRefusedClearlyAndNoProgressIsLost) {
   for (const std::string& part : c.says) EXPECT_NE(r.err.find(part), std::string::npos) << part << " in " << r.err;
   EXPECT_EQ(r.err.find("SECRET"), std::string::npos) << "a file's contents were echoed: " << r.err;
   EXPECT_LT(r.err.size(), 2000u) << "a message this long is not one a person reads: " << r.err;
-  std::ifstream kept(prefs(), std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), progress) << "the player's progress changed";
+  EXPECT_EQ(hunt::testing::readFile(prefs()), progress) << "the player's progress changed";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -307,23 +297,19 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RunnerTest, AScriptPathThatIsAFolderRunsNothing) {
   std::vector<std::string> args = {"run", "--build", (kData / "good.build.json").string(), "--prefs",
                                    prefs().string(), dir_.string()};
-  std::istringstream in;
-  std::ostringstream out;
-  ::testing::internal::CaptureStderr();
-  EXPECT_EQ(runCommandLine(args, in, out), 2);
-  EXPECT_NE(::testing::internal::GetCapturedStderr().find("is a folder"), std::string::npos);
-  EXPECT_EQ(out.str(), "");
+  RunResult r = hunt::testing::runCli(args);
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("is a folder"), std::string::npos);
+  EXPECT_EQ(r.out, "");
 }
 
 TEST_F(RunnerTest, BadCommandLinesAreRefused) {
   for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
            {"run", "--fps", "0"}, {"run", "--fps", "abc"}, {"run", "--seed", "-1"}, {"run", "--frobnicate"},
            {"jump"}, {}}) {
-    std::istringstream in;
-    std::ostringstream out;
-    ::testing::internal::CaptureStderr();
-    EXPECT_EQ(runCommandLine(args, in, out), 2);
-    EXPECT_NE(::testing::internal::GetCapturedStderr().find("usage"), std::string::npos);
+    RunResult r = hunt::testing::runCli(args);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("usage"), std::string::npos);
   }
 }
 

@@ -3,7 +3,6 @@
 // the window can load (8-bit RGB or RGBA).
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdint>
@@ -17,6 +16,7 @@
 #include "engine/imgui.h"
 #include "engine/ui.h"
 #include "game/progress/game_master.h"
+#include "tests/support/scratch_dir.h"
 
 namespace hunt {
 namespace {
@@ -47,7 +47,8 @@ void imagesUnder(const SceneObject& o, std::set<std::string>& names) {
 // The textures and button looks a scene's GUI draws over a few frames (and, with `scope`, with the
 // rifle's scope raised too), and the pictures of its UI images.
 std::set<std::string> drawnBy(const std::string& build, const std::string& scene, bool scope) {
-  fs::path prefs = fs::temp_directory_path() / ("hunt-textures-" + std::to_string(::getpid()) + ".json");
+  hunt::testing::ScratchDir scratch{"hunt-textures"};
+  const fs::path prefs = scratch.path() / "prefs.json";
   app::StartOptions options;
   options.build = build;
   options.scene = scene;
@@ -81,7 +82,6 @@ std::set<std::string> drawnBy(const std::string& build, const std::string& scene
     frame();
   }
   started.session.reset();
-  fs::remove(prefs);
   return drawn;
 }
 

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/files.h"
+
 namespace hunt_window_test {
 
 namespace fs = std::filesystem;
@@ -66,12 +68,7 @@ inline bool near(Rgb a, Rgb b, int tolerance) {
   return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
-inline std::string readFile(const fs::path& p) {
-  std::ifstream f(p);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+using hunt::testing::readFile;
 
 struct PlayRun {
   int exitCode = -1;

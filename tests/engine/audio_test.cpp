@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio.h"
+#include "tests/support/click_and_leave.h"
 #include "tests/support/test_world.h"
 
 namespace hunt {
@@ -14,16 +15,7 @@ namespace {
 
 using testing::TestWorld;
 
-// A menu button's command: click, then leave for another scene in the same frame.
-class ClickAndLeave : public Component {
- public:
-  void onFrame() override {
-    if (world().time().frameCount != 2) return;
-    if (AudioSource* source = getComponent<AudioSource>()) source->playOneShot({"Click", 0.2f}, 0.5f);
-    world().loadScene("Hunt");
-  }
-  static void reflect(TypeBuilder<ClickAndLeave>&) {}
-};
+using hunt::testing::ClickAndLeave;
 
 void addMenuAndHunt(TestWorld& t) {
   t.registry.add<ClickAndLeave>("ClickAndLeave");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/test_world.h"
 
 namespace hunt {
@@ -34,7 +35,7 @@ struct Family {
     t.addScene("S", R"({"objects": [{"name": "Root", "components": [{"type": "Hearing"}], "children": [
         {"name": "Middle", "children": [{"name": "Leaf", "components": [{"type": "Hearing"}]}]}]},
         {"name": "Stranger", "components": [{"type": "Hearing"}]}]})");
-    if (!t.start()) throw std::runtime_error("no scene");
+    t.startOrThrow("no scene");
   }
 };
 
@@ -95,8 +96,8 @@ TEST(GuiLooksTest, AButtonShowsItsHoverAndPressedLooksAndFallsBackToNormal) {
 
 TEST(TextureLibraryTest, NamesAreFilesOfTheFolderAndAMissOfANameIsSaidOnce) {
   namespace fs = std::filesystem;
-  fs::path folder = fs::temp_directory_path() / ("hunt-textures-" + std::to_string(::getpid()));
-  fs::create_directories(folder);
+  hunt::testing::ScratchDir scratch{"hunt-textures"};
+  const fs::path folder = scratch.path();
   std::ofstream(folder / "Sky.png") << "png";
   TestWorld t;
   ASSERT_TRUE(t.start());
@@ -106,7 +107,6 @@ TEST(TextureLibraryTest, NamesAreFilesOfTheFolderAndAMissOfANameIsSaidOnce) {
   EXPECT_FALSE(library->resolve(*t.world, "Sea"));
   EXPECT_EQ(t.diagnostics.size(), 5u) << "each missing name once";
   EXPECT_EQ(library->file("Sky"), folder / "Sky.png");
-  fs::remove_all(folder);
 }
 
 TEST(PointerTapTest, ThePointerGoesDownInTheNextFrameAndUpInTheOneAfter) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch_dir.h"
 #include "tests/support/test_world.h"
 
 namespace hunt {
@@ -187,7 +188,8 @@ TEST_F(CoreSceneFilesTest, BrokenSceneAskedMidFrameLeavesTheGameRunning) {
 }
 
 TEST(CoreSceneFileOnDiskTest, MessagesNameTheFile) {
-  const std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / "hunt_core_scene_files";
+  hunt::testing::ScratchDir scratch{"hunt-core-scene-files"};
+  const std::filesystem::path root = scratch.path();
   std::filesystem::create_directories(root / "scenes");
   std::ofstream(root / "scenes" / "hud.json")
       << R"({"objects": [{"name": "HUD", "children": [{"name": "Time", "components": [
@@ -209,13 +211,13 @@ TEST(CoreSceneFileOnDiskTest, MessagesNameTheFile) {
   EXPECT_FALSE(world.loadSceneNow("Gone"));
   EXPECT_NE(world.lastLoadError()->find("scenes/gone.json"), std::string::npos) << *world.lastLoadError();
   EXPECT_EQ(diagnostics.size(), 2u);
-  std::filesystem::remove_all(root);
 }
 
 // A scene file is read once per run, and a reload builds the scene as the file has it, not as the
 // last visit left it.
 TEST(CoreSceneFileOnDiskTest, AReloadBuildsFromTheFileReadAtTheFirstLoad) {
-  const std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / "hunt_core_scene_reload";
+  hunt::testing::ScratchDir scratch{"hunt-core-scene-reload"};
+  const std::filesystem::path root = scratch.path();
   std::filesystem::create_directories(root / "scenes");
   auto write = [&](const char* file, const char* text) { std::ofstream(root / "scenes" / file) << text; };
   write("hud.json", R"({"objects": [{"name": "HUD", "children": [{"name": "Time", "components": [
@@ -250,7 +252,6 @@ TEST(CoreSceneFileOnDiskTest, AReloadBuildsFromTheFileReadAtTheFirstLoad) {
   write("broken.json", R"({"objects": [{"name": "Mended"}]})");
   EXPECT_TRUE(world.loadSceneNow("Broken"));
   EXPECT_NE(world.findByPath("Mended"), nullptr);
-  std::filesystem::remove_all(root);
 }
 
 // --- Templates ---------------------------------------------------------------------------------

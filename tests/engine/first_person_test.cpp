@@ -23,7 +23,7 @@ struct AnimalRun {
     t.addScene("PlayGame", R"({"objects": [{"name": "Stag", "tag": "Enemy", "position": [4, 0, 7],
         "rotation": [0, 30, 0], "components": [{"type": "DamageReceiver", "fields":
         {"health": 100, "deadBodies": ["Body0", "Body1", "Lost"]}}]}]})");
-    if (!t.start()) throw std::runtime_error("the damage receiver test scene does not load");
+    t.startOrThrow("the damage receiver test scene does not load");
     t.frames(1);
     stag = &t.component<DamageReceiver>("Stag");
     handle = stag;

@@ -15,16 +15,15 @@
 #include <string>
 
 #include "engine/prefs.h"
+#include "tests/support/files.h"
+#include "tests/support/scratch_dir.h"
 
 namespace hunt {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using hunt::testing::readFile;
 
 // Two versions of a few hundred kilobytes in which every value differs.
 void writeVersion(PrefStore& prefs, int version) {
@@ -35,9 +34,8 @@ void writeVersion(PrefStore& prefs, int version) {
 }
 
 TEST(PrefsKillTest, AKilledSaveLeavesTheOldOrTheNewFileWholeAndNoTempFile) {
-  fs::path dir = fs::temp_directory_path() / ("hunt-prefs-kill-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  hunt::testing::ScratchDir scratch{"hunt-prefs-kill"};
+  const fs::path dir = scratch.path();
   fs::path file = dir / "prefs.json";
   fs::path temp = dir / "prefs.json.tmp";
   std::string versions[2];
@@ -46,7 +44,7 @@ TEST(PrefsKillTest, AKilledSaveLeavesTheOldOrTheNewFileWholeAndNoTempFile) {
     FilePrefStore prefs(file, {});
     writeVersion(prefs, v);
     prefs.save();
-    versions[v] = readBytes(file);
+    versions[v] = readFile(file);
   }
   // Kills land within about two rounds of saving, however fast this build runs.
   auto round = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started) / 2;
@@ -79,7 +77,7 @@ TEST(PrefsKillTest, AKilledSaveLeavesTheOldOrTheNewFileWholeAndNoTempFile) {
     int status = 0;
     ::waitpid(child, &status, 0);
 
-    std::string now = readBytes(file);
+    std::string now = readFile(file);
     ASSERT_TRUE(now == versions[0] || now == versions[1])
         << "after kill " << kill << " the preference file is neither the old nor the new one (" << now.size()
         << " bytes): the player's progress is torn";
@@ -92,7 +90,6 @@ TEST(PrefsKillTest, AKilledSaveLeavesTheOldOrTheNewFileWholeAndNoTempFile) {
   EXPECT_GT(killedMidSave, 0) << "no kill landed inside a save, so the test proved nothing";
   RecordProperty("killed_mid_save", killedMidSave);
   RecordProperty("round_micros", static_cast<int>(round.count()));
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -17,16 +17,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/files.h"
+#include "tests/support/scratch_dir.h"
+
 namespace hunt {
 namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
-std::string readBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using hunt::testing::readFile;
 
 void writeBytes(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
@@ -35,18 +35,6 @@ void writeBytes(const fs::path& path, const std::string& bytes) {
 // Each test gets its own directory so a leftover file can never make another test pass.
 class PrefsFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-    for (char& c : name) {
-      if (c == '/') c = '_';
-    }
-    dir_ = fs::temp_directory_path() / ("hunt-prefs-" + std::to_string(::getpid()) + "-" + name);
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   DiagnosticSink sink() {
     return [this](std::string_view message) { diagnostics_.emplace_back(message); };
   }
@@ -56,7 +44,8 @@ class PrefsFileTest : public ::testing::Test {
     return names;
   }
 
-  fs::path dir_;
+  hunt::testing::ScratchDir scratch_{"hunt-prefs"};
+  const fs::path dir_ = scratch_.path();
   std::vector<std::string> diagnostics_;
 };
 
@@ -107,7 +96,7 @@ TEST_F(PrefsFileTest, FileIsSortedPrettyJsonWithTheValues) {
   prefs.setString("b", "x");
   prefs.setInt("a", -4);
   prefs.save();
-  std::string text = readBytes(file);
+  std::string text = readFile(file);
   EXPECT_EQ(text, "{\n  \"a\": -4,\n  \"b\": \"x\"\n}\n");
   auto json = nlohmann::json::parse(text, nullptr, false);
   EXPECT_EQ(json, nlohmann::json({{"a", -4}, {"b", "x"}}));
@@ -155,15 +144,15 @@ TEST_P(CorruptPrefsTest, FileIsSetAsideAndTheGameStartsWithDefaults) {
   EXPECT_THAT(diagnostics_[0], HasSubstr(file.string()));
   EXPECT_THAT(diagnostics_[0], HasSubstr(aside.string()));
   EXPECT_THAT(diagnostics_[0], HasSubstr("default settings"));
-  EXPECT_EQ(readBytes(aside), bytes) << "the player's bad file must be kept as it was";
+  EXPECT_EQ(readFile(aside), bytes) << "the player's bad file must be kept as it was";
   EXPECT_FALSE(fs::exists(file));
 
   writeBytes(file, bytes + "again");
   { FilePrefStore second(file, sink()); }
   ASSERT_EQ(diagnostics_.size(), 2u);
   EXPECT_THAT(diagnostics_[1], HasSubstr((dir_ / "prefs.json.corrupt.1").string()));
-  EXPECT_EQ(readBytes(aside), bytes) << "a second bad file overwrote the first set-aside copy";
-  EXPECT_EQ(readBytes(dir_ / "prefs.json.corrupt.1"), bytes + "again");
+  EXPECT_EQ(readFile(aside), bytes) << "a second bad file overwrote the first set-aside copy";
+  EXPECT_EQ(readFile(dir_ / "prefs.json.corrupt.1"), bytes + "again");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -243,10 +232,10 @@ TEST_P(PrefsOnDiskTest, ProgressOnDiskIsNeverWrittenOver) {
   }
   fs::path target = fs::is_symlink(file) ? dir_ / "real.json" : file;
   if (c.outcome == Outcome::MovedAside) {
-    EXPECT_EQ(readBytes(fs::path(target.string() + ".corrupt")), original) << "the unreadable file was lost";
+    EXPECT_EQ(readFile(fs::path(target.string() + ".corrupt")), original) << "the unreadable file was lost";
     EXPECT_EQ(FilePrefStore(file, sink()).getString("level9"), "unlocked") << "the new progress was not saved";
   } else if (fs::is_regular_file(target)) {
-    EXPECT_EQ(readBytes(target), original) << "the file that could not be read was written over";
+    EXPECT_EQ(readFile(target), original) << "the file that could not be read was written over";
   } else {
     EXPECT_TRUE(fs::exists(target)) << "what stood at the path was removed";
     EXPECT_FALSE(fs::is_regular_file(target)) << "a save replaced what stood at the path";
@@ -333,12 +322,12 @@ TEST_F(PrefsFileTest, TempFilesOfKilledSavesGoAtStartAndALinkThereIsNeverFollowe
     prefs.save();
     ASSERT_EQ(diagnostics_.size(), 1u);
     EXPECT_THAT(diagnostics_[0], HasSubstr("could not save"));
-    EXPECT_EQ(readBytes(dir_ / "victim"), "keep me") << "the save wrote through a planted link";
+    EXPECT_EQ(readFile(dir_ / "victim"), "keep me") << "the save wrote through a planted link";
     EXPECT_TRUE(fs::is_symlink(dir_ / "prefs.json.tmp")) << "the save removed a temp file it did not make";
   }
   FilePrefStore next(file, sink());
   EXPECT_FALSE(fs::exists(fs::symlink_status(dir_ / "prefs.json.tmp"))) << "the next start left the planted link";
-  EXPECT_EQ(readBytes(dir_ / "victim"), "keep me");
+  EXPECT_EQ(readFile(dir_ / "victim"), "keep me");
 }
 
 TEST_F(PrefsFileTest, AWriteThatChangesNothingIsNotSaved) {

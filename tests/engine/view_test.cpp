@@ -22,19 +22,13 @@ float degreesBetween(Vec3 a, Vec3 b) {
   return std::acos(std::clamp(c, -1.0f, 1.0f)) * kRadToDeg;
 }
 
-void startOrThrow(TestWorld& t, const char* what) {
-  if (!t.start())
-    throw std::runtime_error(std::string("the ") + what +
-                             " test scene does not load: " + t.world->lastLoadError().value_or(""));
-}
-
 // --- Cameras ---------------------------------------------------------------------------------------
 
 struct CameraRun {
   CameraRun() {
     t.addScene("Main", R"({"objects": [{"name": "Eye", "position": [1, 2, 3], "rotation": [10, 30, 0],
         "components": [{"type": "Camera", "fields": {"fieldOfView": 60}}]}]})");
-    startOrThrow(t, "camera");
+    t.startOrThrow("the camera test scene does not load");
     camera = &t.component<Camera>("Eye");
   }
   // Vertical and horizontal angle of a viewport ray, seen from the camera.
@@ -83,7 +77,7 @@ TEST(CameraTest, MainCameraIsTheFirstActiveEnabledOneTaggedMainCamera) {
       {"name": "Off", "tag": "MainCamera", "components": [{"type": "Camera"}]},
       {"name": "Player", "tag": "MainCamera", "components": [{"type": "Camera", "fields":
           {"fieldOfView": 45, "nearClip": 0.1, "farClip": 500}}]}]})");
-  startOrThrow(t, "main camera");
+  t.startOrThrow("the main camera test scene does not load");
   t.component<Camera>("Off").setEnabled(false);
   Camera* main = Camera::main(*t.world);
   ASSERT_EQ(main, &t.component<Camera>("Player")) << "the view is drawn from the wrong camera";
@@ -137,7 +131,7 @@ struct MenuRun {
     t.registry.add<MenuScreen>("MenuScreen");
     t.addScene("Menu", R"({"objects": [{"name": "Menu", "components": [{"type": "MenuScreen", "fields":
         {"style": {"normal": "ButtonUp", "active": "ButtonDown", "fontSize": 24}}}]}]})");
-    startOrThrow(t, "menu");
+    t.startOrThrow("the menu test scene does not load");
     t.frames(1);
     menu = &t.component<MenuScreen>("Menu");
   }
@@ -228,7 +222,7 @@ TEST(GuiTest, OnlyTheRepaintPassDrawsAndTheListIsInScreenPixels) {
 
 TEST(GuiTest, MirroringMatrixStillGivesAPositiveRectangle) {
   TestWorld t;
-  startOrThrow(t, "mirror");
+  t.startOrThrow("the mirror test scene does not load");
   gui::Gui& gui = gui::of(*t.world);
   gui.runPasses(*t.world, [&] {
     gui.setMatrix(Mat4::translation({1000, 0, 0}) * Mat4::scaling({-1, 2, 1}));
@@ -264,7 +258,7 @@ TEST(GuiTest, StyleDataIsCheckedEntryByEntry) {
     t.registry.add<MenuScreen>("MenuScreen");
     t.addScene("Menu", R"({"objects": [{"name": "Menu", "components": [{"type": "MenuScreen",
         "fields": {"style": {"normal": "Flat"}}}]}]})");
-    startOrThrow(t, "partial style");
+    t.startOrThrow("the partial style test scene does not load");
     EXPECT_EQ(t.component<MenuScreen>("Menu").style, (gui::GuiStyle{"Flat", "", 0, "", ""}));
   }
 }
@@ -291,7 +285,7 @@ TEST(DebugDrawTest, GizmoPassDrawsOnlyActiveEnabledSources) {
       {"name": "Hidden", "active": false, "components": [{"type": "Marker"}], "children": [
         {"name": "UnderHidden", "components": [{"type": "Marker"}]}]},
       {"name": "Off", "position": [9, 9, 9], "components": [{"type": "Marker"}]}]})");
-  startOrThrow(t, "gizmo");
+  t.startOrThrow("the gizmo test scene does not load");
   t.component<Marker>("Off").setEnabled(false);
   DebugDraw& draw = debugDrawOf(*t.world);
   draw.drawGizmos(*t.world);
@@ -307,7 +301,7 @@ TEST(DebugDrawTest, LinesOfAFrameAreDroppedInTheNext) {
   t.registry.add<Marker>("Marker");
   t.addScene("Main", R"({"objects": [{"name": "Mark", "position": [0, 2, 0], "components":
       [{"type": "Marker", "fields": {"lineEveryFrame": true}}]}]})");
-  startOrThrow(t, "debug line");
+  t.startOrThrow("the debug line test scene does not load");
   t.frames(3);
   DebugDraw& draw = debugDrawOf(*t.world);
   ASSERT_EQ(draw.lines().size(), 1u) << "debug lines pile up frame after frame";
@@ -348,7 +342,7 @@ struct PlayerRun {
          "children": [{"name": "View", "position": )" +
                                viewPosition + R"(,
             "components": [{"type": "Camera"}]}]}]})");
-    startOrThrow(t, "player");
+    t.startOrThrow("the player test scene does not load");
     motor = &t.component<FirstPersonMotor>("Player");
     input = &t.component<MotorInput>("Player");
     player = &t.object("Player").transform();
@@ -453,7 +447,7 @@ TEST(FirstPersonMotorTest, LookAtPointsTheViewAtThePoint) {
 TEST(FirstPersonMotorTest, MissingControllerOrCameraIsSaidNotFatal) {
   TestWorld t;
   t.addScene("Main", R"({"objects": [{"name": "Player", "components": [{"type": "FirstPersonMotor"}]}]})");
-  startOrThrow(t, "bare motor");
+  t.startOrThrow("the bare motor test scene does not load");
   t.frames(1);
   auto& motor = t.component<FirstPersonMotor>("Player");
   EXPECT_FALSE(motor.view);

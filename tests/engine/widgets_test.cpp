@@ -18,7 +18,7 @@ struct Panel {
       {"type": "TweenScale", "fields": )" + tweenFields + R"(},
       {"type": "TweenAlpha", "fields": {"duration": 0.5}},
       {"type": "TweenPosition", "fields": {"from": [-100, 0, 0], "to": [0, 0, 0], "factor": 1}}]}]})");
-    if (!t.start()) throw std::runtime_error("the tween scene does not load");
+    t.startOrThrow("the tween scene does not load");
     t.frames(1);
   }
   TweenScale& scale() { return t.component<TweenScale>("Panel"); }

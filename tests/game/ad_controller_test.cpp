@@ -18,6 +18,7 @@
 #include "game/ads/interstitial_ad_scene.h"
 #include "game/ads/load_ads.h"
 #include "game/game.h"
+#include "tests/support/files.h"
 #include "tests/support/test_world.h"
 
 namespace game {
@@ -53,7 +54,7 @@ struct AdRun {
     t.addScene("Empty", R"({"objects": []})");
   }
   void start() {
-    if (!t.start()) throw std::runtime_error("the ad test scene does not load");
+    t.startOrThrow("the ad test scene does not load");
   }
   ADController& controller() { return t.component<ADController>("Ads"); }
   InterstitialAdScene& fallback() { return t.component<InterstitialAdScene>("Ads/Fallback"); }
@@ -316,8 +317,7 @@ TEST(LoadAds, StartsTheClockAndLoadsTheNextSceneAfterItsLoadingTime) {
 
 // The key is scene data: the splash scene that ships carries it, the code does not.
 TEST(LoadAds, TheShippedSplashCarriesTheSdkKey) {
-  std::ifstream file(std::string(HUNT_ASSETS_DIR) + "/scenes/main/Splash.json");
-  std::string text((std::istreambuf_iterator<char>(file)), {});
+  const std::string text = hunt::testing::readFile(std::string(HUNT_ASSETS_DIR) + "/scenes/main/Splash.json");
   std::smatch m;
   ASSERT_TRUE(std::regex_search(text, m, std::regex("\"AppLovin_sdk_Key\": \"([^\"]*)\""))) << "no key in the splash";
   std::string key = m[1];

@@ -68,7 +68,7 @@ struct Herd {
 
   Herd(const Variant& v, HerdOptions o = {}) {
     registerGameComponents(t.registry);
-    if (!t.start(o.seed)) throw std::runtime_error("the animal test world does not start");
+    t.startOrThrow("the animal test world does not start", o.seed);
     hunt::World& w = *t.world;
     if (o.player) {
       player = &w.createObject("Player");
@@ -379,7 +379,7 @@ struct Carcass {
 
   explicit Carcass(bool withParts = true) {
     registerGameComponents(t.registry);
-    if (!t.start()) throw std::runtime_error("the kill flag test world does not start");
+    t.startOrThrow("the kill flag test world does not start");
     SceneObject& o = t.world->createObject("Stag");
     animal = &o;
     if (withParts) {

@@ -80,7 +80,7 @@ struct MenuRun {
         "moreR": [700, 300, 200, 100], "yesR": [100, 500, 200, 100], "noR": [400, 500, 200, 100]}},
         {"type": "AudioSource", "fields": {"clip": {"name": "Music", "length": 60}, "loop": true}}]}]})");
     addFillerScenes(t, 1);
-    if (!t.start()) throw std::runtime_error("the menu scene did not load");
+    t.startOrThrow("the menu scene did not load");
     t.frames(1);
   }
   MainManu& menu() { return t.component<MainManu>("Menu"); }
@@ -491,7 +491,7 @@ struct WolfRun {
            {"name": "Death", "length": 1.5, "loop": false}]}}],
          "children": [{"name": "Body", "tag": "enemy", "position": [0, 0.5, 0],
            "components": [{"type": "BoxCollider"}]}]}]})");
-    if (!t.start()) throw std::runtime_error("the wolf scene did not load");
+    t.startOrThrow("the wolf scene did not load");
     t.frames(1);
   }
   void seconds(double s) { t.frames(static_cast<int>(s * 60 + 0.5)); }

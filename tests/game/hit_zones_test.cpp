@@ -42,7 +42,7 @@ struct Hunt {
              {"radius": 0.25}}, {"type": "Hit_Head", )" + sounds + R"(}]},
           {"name": "Flank", "position": [3, 0, 0], "components": [{"type": "SphereCollider", "fields":
              {"radius": 0.25}}, {"type": "Hit_Body", )" + sounds + R"(}]}]}]})");
-    if (!t.start(seed)) throw std::runtime_error("the hit zone test scene does not load");
+    t.startOrThrow("the hit zone test scene does not load", seed);
     t.frames(1);  // the kill flag is cleared when it starts
     stag = &t.object("Stag");
     stagHandle = stag;

@@ -120,7 +120,7 @@ struct HuntRun {
     t.addScene("menu", R"({"objects": []})");
     t.addScene("PlayGame", scene.json());
     if (musicOn) t.prefs.setString("MusicOn", *musicOn);
-    if (!t.start()) throw std::runtime_error("the hunt test build does not start");
+    t.startOrThrow("the hunt test build does not start");
     GameMaster::statics(*t.world).LevelNo = scene.level;
     if (!t.world->loadSceneNow("PlayGame"))
       throw std::runtime_error("the hunt test scene does not load: " + t.world->lastLoadError().value_or("?"));

@@ -15,6 +15,7 @@
 #include "engine/math.h"
 #include "game/menu/menu_manager.h"
 #include "game/progress/game_master.h"
+#include "tests/support/cli_run.h"
 #include "tests/support/scratch_dir.h"
 
 namespace game {
@@ -22,37 +23,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-  int exitCode;
-  std::vector<std::string> out;  // log lines and printed values, in order
-  std::string err;
-
-  // The value printed for `label` ("count Enemy"), or "(not printed)".
-  std::string printed(const std::string& label, int occurrence = 0) const {
-    for (const std::string& line : out)
-      if (line.starts_with(label + " = ") && occurrence-- == 0) return line.substr(label.size() + 3);
-    return "(not printed)";
-  }
-  int count(const std::string& line) const { return static_cast<int>(std::count(out.begin(), out.end(), line)); }
-  // How often `line` came before the value printed for `label`.
-  int countBefore(const std::string& line, const std::string& label) const {
-    auto end = std::find_if(out.begin(), out.end(), [&](const std::string& l) { return l.starts_with(label + " = "); });
-    return static_cast<int>(std::count(out.begin(), end, line));
-  }
-};
+using RunResult = hunt::testing::CliRun;
 
 class HuntSceneTest : public ::testing::Test {
  protected:
   RunResult run(const std::string& script) {
-    std::vector<std::string> args = {"run", "--build", "main", "--prefs", (dir_ / "prefs.json").string(), "-"};
-    std::istringstream in(script);
-    std::ostringstream out;
-    ::testing::internal::CaptureStderr();
-    int code = hunt::runner::runCommandLine(args, in, out);
-    RunResult r{code, {}, ::testing::internal::GetCapturedStderr()};
-    std::istringstream lines(out.str());
-    for (std::string line; std::getline(lines, line);) r.out.push_back(line);
-    return r;
+    return hunt::testing::runCli({"run", "--build", "main", "--prefs", (dir_ / "prefs.json").string(), "-"}, script);
   }
 
   hunt::testing::ScratchDir scratch_{"hunt-game"};

@@ -27,7 +27,7 @@ struct Menu {
         {"type": "AudioSource", "fields": {"playOnAwake": false}}]},
       {"name": "LoadingPanel"}]})");
     t.addScene("PlayGame", R"({"objects": [{"name": "Hunt"}]})");
-    if (!t.start()) throw std::runtime_error("the launcher test scene does not load");
+    t.startOrThrow("the launcher test scene does not load");
   }
   GameMaster& launcher() { return t.component<GameMaster>("Launcher"); }
 };

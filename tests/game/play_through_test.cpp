@@ -2,7 +2,6 @@
 // cheats, only input, aiming and queries.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -16,6 +15,8 @@
 #include "app/cli.h"
 #include "game/menu/menu_manager.h"
 #include "game/progress/game_master.h"
+#include "tests/support/cli_run.h"
+#include "tests/support/scratch_dir.h"
 
 namespace game {
 namespace {
@@ -24,15 +25,6 @@ namespace fs = std::filesystem;
 
 class PlayThroughTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    prefs_ = fs::temp_directory_path() / ("hunt-play-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json");
-    fs::remove(prefs_);
-  }
-  void TearDown() override {
-    fs::remove(prefs_);
-  }
-
   static std::string scriptPath(const std::string& name) { return std::string(HUNT_ASSETS_DIR) + "/scripts/" + name; }
 
   // Runs a shipped script; returns stdout lines and sets exitCode.
@@ -40,21 +32,17 @@ class PlayThroughTest : public ::testing::Test {
     std::vector<std::string> args = {"run", "--build", "main", "--prefs", prefs_.string()};
     args.insert(args.end(), extra.begin(), extra.end());
     args.push_back(scriptPath(script));
-    std::istringstream in;
-    std::ostringstream out;
-    ::testing::internal::CaptureStderr();
-    exitCode = hunt::runner::runCommandLine(args, in, out);
-    err = ::testing::internal::GetCapturedStderr();
-    std::vector<std::string> lines;
-    std::istringstream text(out.str());
-    for (std::string line; std::getline(text, line);) lines.push_back(line);
-    return lines;
+    hunt::testing::CliRun r = hunt::testing::runCli(args);
+    exitCode = r.exitCode;
+    err = r.err;
+    return r.lines;
   }
   static bool has(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   }
 
-  fs::path prefs_;
+  hunt::testing::ScratchDir scratch_{"hunt-play"};
+  const fs::path prefs_ = scratch_.path() / "prefs.json";
   int exitCode = -1;
   std::string err;
 };
@@ -83,28 +71,19 @@ TEST_F(PlayThroughTest, LevelThirteenIsLostWhenTheCountdownRunsOut) {
 }
 
 TEST_F(PlayThroughTest, TheOverlayShowsTheCrosshairOrTheScopeScaledToTheScreen) {
-  fs::path script = fs::temp_directory_path() / ("hunt-draw-" + std::to_string(::getpid()) + ".hunt");
+  fs::path script = scratch_.path() / "draw.hunt";
   std::ofstream(script) << "set static GameMaster.LevelNo 1\nload PlayGame\nframes 1\nprint draw\n"
                            "tap Fire3\nframes 2\nprint draw\n";
-  std::vector<std::string> args = {"run", "--build", "main", "--prefs", prefs_.string(), script.string()};
-  std::istringstream in;
-  std::ostringstream out;
-  ::testing::internal::CaptureStderr();
-  ASSERT_EQ(hunt::runner::runCommandLine(args, in, out), 0);
-  ::testing::internal::GetCapturedStderr();
-  fs::remove(script);
+  hunt::testing::CliRun r =
+      hunt::testing::runCli({"run", "--build", "main", "--prefs", prefs_.string(), script.string()});
+  ASSERT_EQ(r.exitCode, 0);
   // The scene draws in 1280 x 800 design units; the runner's screen is 1920 x 1080.
-  EXPECT_EQ(out.str(),
+  EXPECT_EQ(r.out,
             "draw = texture Crosshair at (885, 472.5, 150, 135) depth 100\n"
             "draw = texture ScopeView at (0, 0, 1920, 1080) depth 100\n");
 }
 
-// The value of a printed line "LABEL = VALUE", or "(not printed)".
-std::string printed(const std::vector<std::string>& lines, const std::string& label) {
-  for (const std::string& line : lines)
-    if (line.rfind(label + " = ", 0) == 0) return line.substr(label.size() + 3);
-  return "(not printed)";
-}
+using hunt::testing::printed;
 
 hunt::Vec3 vec3(const std::string& text) {
   hunt::Vec3 v;
@@ -187,22 +166,18 @@ TEST_F(PlayThroughTest, MenuSwitchesLeaveThePreferenceFileAsTheyShouldAcrossRest
       {"field WidgetMenu AudioSource.mute = True"},
       {"field MenuManager AudioSource.volume = 0"},
       {"field WidgetMenu AudioSource.mute = False"}};
-  fs::path script = fs::temp_directory_path() / ("hunt-switches-" + std::to_string(::getpid()) + ".hunt");
+  fs::path script = scratch_.path() / "switches.hunt";
   for (size_t i = 0; i < std::size(steps); ++i) {
     std::ofstream(script) << steps[i].script;
     std::vector<std::string> args = {"run",   "--build", "main", "--prefs", prefs_.string(),
                                      "--scene", steps[i].scene, script.string()};
-    std::istringstream in;
-    std::ostringstream out;
-    ::testing::internal::CaptureStderr();
-    ASSERT_EQ(hunt::runner::runCommandLine(args, in, out), 0) << "run " << i + 1;
-    ::testing::internal::GetCapturedStderr();
-    for (const std::string& line : prints[i]) EXPECT_NE(out.str().find(line), std::string::npos) << line << " in " << out.str();
+    hunt::testing::CliRun r = hunt::testing::runCli(args);
+    ASSERT_EQ(r.exitCode, 0) << "run " << i + 1;
+    for (const std::string& line : prints[i]) EXPECT_NE(r.out.find(line), std::string::npos) << line << " in " << r.out;
     std::ifstream saved(prefs_);
     nlohmann::json file = nlohmann::json::parse(saved, nullptr, false);
     EXPECT_EQ(file, steps[i].file) << "after run " << i + 1 << " of " << steps[i].scene;
   }
-  fs::remove(script);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ std::string text(Vec3 v) {
 void startScene(TestWorld& t, const std::string& objects, std::uint32_t seed = 1) {
   registerGameComponents(t.registry);
   t.addScene("Main", R"({"objects": [)" + objects + "]}");
-  if (!t.start(seed)) throw std::runtime_error("test scene does not load: " + t.world->lastLoadError().value_or(""));
+  t.startOrThrow("test scene does not load", seed);
 }
 
 // ================================================================================================

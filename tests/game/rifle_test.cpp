@@ -61,7 +61,7 @@ struct Rig {
     t.addTemplate("Shell", R"({"name": "Shell", "tag": "Shell", "components": [
       {"type": "Rigidbody", "fields": {"useGravity": false}}]})");
     if (soundOn) t.prefs.setString("SoundOn", *soundOn);
-    if (!t.start()) throw std::runtime_error("the rifle test scene does not load");
+    t.startOrThrow("the rifle test scene does not load");
   }
 
   hunt::InputDriver& input() { return t.world->input().driver(); }

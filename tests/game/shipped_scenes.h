@@ -11,16 +11,15 @@
 #include "game/game.h"
 #include "game/menu/menu_manager.h"
 #include "game/progress/game_master.h"
+#include "tests/support/files.h"
 #include "tests/support/test_world.h"
 
 namespace game::testing {
 
 inline std::string shippedScene(const std::string& name) {
-  std::ifstream file(std::string(HUNT_ASSETS_DIR) + "/scenes/main/" + name + ".json");
-  if (!file) throw std::runtime_error("no shipped scene " + name);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
+  const std::string path = std::string(HUNT_ASSETS_DIR) + "/scenes/main/" + name + ".json";
+  if (!std::ifstream(path)) throw std::runtime_error("no shipped scene " + name);
+  return hunt::testing::readFile(path);
 }
 
 struct ShippedBuild {
@@ -38,7 +37,7 @@ struct ShippedBuild {
   // Starts on the splash (which brings the ad controller) and goes straight to `scene`; `beforeScene`
   // sets up the run (as an earlier hunt would have left it) before that scene loads.
   void startOn(const std::string& scene, const std::function<void(hunt::World&)>& beforeScene = nullptr) {
-    if (!t.start()) throw std::runtime_error("the splash does not load");
+    t.startOrThrow("the splash does not load");
     if (beforeScene) beforeScene(*t.world);
     if (scene != "Splash" && !t.world->loadSceneNow(scene)) throw std::runtime_error("scene " + scene + " does not load");
     t.logLines.clear();

@@ -77,7 +77,7 @@ struct Rig {
     t.addTemplate("Blood", R"({"name": "Blood"})");
     t.addTemplate("Casing", R"({"name": "Casing", "components": [{"type": "Rigidbody", "fields": {"useGravity": false}}]})");
     t.addScene("Hunt", scene);
-    if (!t.start()) throw std::runtime_error("the rig did not load");
+    t.startOrThrow("the rig did not load");
     t.frames(1);
   }
   genericShooter& gun() { return t.component<genericShooter>(kGun); }

@@ -47,7 +47,7 @@ struct SpawnRun {
     for (const char* animal : kAnimals)
       if (!missingTemplates.contains(animal))
         t.addTemplate(animal, std::string(R"({"name": ")") + animal + R"(", "tag": "Enemy"})");
-    if (!t.start()) throw std::runtime_error("the spawner test scene does not load");
+    t.startOrThrow("the spawner test scene does not load");
     GameMaster::statics(*t.world).LevelNo = level;  // read when the spawner starts, in the first frame
   }
 

@@ -5,11 +5,16 @@
 //   t.registry.add<Counter>("Counter");
 //   t.addScene("Main", R"({"objects": [{"name": "A", "components": [{"type": "Counter"}]}]})");
 //   t.start();                                     // builds the world and loads build index 0
+//   t.startOrThrow("the counter scene");           // or the same, throwing when the load fails
 //   t.frames(3);
 //   EXPECT_EQ(t.logLines, (std::vector<std::string>{...}));
 
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core.h"
@@ -40,6 +45,13 @@ class TestWorld {
     world = std::make_unique<WorldHost>(registry, assets, build, std::move(services));
     installEngineSystems(*world);
     return build.scenes.empty() || world->loadSceneNow(0);
+  }
+  // start(), throwing when the load fails: `what` says which world, followed by the load's error.
+  void startOrThrow(std::string_view what, std::uint32_t seed = 1) {
+    if (start(seed)) return;
+    std::string message(what);
+    if (std::optional<std::string> error = world->lastLoadError()) message += ": " + *error;
+    throw std::runtime_error(message);
   }
 
   void frames(int n, double frameTime = 1.0 / 60.0) {

@@ -19,6 +19,7 @@
 #include "engine/engine.h"
 #include "game/progress/game_master.h"
 #include "game/rifle/gun_behaviour.h"
+#include "tests/support/scratch_dir.h"
 
 namespace hunt::desktop {
 namespace {
@@ -31,8 +32,6 @@ using Clock = std::chrono::steady_clock;
 class HuntWithSound {
  public:
   HuntWithSound(const std::string& soundOn, const std::string& musicOn) {
-    prefs_ = fs::temp_directory_path() / ("hunt-sound-prefs-" + std::to_string(::getpid()) + ".json");
-    fs::remove(prefs_);
     app::StartOptions options;
     options.build = "main";
     options.scene = "PlayGame";
@@ -49,30 +48,21 @@ class HuntWithSound {
     if (!started.session) throw std::runtime_error("the hunt does not start: " + started.message);
     session_ = std::move(started.session);
   }
-  ~HuntWithSound() {
-    session_.reset();
-    fs::remove(prefs_);
-  }
   WorldHost& world() { return session_->world(); }
 
  private:
-  fs::path prefs_;
-  std::unique_ptr<app::GameSession> session_;
+  hunt::testing::ScratchDir scratch_{"hunt-sound"};
+  const fs::path prefs_ = scratch_.path() / "prefs.json";
+  std::unique_ptr<app::GameSession> session_;  // made last, so it is gone before its preference file
 };
 
 class DiskAudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    file_ = fs::temp_directory_path() / ("hunt-heard-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".raw");
-    fs::remove(file_);
     ::setenv("SDL_AUDIODRIVER", "disk", 1);
     ::setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
   }
-  void TearDown() override {
-    output.close();
-    fs::remove(file_);
-  }
+  void TearDown() override { output.close(); }
 
   void open() {
     ASSERT_TRUE(output.open(HUNT_ASSETS_DIR, [this](std::string_view m) { said.emplace_back(m); }));
@@ -109,9 +99,10 @@ class DiskAudioTest : public ::testing::Test {
     return left;
   }
 
+  hunt::testing::ScratchDir scratch_{"hunt-heard"};
+  const fs::path file_ = scratch_.path() / "heard.raw";
   AudioOutput output;
   std::vector<std::string> said;
-  fs::path file_;
   double rate_ = 48000;
   Clock::time_point next_;
 };

@@ -13,6 +13,7 @@
 #include "desktop/audio/mixer.h"
 #include "desktop/audio/world_sound.h"
 #include "tests/desktop/audio/wav_writer.h"
+#include "tests/support/click_and_leave.h"
 #include "tests/support/test_world.h"
 #include "tests/support/scratch_dir.h"
 
@@ -173,16 +174,7 @@ TEST(MixerTest, GainLoopPauseStopAndClamping) {
 // ------------------------------------------------------------------------------------------------
 // World sources through the mixer
 
-// A menu button's command: click, then leave for another scene in the same frame.
-class ClickAndLeave : public Component {
- public:
-  void onFrame() override {
-    if (world().time().frameCount != 2) return;
-    if (AudioSource* source = getComponent<AudioSource>()) source->playOneShot({"Click", 0.2f}, 0.5f);
-    world().loadScene("Hunt");
-  }
-  static void reflect(TypeBuilder<ClickAndLeave>&) {}
-};
+using hunt::testing::ClickAndLeave;
 
 class WorldSoundTest : public ClipFolder {
  protected:
