@@ -23,5 +23,6 @@ hunt_ensure_deps() {
 hunt_build() {
   local preset=$1
   cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset"
+  # HUNT_JOBS bounds the build's parallelism when several builds share one machine.
+  cmake --build --preset "$preset" ${HUNT_JOBS:+--parallel "$HUNT_JOBS"}
 }
