@@ -9,6 +9,8 @@
 
 #include "app/cli.h"
 #include "app/option_values.h"
+#include "app/recorder.h"
+#include "app/replay.h"
 #include "app/runner.h"
 #include "app/startup.h"
 
@@ -20,6 +22,8 @@ struct Options {
   app::StartOptions start;
   double fps = 60;
   std::string script;  // empty: no script; "-": standard input
+  std::optional<std::string> record;  // --record FILE
+  bool force = false;                 // --force: a replay of another build runs anyway
 };
 
 bool parseOptions(std::span<const std::string> args, Options& o, std::string& error) {
@@ -29,13 +33,19 @@ bool parseOptions(std::span<const std::string> args, Options& o, std::string& er
       if (i + 1 >= args.size()) return nullptr;
       return &args[++i];
     };
-    if (a == "--build" || a == "--scene" || a == "--prefs" || a == "--fps" || a == "--seed" || a == "--screen") {
+    if (a == "--force") {
+      o.force = true;
+      continue;
+    }
+    if (a == "--build" || a == "--scene" || a == "--prefs" || a == "--fps" || a == "--seed" || a == "--screen" ||
+        a == "--record") {
       const std::string* v = value();
       if (!v) {
         error = a + " needs a value";
         return false;
       }
       if (a == "--build") o.start.build = *v;
+      if (a == "--record") o.record = *v;
       if (a == "--screen" && !parseSize(*v, o.start.displayWidth, o.start.displayHeight, 1)) {
         error = "--screen needs WIDTHxHEIGHT in pixels, for example 1920x1080";
         return false;
@@ -124,30 +134,46 @@ int runHeadless(std::span<const std::string> args, std::istream& in, std::ostrea
     return kExitBadScript;
   }
 
-  // The script is read once the build is known good, and checked against the finished world before
-  // the first scene: a bad line runs nothing.
-  std::string scriptText;
-  options.start.afterBuild = [&]() -> std::optional<std::string> {
-    if (auto problem = readScript(options.script, in, scriptText)) return "script " + options.script + " " + *problem;
-    return std::nullopt;
-  };
+  // A replay's header picks the build, seed, screen and preferences, so the script is read first; a
+  // problem reading it is said once the build is known good, and the script is checked against the
+  // finished world before the first scene: a bad line runs nothing.
+  SessionScript script;
+  if (!script.begin(options.script, in, options.start, options.record.has_value(), error)) {
+    writeDiagnosticToStderr(error);
+    return kExitBadScript;
+  }
+  options.start.afterBuild = [&]() { return script.readProblem; };
   std::optional<Runner> runner;
+  std::optional<Recorder> recorder;
   options.start.beforeFirstScene = [&](WorldHost& world) -> std::optional<std::string> {
     runner.emplace(world, out, options.fps);
     addScriptCommands(*runner);
     addPointerCommands(*runner);
-    return prepareScript(*runner, options.script, scriptText);
+    addReplayCommands(*runner, script.dataId);
+    runner->setForce(options.force);
+    if (options.record) {
+      recorder.emplace(world, Recorder::startOf(options.start, script.prefsAtStart, script.dataId));
+      recordScriptCommands(*runner, *recorder);
+      runner->setFrameListener([&recorder](double seconds) { recorder->frameRan(seconds); });
+    }
+    return prepareScript(*runner, options.script, script.text);
   };
   options.start.log = [&out](std::string_view line) { out << line << '\n'; };
 
   app::Started started = app::startGame(options.start);
   if (!started.session) {
+    recorder.reset();
     runner.reset();  // it points into the world that did not start
     if (!started.message.empty()) writeDiagnosticToStderr(started.message);
     return exitCodeOf(started.failure);
   }
   bool ok = runner->run();
   out.flush();
+  if (recorder && !recorder->save(*options.record, error)) {
+    writeDiagnosticToStderr(error);
+    ok = false;
+  }
+  recorder.reset();
   runner.reset();
   return ok ? kExitOk : kExitCommandFailed;
 }

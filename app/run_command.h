@@ -10,7 +10,7 @@ namespace hunt::runner {
 
 inline constexpr const char* kRunUsage =
     "usage: hunt run [--build main|classic|FILE] [--scene NAME|INDEX] [--prefs FILE] [--fps N] [--seed N] "
-    "[--screen WxH] [SCRIPT|-]";
+    "[--screen WxH] [--record FILE] [--force] [SCRIPT|-]";
 
 // Reads a script file, or standard input for "-", at most kMaxDataFileBytes of it; nothing to read for
 // an empty name. Returns why it cannot be had, if it cannot (a folder, a missing file, too large).

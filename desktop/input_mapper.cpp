@@ -135,13 +135,17 @@ void InputMapper::pointerRelease(World& world, long id, Vec2 p) {
   Button* pressed = it->second.get();
   pressedButton_.erase(it);
   // Only a release over the same button clicks it, as on any screen.
-  if (pressed && buttonAt(world, p) == pressed) pressed->click();
+  if (pressed && buttonAt(world, p) == pressed) {
+    if (onUiClick) onUiClick(p);
+    pressed->click();
+  }
 }
 
 void InputMapper::key(World& world, int sym, bool down) {
   keys_[sym] = down;
   if (sym == SDLK_F3 && down) statsOverlay_ = !statsOverlay_;
   if (sym == SDLK_TAB && down) userFreed_ = !userFreed_;
+  if (sym == SDLK_F9 && down && onSaveReplay) onSaveReplay();
   std::string name = keyName(sym);
   if (!name.empty()) setHeld(world, name, down);
 }

@@ -13,6 +13,7 @@
 // Tab frees or captures it by hand (a free pointer works the touch controls). A free pointer presses
 // the engine UI's buttons and the immediate-mode GUI's.
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -31,6 +32,11 @@ class InputMapper {
   bool touchControlsShown(const World& world) const;
   const TouchControls& touchControls() const { return touch_; }
   bool statsOverlay() const { return statsOverlay_; }
+  // The pointer clicked the engine UI button on top at this point (a recorder keeps it: the click
+  // runs the button's bindings at once, outside the input driver).
+  std::function<void(Vec2)> onUiClick;
+  // F9: keep the session so far as a replay.
+  std::function<void()> onSaveReplay;
 
  private:
   void handle(World& world, const SDL_Event& e, Vec2 screenSize);

@@ -4,6 +4,8 @@
 #include <stb_image_write.h>
 
 #include <climits>
+#include <cmath>
+#include <ctime>
 #include <chrono>
 #include <fstream>
 #include <map>
@@ -14,6 +16,8 @@
 #include "app/startup.h"
 #include "app/option_values.h"
 #include "app/run_command.h"
+#include "app/recorder.h"
+#include "app/replay.h"
 #include "app/runner.h"
 #include "desktop/audio/audio_output.h"
 #include "desktop/frame_stats.h"
@@ -40,26 +44,30 @@ struct PlayOptions {
   app::StartOptions start;
   WindowOptions window;
   std::string script;
+  std::optional<std::string> record;  // --record FILE
+  bool recordAlways = false;          // --record-always: last-session.hunt beside the preference file
+  bool force = false;                 // --force: a replay of another build runs anyway
 };
 
 const char* kUsage =
     "usage: hunt play [--build main|classic|FILE] [--prefs FILE] [--size WxH] [--fullscreen] [--vsync on|off] "
-    "[--seed N] [SCRIPT|-]";
+    "[--seed N] [--record FILE] [--record-always] [--force] [SCRIPT|-]";
 
 bool parseOptions(const std::vector<std::string>& args, PlayOptions& o, std::string& error) {
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--fullscreen") {
-      o.window.fullscreen = true;
+    if (a == "--fullscreen" || a == "--record-always" || a == "--force") {
+      (a == "--fullscreen" ? o.window.fullscreen : a == "--force" ? o.force : o.recordAlways) = true;
       continue;
     }
-    if (a == "--build" || a == "--prefs" || a == "--size" || a == "--vsync" || a == "--seed") {
+    if (a == "--build" || a == "--prefs" || a == "--size" || a == "--vsync" || a == "--seed" || a == "--record") {
       if (i + 1 >= args.size()) {
         error = a + " needs a value";
         return false;
       }
       const std::string& v = args[++i];
       if (a == "--build") o.start.build = v;
+      if (a == "--record") o.record = v;
       if (a == "--prefs") o.start.prefs = v;
       if (a == "--size" && !runner::parseSize(v, o.window.width, o.window.height, 64)) {
         error = "--size needs WIDTHxHEIGHT, for example 1280x800";
@@ -105,13 +113,30 @@ class Session {
   }
   ~Session() { audio_.close(); }
 
-  // One frame, in the order a player's frame runs. Returns the frame time it used.
-  double runFrame() {
-    double frameTime = tick();
-    syncDisplay();
-    if (!input_.pollEvents(world_, frameTime, {static_cast<float>(window_.width()), static_cast<float>(window_.height())}))
-      world_.quit();  // closing the window quits as the game does: preferences are saved
+  // Records the session from now on (a replay's own time and input).
+  void record(std::unique_ptr<runner::Recorder> recorder) {
+    recorder_ = std::move(recorder);
+    input_.onUiClick = [this](Vec2 p) { recorder_->uiClick(p); };
+    input_.onSaveReplay = [this] { saveLastMinute(); };
+  }
+  runner::Recorder* recorder() { return recorder_.get(); }
+  // Plays a replay: the input and the screen size come from it, the live mouse and keys are ignored,
+  // and Escape stops it.
+  void replaying() { replaying_ = true; }
+
+  // One frame, in the order a player's frame runs: of the clock's time, or of the time asked for (a
+  // replay's). Returns the frame time it used.
+  double runFrame(std::optional<double> asked = std::nullopt) {
+    double frameTime = asked ? *asked : tick();
+    if (replaying_) {
+      replayEvents();
+    } else {
+      syncDisplay();
+      if (!input_.pollEvents(world_, frameTime, {static_cast<float>(window_.width()), static_cast<float>(window_.height())}))
+        world_.quit();  // closing the window quits as the game does: preferences are saved
+    }
     world_.step(frameTime);
+    if (recorder_) recorder_->frameRan(frameTime);
     audio_.update(world_);
     draw();
     window_.swap();
@@ -138,14 +163,39 @@ class Session {
   std::map<long, Vec2> lastTouch;
 
  private:
-  // The clock's time since the last frame; a stall (a breakpoint, a dragged window) counts as a tenth
-  // of a second, as the physics steps are bounded per frame anyway.
+  // The clock's time since the last frame, to a tenth of a millisecond (so a recording writes it
+  // short and merges like frames); a stall (a breakpoint, a dragged window) counts as a tenth of a
+  // second, as the physics steps are bounded per frame anyway.
   double tick() {
     auto now = std::chrono::steady_clock::now();
     double dt = started_ ? std::chrono::duration<double>(now - last_).count() : 1.0 / 60.0;
     started_ = true;
     last_ = now;
-    return std::clamp(dt, 1e-4, 0.1);
+    return std::round(std::clamp(dt, 1e-4, 0.1) * 1e4) / 1e4;
+  }
+
+  // While replaying, only the window's close button and Escape count.
+  void replayEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      bool escape = e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE;
+      if (e.type == SDL_QUIT || escape) {
+        if (!world_.quitRequested()) writeDiagnosticToStderr("the replay was stopped in the window");
+        world_.quit();
+      }
+    }
+  }
+
+  // F9: the session so far, next to the screenshots (the working folder), under a name of its time.
+  void saveLastMinute() {
+    std::time_t now = std::time(nullptr);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+    std::filesystem::path file = std::filesystem::absolute(std::string("hunt-replay-") + stamp + ".hunt");
+    std::string error;
+    if (!recorder_->save(file, error, "saved with F9 at frame " + std::to_string(recorder_->frames())))
+      return writeDiagnosticToStderr(error);
+    writeDiagnosticToStderr("F9: the session so far is saved as " + file.string() + " (replay it with hunt run FILE)");
   }
 
   void syncDisplay() {
@@ -166,8 +216,10 @@ class Session {
   InputMapper input_;
   FrameStats stats_;
   AudioOutput audio_;
+  std::unique_ptr<runner::Recorder> recorder_;
   std::chrono::steady_clock::time_point last_;
   bool started_ = false;
+  bool replaying_ = false;
 };
 
 void addWindowCommands(runner::Runner& r, Session& session) {
@@ -290,15 +342,26 @@ int playCommandLine(const std::vector<std::string>& args, std::istream& in, std:
     writeDiagnosticToStderr(kUsage);
     return kExitBadScript;
   }
-  std::string scriptText;
-  options.start.afterBuild = [&]() -> std::optional<std::string> {
-    if (auto problem = runner::readScript(options.script, in, scriptText)) return "script " + options.script + " " + *problem;
-    return std::nullopt;
-  };
+  bool recording = options.record || options.recordAlways;
+  if (options.recordAlways && !options.record)
+    options.record = (options.start.prefs ? *options.start.prefs : defaultPrefsPath()).parent_path() / "last-session.hunt";
+  // A replay's header sizes the window and picks the build, seed and preferences.
+  runner::SessionScript script;
+  options.start.displayWidth = options.window.width;
+  options.start.displayHeight = options.window.height;
+  if (!script.begin(options.script, in, options.start, recording, error)) {
+    writeDiagnosticToStderr(error);
+    return kExitBadScript;
+  }
+  if (script.header) {
+    options.window.width = options.start.displayWidth;
+    options.window.height = options.start.displayHeight;
+  }
+  options.start.afterBuild = [&]() { return script.readProblem; };
   // Declared in this order so the GL objects go before the context, and the session's before the world.
   std::optional<Window> window;
   std::unique_ptr<Session> session;
-  std::optional<runner::Runner> script;
+  std::optional<runner::Runner> runner;
   bool noWindow = false;
   options.start.beforeFirstScene = [&](WorldHost& world) -> std::optional<std::string> {
     options.window.title = world.build().title.empty() ? "Hunt" : world.build().title;
@@ -310,18 +373,24 @@ int playCommandLine(const std::vector<std::string>& args, std::istream& in, std:
     }
     window.emplace(std::move(*opened));
     session = std::make_unique<Session>(world, *window, app::buildFilePath(options.start.build).parent_path());
-    script.emplace(world, out, 60);
-    runner::addScriptCommands(*script);
-    addWindowCommands(*script, *session);
-    script->setFrameRunner([s = session.get()] { return s->runFrame(); });
-    return runner::prepareScript(*script, options.script, scriptText);
+    runner.emplace(world, out, 60);
+    runner::addScriptCommands(*runner);
+    addWindowCommands(*runner, *session);
+    runner::addReplayCommands(*runner, script.dataId);
+    runner->setForce(options.force);
+    if (script.header) session->replaying();
+    if (recording) {
+      session->record(std::make_unique<runner::Recorder>(
+          world, runner::Recorder::startOf(options.start, script.prefsAtStart, script.dataId)));
+      runner::recordScriptCommands(*runner, *session->recorder());
+    }
+    runner->setFrameRunner([s = session.get()](std::optional<double> frameTime) { return s->runFrame(frameTime); });
+    return runner::prepareScript(*runner, options.script, script.text);
   };
-  options.start.displayWidth = options.window.width;
-  options.start.displayHeight = options.window.height;
   options.start.log = [&out](std::string_view line) { out << line << '\n'; };
   app::Started started = app::startGame(options.start);
   if (!started.session) {
-    script.reset();
+    runner.reset();
     session.reset();
     if (!started.message.empty()) writeDiagnosticToStderr(started.message);
     if (started.failure == app::StartFailure::Refused) return noWindow ? kExitBadData : kExitBadScript;
@@ -331,11 +400,17 @@ int playCommandLine(const std::vector<std::string>& args, std::istream& in, std:
   int code = kExitOk;
   if (options.script.empty()) {
     while (!world.quitRequested()) session->runFrame();
-  } else if (!script->run()) {
+  } else if (!runner->run()) {
     code = kExitCommandFailed;
   }
   writeDiagnosticToStderr(session->stats().summary());
-  script.reset();
+  if (runner::Recorder* recorder = session->recorder()) {
+    if (!recorder->save(*options.record, error)) {
+      writeDiagnosticToStderr(error);
+      code = kExitCommandFailed;
+    }
+  }
+  runner.reset();
   session.reset();
   out.flush();
   return code;

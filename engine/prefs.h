@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <functional>
 #include <string_view>
 #include <variant>
 
@@ -28,6 +29,9 @@ class PrefStore {
   virtual void setInt(std::string_view key, int value) = 0;
   // Writes every pending value to persistent storage.
   virtual void save() = 0;
+  // Every key and its value, in key order (a digest of the run's state reads them).
+  using Visitor = std::function<void(std::string_view key, const std::variant<std::string, int>& value)>;
+  virtual void visit(const Visitor& visitor) const = 0;
 };
 
 // Values in memory; save() only counts. For tests.
@@ -39,6 +43,9 @@ class MemoryPrefStore : public PrefStore {
   int getInt(std::string_view key) const override;
   void setInt(std::string_view key, int value) override;
   void save() override { ++saves_; }
+  void visit(const Visitor& visitor) const override {
+    for (const auto& [key, value] : values_) visitor(key, value);
+  }
 
   int saveCount() const { return saves_; }
   const std::map<std::string, Value, std::less<>>& values() const { return values_; }
@@ -77,6 +84,7 @@ class FilePrefStore : public PrefStore {
   int getInt(std::string_view key) const override;
   void setInt(std::string_view key, int value) override;
   void save() override;
+  void visit(const Visitor& visitor) const override { memory_.visit(visitor); }
 
   const std::filesystem::path& file() const { return file_; }
   // The file saves replace: `file()` with its symbolic links followed.
