@@ -11,6 +11,7 @@
 #include <map>
 #include <iostream>
 #include <optional>
+#include <thread>
 
 #include "app/cli.h"
 #include "app/startup.h"
@@ -47,11 +48,12 @@ struct PlayOptions {
   std::optional<std::string> record;  // --record FILE
   bool recordAlways = false;          // --record-always: last-session.hunt beside the preference file
   bool force = false;                 // --force: a replay of another build runs anyway
+  double maxFps = 0;                  // --fps N: at most N frames a second; 0 for no bound
 };
 
 const char* kUsage =
     "usage: hunt play [--build main|classic|FILE] [--prefs FILE] [--size WxH] [--fullscreen] [--vsync on|off] "
-    "[--seed N] [--record FILE] [--record-always] [--force] [SCRIPT|-]";
+    "[--seed N] [--fps N] [--record FILE] [--record-always] [--force] [SCRIPT|-]";
 
 bool parseOptions(const std::vector<std::string>& args, PlayOptions& o, std::string& error) {
   for (size_t i = 1; i < args.size(); ++i) {
@@ -60,7 +62,8 @@ bool parseOptions(const std::vector<std::string>& args, PlayOptions& o, std::str
       (a == "--fullscreen" ? o.window.fullscreen : a == "--force" ? o.force : o.recordAlways) = true;
       continue;
     }
-    if (a == "--build" || a == "--prefs" || a == "--size" || a == "--vsync" || a == "--seed" || a == "--record") {
+    if (a == "--build" || a == "--prefs" || a == "--size" || a == "--vsync" || a == "--seed" || a == "--record" ||
+        a == "--fps") {
       if (i + 1 >= args.size()) {
         error = a + " needs a value";
         return false;
@@ -68,6 +71,14 @@ bool parseOptions(const std::vector<std::string>& args, PlayOptions& o, std::str
       const std::string& v = args[++i];
       if (a == "--build") o.start.build = v;
       if (a == "--record") o.record = v;
+      if (a == "--fps") {
+        std::optional<double> fps = runner::parseNumber(v);
+        if (!fps || !(*fps >= 1) || *fps > 1000) {
+          error = "--fps needs a number of frames a second from 1 to 1000";
+          return false;
+        }
+        o.maxFps = *fps;
+      }
       if (a == "--prefs") o.start.prefs = v;
       if (a == "--size" && !runner::parseSize(v, o.window.width, o.window.height, 64)) {
         error = "--size needs WIDTHxHEIGHT, for example 1280x800";
@@ -123,6 +134,8 @@ class Session {
   // Plays a replay: the input and the screen size come from it, the live mouse and keys are ignored,
   // and Escape stops it.
   void replaying() { replaying_ = true; }
+  // At most this many frames a second (0: as fast as the display lets it).
+  void limitFrameRate(double fps) { minFrame_ = fps > 0 ? std::chrono::duration<double>(1.0 / fps) : std::chrono::duration<double>(0); }
 
   // One frame, in the order a player's frame runs: of the clock's time, or of the time asked for (a
   // replay's). Returns the frame time it used.
@@ -141,6 +154,8 @@ class Session {
     draw();
     window_.swap();
     stats_.add(frameTime);
+    if (minFrame_.count() > 0 && !asked)
+      std::this_thread::sleep_until(last_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(minFrame_));
     return frameTime;
   }
 
@@ -218,6 +233,7 @@ class Session {
   AudioOutput audio_;
   std::unique_ptr<runner::Recorder> recorder_;
   std::chrono::steady_clock::time_point last_;
+  std::chrono::duration<double> minFrame_{0};
   bool started_ = false;
   bool replaying_ = false;
 };
@@ -342,14 +358,14 @@ int playCommandLine(const std::vector<std::string>& args, std::istream& in, std:
     writeDiagnosticToStderr(kUsage);
     return kExitBadScript;
   }
-  bool recording = options.record || options.recordAlways;
+  // The window always keeps its session as it goes, so that F9 can save it; --record writes it at the end.
   if (options.recordAlways && !options.record)
     options.record = (options.start.prefs ? *options.start.prefs : defaultPrefsPath()).parent_path() / "last-session.hunt";
   // A replay's header sizes the window and picks the build, seed and preferences.
   runner::SessionScript script;
   options.start.displayWidth = options.window.width;
   options.start.displayHeight = options.window.height;
-  if (!script.begin(options.script, in, options.start, recording, error)) {
+  if (!script.begin(options.script, in, options.start, true, error)) {
     writeDiagnosticToStderr(error);
     return kExitBadScript;
   }
@@ -376,10 +392,13 @@ int playCommandLine(const std::vector<std::string>& args, std::istream& in, std:
     runner.emplace(world, out, 60);
     runner::addScriptCommands(*runner);
     addWindowCommands(*runner, *session);
+    runner::addPointerCommands(*runner);  // after the window's own click-at, which goes through SDL
     runner::addReplayCommands(*runner, script.dataId);
     runner->setForce(options.force);
-    if (script.header) session->replaying();
-    if (recording) {
+    session->limitFrameRate(options.maxFps);
+    if (script.header) {
+      session->replaying();
+    } else {
       session->record(std::make_unique<runner::Recorder>(
           world, runner::Recorder::startOf(options.start, script.prefsAtStart, script.dataId)));
       runner::recordScriptCommands(*runner, *session->recorder());
@@ -404,7 +423,7 @@ int playCommandLine(const std::vector<std::string>& args, std::istream& in, std:
     code = kExitCommandFailed;
   }
   writeDiagnosticToStderr(session->stats().summary());
-  if (runner::Recorder* recorder = session->recorder()) {
+  if (runner::Recorder* recorder = session->recorder(); recorder && options.record) {
     if (!recorder->save(*options.record, error)) {
       writeDiagnosticToStderr(error);
       code = kExitCommandFailed;
