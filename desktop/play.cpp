@@ -38,78 +38,6 @@ using runner::kExitOk;
 namespace {
 
 // ================================================================================================
-// Command line
-// ================================================================================================
-
-struct PlayOptions {
-  app::StartOptions start;
-  WindowOptions window;
-  std::string script;
-  std::optional<std::string> record;  // --record FILE
-  bool recordAlways = false;          // --record-always: last-session.hunt beside the preference file
-  bool force = false;                 // --force: a replay of another build runs anyway
-  double maxFps = 0;                  // --fps N: at most N frames a second; 0 for no bound
-};
-
-const char* kUsage =
-    "usage: hunt play [--build main|classic|FILE] [--prefs FILE] [--size WxH] [--fullscreen] [--vsync on|off] "
-    "[--seed N] [--fps N] [--record FILE] [--record-always] [--force] [SCRIPT|-]";
-
-bool parseOptions(const std::vector<std::string>& args, PlayOptions& o, std::string& error) {
-  for (size_t i = 1; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--fullscreen" || a == "--record-always" || a == "--force") {
-      (a == "--fullscreen" ? o.window.fullscreen : a == "--force" ? o.force : o.recordAlways) = true;
-      continue;
-    }
-    if (a == "--build" || a == "--prefs" || a == "--size" || a == "--vsync" || a == "--seed" || a == "--record" ||
-        a == "--fps") {
-      if (i + 1 >= args.size()) {
-        error = a + " needs a value";
-        return false;
-      }
-      const std::string& v = args[++i];
-      if (a == "--build") o.start.build = v;
-      if (a == "--record") o.record = v;
-      if (a == "--fps") {
-        std::optional<double> fps = runner::parseNumber(v);
-        if (!fps || !(*fps >= 1) || *fps > 1000) {
-          error = "--fps needs a number of frames a second from 1 to 1000";
-          return false;
-        }
-        o.maxFps = *fps;
-      }
-      if (a == "--prefs") o.start.prefs = v;
-      if (a == "--size" && !runner::parseSize(v, o.window.width, o.window.height, 64)) {
-        error = "--size needs WIDTHxHEIGHT, for example 1280x800";
-        return false;
-      }
-      if (a == "--vsync") {
-        if (v != "on" && v != "off") {
-          error = "--vsync needs on or off";
-          return false;
-        }
-        o.window.vsync = v == "on";
-      }
-      if (a == "--seed" && !runner::parseSeed(v, o.start.seed)) {
-        error = runner::kSeedProblem;
-        return false;
-      }
-    } else if (a.starts_with("--")) {
-      error = "unknown option " + a;
-      return false;
-    } else if (o.script.empty()) {
-      o.script = a;
-    } else {
-      error = "more than one script given";
-      return false;
-    }
-  }
-  return true;
-}
-
-
-// ================================================================================================
 // The window session
 // ================================================================================================
 
@@ -350,14 +278,20 @@ void addWindowCommands(runner::Runner& r, Session& session) {
 
 }  // namespace
 
-int playCommandLine(const std::vector<std::string>& args, std::istream& in, std::ostream& out) {
-  PlayOptions options;
+int play(const app::PlayOptions& given, std::istream& in, std::ostream& out) {
+  struct {
+    app::StartOptions start;
+    WindowOptions window;
+    std::string script;
+    double maxFps;
+    std::optional<std::string> record;
+    bool recordAlways, force;
+  } options{given.start, {}, given.script, given.maxFps, given.record, given.recordAlways, given.force};
+  options.window.width = given.width.value_or(options.window.width);
+  options.window.height = given.height.value_or(options.window.height);
+  options.window.fullscreen = given.fullscreen.value_or(options.window.fullscreen);
+  options.window.vsync = given.vsync.value_or(options.window.vsync);
   std::string error;
-  if (!parseOptions(args, options, error)) {
-    writeDiagnosticToStderr(error);
-    writeDiagnosticToStderr(kUsage);
-    return kExitBadScript;
-  }
   // The window always keeps its session as it goes, so that F9 can save it; --record writes it at the end.
   if (options.recordAlways && !options.record)
     options.record = (options.start.prefs ? *options.start.prefs : defaultPrefsPath()).parent_path() / "last-session.hunt";
