@@ -1,5 +1,12 @@
 #include "app/cli.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <ostream>
 #include <string_view>
 
 #include "app/bot/bot_run.h"
@@ -10,10 +17,29 @@ namespace hunt::runner {
 
 namespace {
 
-// Until the desktop front end is built, `hunt play` says so and stops like a bad command line.
-int playNotBuilt(std::span<const std::string>, std::istream&, std::ostream&) {
-  writeDiagnosticToStderr("the desktop window is not part of this build yet");
-  printUsage();
+// The window lives in an executable of its own beside this one, so that a headless run never loads
+// SDL2, GL, X11 or the audio libraries. `hunt play ...` becomes that executable, with the same
+// standard streams and the same words; its exit code is the command's. Where it was not built (no
+// SDL2 or GL development packages), `hunt play` says so and stops like a bad command line.
+int playInWindow(std::span<const std::string> args, std::istream&, std::ostream& out) {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  const std::filesystem::path window = self.parent_path() / kWindowExecutable;
+  if (error || !std::filesystem::is_regular_file(window, error)) {
+    writeDiagnosticToStderr("the desktop window is not part of this build (no " + std::string(kWindowExecutable) +
+                            " beside hunt)");
+    printUsage();
+    return kExitBadScript;
+  }
+  std::vector<std::string> words{window.string()};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  out.flush();
+  std::fflush(nullptr);
+  ::execv(argv[0], argv.data());
+  writeDiagnosticToStderr("cannot start " + window.string() + ": " + std::strerror(errno));
   return kExitBadScript;
 }
 
@@ -21,7 +47,7 @@ int playNotBuilt(std::span<const std::string>, std::istream&, std::ostream&) {
 constexpr Subcommand kSubcommands[] = {
     {"run", kRunUsage, runHeadless},
     {"bot", bot::kBotUsage, bot::runBot},
-    {"play", nullptr, playNotBuilt},
+    {"play", nullptr, playInWindow},
 };
 
 }  // namespace

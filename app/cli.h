@@ -3,7 +3,7 @@
 //
 //   hunt run [--build main|classic|FILE] [--scene NAME|INDEX] [--prefs FILE] [--fps N] [--seed N]
 //            [--screen WxH] [SCRIPT|-]
-//   hunt play          (the desktop window; not part of this build yet)
+//   hunt play ...      (the desktop window: runs hunt-play from this executable's folder)
 
 #include <iosfwd>
 #include <span>
@@ -19,6 +19,9 @@ enum ExitCode : int {
   kExitBadScript = 2,      // the script (or the command line) is bad; nothing ran
   kExitBadData = 3,        // the build or a scene file is broken
 };
+
+// The window's executable, built beside `hunt` where SDL2 and GL are found.
+inline constexpr const char* kWindowExecutable = "hunt-play";
 
 // One subcommand: its name, its usage line (nullptr for none) and what runs it with the words after
 // its name.
