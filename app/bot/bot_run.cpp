@@ -21,7 +21,7 @@ bool parseLevels(const std::string& text, int& first, int& last) {
   auto dash = text.find('-');
   bool ok = dash == std::string::npos ? runner::parseWord(text, first) && (last = first, true)
                                       : runner::parseWord(text.substr(0, dash), first) && runner::parseWord(text.substr(dash + 1), last);
-  return ok && first >= 1 && last <= 24 && first <= last;
+  return ok && first >= 1 && last <= game::levelCount() && first <= last;
 }
 
 bool writeFile(const std::string& path, const std::string& text) {
@@ -74,7 +74,8 @@ bool parseBotOptions(std::span<const std::string> args, BotOptions& o, std::stri
       return false;
     }
     if (!ok) {
-      error = a == "--levels" ? "--levels needs A-B with 1 <= A <= B <= 24" : a + " has a bad value: " + v;
+      error = a == "--levels" ? "--levels needs A-B with 1 <= A <= B <= " + std::to_string(game::levelCount())
+                             : a + " has a bad value: " + v;
       return false;
     }
   }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "game/progress/levels.h"
 
 namespace hunt::bot {
 
@@ -23,7 +24,7 @@ struct BotOptions {
   std::optional<std::string> prefs;
   std::uint32_t seed = 1;
   double fps = 60;
-  int firstLevel = 1, lastLevel = 24;
+  int firstLevel = 1, lastLevel = game::levelCount();
   float turnRate = 240;
   std::optional<std::string> reportFile, chartFile;
 };
