@@ -67,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (fs::exists(aside) && readBytes(aside) != original) lost("the set-aside copy differs from the file");
   if (!fs::exists(aside) && said != 0) lost("a diagnostic without a set-aside copy");
-  if (fs::exists(workDir() / "prefs.json.tmp")) lost("a temp file stayed");
+  for (const auto& entry : fs::directory_iterator(workDir()))
+    if (FilePrefStore::isTempFileName(entry.path().filename().string(), file)) lost("a temp file stayed");
 
   int saidAgain = 0;
   FilePrefStore reloaded(file, [&saidAgain](std::string_view) { ++saidAgain; });

@@ -74,6 +74,7 @@ void World::step(double frameTime) {
   runGuiPasses();                                                      // 9. GUI passes
   endFrame();                                                          // 10. destructions, scene load
   inFrame_ = false;
+  prefs_->frameEnded();  // what changed in this frame reaches the disk even if the process dies next
 }
 
 // Calls `call` for every started, enabled component on an active object whose type overrides `hook`
