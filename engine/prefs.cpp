@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -179,7 +180,9 @@ std::string hex(std::uint64_t value) {
 
 // What a read of the file found: nothing, preferences (with the exact text), or why they are not.
 struct FilePrefStore::DiskState {
-  enum class Kind { Missing, Loaded, Unusable, Unreadable } kind = Kind::Missing;
+  // Unchanged: the very file this store last loaded or wrote, so its values are this store's own.
+  enum class Kind { Missing, Loaded, Unchanged, Unusable, Unreadable } kind = Kind::Missing;
+  FileIdentity identity{};
   MemoryPrefStore values;
   std::string text;
   std::string reason;  // why it is Unusable (set aside) or Unreadable (kept in place)
@@ -346,6 +349,17 @@ void FilePrefStore::removeLeftoverTemps() const {
   }
 }
 
+namespace {
+
+// Every save renames a new file into place, so a file with the same device, inode, size and change
+// time is the one seen last; a save need not read it again.
+FilePrefStore::FileIdentity identityOf(const struct stat& s) {
+  return {static_cast<std::int64_t>(s.st_dev), static_cast<std::int64_t>(s.st_ino), static_cast<std::int64_t>(s.st_size),
+          static_cast<std::int64_t>(s.st_mtim.tv_sec), static_cast<std::int64_t>(s.st_mtim.tv_nsec)};
+}
+
+}  // namespace
+
 FilePrefStore::DiskState FilePrefStore::readDisk() const {
   using Kind = DiskState::Kind;
   DiskState state;
@@ -371,6 +385,15 @@ FilePrefStore::DiskState FilePrefStore::readDisk() const {
     if (code == ENOENT) return state;
     if (isPermissionError(code)) return fail(Kind::Unreadable, "it cannot be read (" + osError(code) + ")");
     return fail(Kind::Unusable, "it cannot be opened (" + osError(code) + ")");
+  }
+  struct stat opened {};
+  if (::fstat(fd, &opened) == 0) {
+    state.identity = identityOf(opened);
+    if (seenOnDisk_ && *seenOnDisk_ == state.identity) {
+      ::close(fd);
+      state.kind = Kind::Unchanged;
+      return state;
+    }
   }
   auto readError = readUpTo(fd, kMaxFileBytes, state.text);
   ::close(fd);
@@ -407,7 +430,11 @@ void FilePrefStore::load() {
   DiskState disk = readDisk();
   switch (disk.kind) {
     case DiskState::Kind::Missing: return;
-    case DiskState::Kind::Loaded: memory_ = std::move(disk.values); return;
+    case DiskState::Kind::Unchanged: return;
+    case DiskState::Kind::Loaded:
+      memory_ = std::move(disk.values);
+      seenOnDisk_ = disk.identity;
+      return;
     case DiskState::Kind::Unusable: return setAside(disk.reason);
     case DiskState::Kind::Unreadable: return keepInPlace(disk.reason);
   }
@@ -465,7 +492,7 @@ void FilePrefStore::writeFile() {
       else merged.setInt(key, std::get<int>(mine));
     }
   }
-  std::string text = prefsText(merged.values());
+  std::string text = prefsText(merged.values());  // Unchanged: this store's own values are the merge
   if (disk.kind == DiskState::Kind::Loaded && text == disk.text) {  // another game saved the same already
     memory_ = std::move(merged);
     changed_.clear();
@@ -489,6 +516,8 @@ void FilePrefStore::writeFile() {
   syncDirectory(dir);
   memory_ = std::move(merged);
   changed_.clear();
+  struct stat written {};
+  if (::stat(target_.c_str(), &written) == 0) seenOnDisk_ = identityOf(written);
 }
 
 void FilePrefStore::report(const std::string& message) const {

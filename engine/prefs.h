@@ -8,10 +8,13 @@
 // A missing key reads as "" or 0. A key holds one type at a time: reading a string key as an
 // integer gives 0, and the other way round "". No operation reports an error to the game.
 
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstddef>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -113,6 +116,9 @@ class FilePrefStore : public PrefStore {
   bool savesEnabled() const { return !savesDisabled_; }
   // Whether values changed since the last save.
   bool pending() const { return !changed_.empty(); }
+  // Device, inode, size and modification time (seconds, nanoseconds) of a file on disk.
+  using FileIdentity = std::array<std::int64_t, 5>;
+
   // For tests: the shortest time between two frame-end saves.
   void setFrameSaveInterval(std::chrono::milliseconds interval) { frameSaveInterval_ = interval; }
 
@@ -139,6 +145,7 @@ class FilePrefStore : public PrefStore {
   std::chrono::milliseconds frameSaveInterval_ = kFrameSaveInterval;
   std::chrono::steady_clock::time_point nextFrameSave_{};
   unsigned tempCounter_ = 0;
+  std::optional<FileIdentity> seenOnDisk_;  // the file as this store last loaded or wrote it
 };
 
 // $XDG_DATA_HOME/hunt/prefs.json, else $HOME/.local/share/hunt/prefs.json, else ./hunt-prefs.json.
