@@ -387,8 +387,9 @@ TEST_F(PrefsFileTest, AFileThatTurnedBadBeforeASaveIsSetAsideNotWrittenOver) {
 TEST_F(PrefsFileTest, ALargeFileThatLoadedRoundTripsAndAnOversizedSaveIsRefused) {
   fs::path file = dir_ / "prefs.json";
   std::string text = "{";
-  const std::string value(70, 'v');
-  for (int i = 0; text.size() < FilePrefStore::kMaxFileBytes - 200000; ++i)
+  // About two thousand keys: saved pretty-printed (four bytes more a key) it would no longer load.
+  const std::string value(8000, 'v');
+  for (int i = 0; text.size() < FilePrefStore::kMaxFileBytes - 8300; ++i)
     text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":\"" + value + "\"";
   text += "}";
   writeBytes(file, text);
