@@ -75,6 +75,7 @@ void World::step(double frameTime) {
   endFrame();                                                          // 10. destructions, scene load
   forEachSystem([this](EngineSystem& s) { s.frameEnd(*this); });      // 11. the frame's picture
   inFrame_ = false;
+  prefs_->frameEnded();  // what changed in this frame reaches the disk even if the process dies next
 }
 
 // Calls `call` for every started, enabled component on an active object whose type overrides `hook`
