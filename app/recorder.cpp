@@ -99,8 +99,6 @@ void recordScriptCommands(Runner& runner, Recorder& recorder) {
   });
 }
 
-void Recorder::uiClick(Vec2 p) { line("ui-click " + formatNumber(p.x) + " " + formatNumber(p.y)); }
-
 void Recorder::frameRan(double seconds) {
   const Display& display = displayOf(world_);
   if (display.width != width_ || display.height != height_) {

@@ -42,9 +42,6 @@ class Recorder {
   // A script command that changes the world outside the input driver (`set`, `call`, `click`, ...),
   // as its words.
   void command(const std::vector<std::string>& words);
-  // The window's pointer clicked the engine UI button on top at `p` (it clicks outside the input
-  // driver, so the window says so).
-  void uiClick(Vec2 p);
   // Called after each frame with the frame time it ran.
   void frameRan(double seconds);
 

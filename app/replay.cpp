@@ -31,12 +31,6 @@ bool isDigestText(const std::string& text) {
          });
 }
 
-std::optional<float> floatWord(const std::string& text) {
-  float v = 0;
-  if (!parseWord(text, v) || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
-
 std::string versionMismatch(const Command& c, const std::string& dataId) {
   return "recorded by build " + c.arg(2) + " with data " + c.arg(4) + "; this is build " + buildVersion() +
          " with data " + dataId + ", which may play it differently (--force replays it anyway)";
@@ -228,20 +222,6 @@ void addReplayCommands(Runner& runner, std::string dataId) {
                       " s of play): digest " + now +
                       ", the recording has " + c.arg(0));
         r.stopFailed();
-      });
-
-  add({"ui-click"}, "ui-click X Y", 2, 2,
-      [](const Command& c, const Runner&) -> std::optional<std::string> {
-        for (size_t i = 0; i < 2; ++i)
-          if (!floatWord(c.arg(i))) return "\"" + c.arg(i) + "\" is not a number of pixels";
-        return std::nullopt;
-      },
-      [](const Command& c, Runner& r) {
-        Vec2 p{*floatWord(c.arg(0)), *floatWord(c.arg(1))};
-        if (Button* b = buttonAt(r.world(), p))
-          b->click();
-        else
-          r.world().diagnose("script line " + std::to_string(c.line) + ": no button at (" + c.arg(0) + ", " + c.arg(1) + ")");
       });
 
   add({"screen"}, "screen WxH", 1, 1,

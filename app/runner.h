@@ -96,6 +96,7 @@ class Runner {
     if (frameListener_) frameListener_(seconds);
   }
   const CommandDef* findDef(const std::vector<std::string>& words, size_t& argsFrom) const;
+  void stopOnQuitSignal();
 
   WorldHost& world_;
   std::ostream& out_;

@@ -16,6 +16,7 @@
 #include "app/cli.h"
 #include "app/startup.h"
 #include "app/option_values.h"
+#include "app/quit_signals.h"
 #include "app/run_command.h"
 #include "app/recorder.h"
 #include "app/replay.h"
@@ -55,7 +56,6 @@ class Session {
   // Records the session from now on (a replay's own time and input).
   void record(std::unique_ptr<runner::Recorder> recorder) {
     recorder_ = std::move(recorder);
-    input_.onUiClick = [this](Vec2 p) { recorder_->uiClick(p); };
     input_.onSaveReplay = [this] { saveLastMinute(); };
   }
   runner::Recorder* recorder() { return recorder_.get(); }
@@ -76,6 +76,7 @@ class Session {
       if (!input_.pollEvents(world_, frameTime, {static_cast<float>(window_.width()), static_cast<float>(window_.height())}))
         world_.quit();  // closing the window quits as the game does: preferences are saved
     }
+    if (app::QuitSignals::received()) world_.quit();  // so does a quit signal (Ctrl-C, a kill, a hang-up)
     world_.step(frameTime);
     if (recorder_) recorder_->frameRan(frameTime);
     audio_.update(world_);
@@ -149,7 +150,7 @@ class Session {
 
   void draw() {
     bool drawn = scene_.draw(world_, window_.width(), window_.height());
-    overlay_.draw(world_, input_, stats_, drawn);
+    overlay_.draw(world_, input_.statsOverlay() ? &stats_ : nullptr, drawn);
   }
 
   WorldHost& world_;

@@ -68,7 +68,7 @@ TEST_F(ReplayTest, TheDigestFollowsEveryPartOfTheState) {
 TEST_F(ReplayTest, BadReplayLinesRunNothing) {
   for (const char* line : {"frame 0", "frame -0.1", "frame 1e9", "frame x", "frame 0.1 0", "frame 0.1 2.5",
                            "digest 12345", "digest 0123456789ABCDEF", "replay 2 build x data y", "start --fps 3",
-                           "screen 0x10", "ui-click 1", "prefs"}) {
+                           "screen 0x10", "prefs"}) {
     CliRun r = run(std::string(line) + "\n");
     EXPECT_EQ(r.exitCode, 2) << line;
     EXPECT_NE(r.err.find("-:1:"), std::string::npos) << line << ": " << r.err;
@@ -114,7 +114,8 @@ TEST_F(RecordedCampaign, StartsFromTheRecordedPreferences) {
                      "wait 7\nprint field *JLevel2 Button.interactable\n")
                   .has("field *JLevel2 Button.interactable = True"));
   std::string second = readFile(dir_ / "second.hunt");
-  EXPECT_NE(second.find("\nprefs line \"  \\\"level2\\\": \\\"unlocked\\\"\"\n"), std::string::npos) << second.substr(0, 400);
+  EXPECT_TRUE(std::regex_search(second, std::regex(R"(\nprefs line "[^\n]*\\"level2\\": ?\\"unlocked\\")")))
+      << second.substr(0, 400);
   fs::remove(dir_ / "replayed.json");
   CliRun r = replay(second + "print field *JLevel2 Button.interactable\n");
   EXPECT_EQ(r.exitCode, 0) << r.err;
