@@ -48,16 +48,23 @@ struct Hunt {
 };
 
 // A player's frame as the window feeds it: a vsync frame time of the clock (16.7 ms give or take
-// a few tenths, to a tenth of a millisecond), the mouse turning in a slow random walk, a shot every
-// half second.
+// a few tenths, to a tenth of a millisecond), the mouse turning in a slow random walk for `turning`
+// of every three seconds (the window sets an axis only when it changes), a shot every half second.
 class Player {
  public:
+  explicit Player(double turning = 1.0) : turningFrames_(static_cast<long>(turning * 180)) {}
   double frame(hunt::World& world) {
-    x_ = std::clamp(x_ + step_(random_), -3.0f, 3.0f);
-    y_ = std::clamp(y_ + step_(random_) * 0.3f, -1.0f, 1.0f);
     hunt::InputDriver& driver = world.input().driver();
-    driver.setAxis("Mouse X", x_);
-    driver.setAxis("Mouse Y", y_);
+    if (frames_ % 180 < turningFrames_) {
+      x_ = std::clamp(x_ + step_(random_), -3.0f, 3.0f);
+      y_ = std::clamp(y_ + step_(random_) * 0.3f, -1.0f, 1.0f);
+      driver.setAxis("Mouse X", x_);
+      driver.setAxis("Mouse Y", y_);
+    } else if (x_ != 0 || y_ != 0) {
+      x_ = y_ = 0;
+      driver.setAxis("Mouse X", 0);
+      driver.setAxis("Mouse Y", 0);
+    }
     if (++frames_ % 30 == 0) driver.press("Fire1");
     if (frames_ % 30 == 3) driver.release("Fire1");
     return std::round((1.0 / 60 + jitter_(random_)) * 1e4) / 1e4;
@@ -69,6 +76,7 @@ class Player {
   std::normal_distribution<double> jitter_{0.0, 0.0002};
   float x_ = 0, y_ = 0;
   long frames_ = 0;
+  long turningFrames_;
 };
 
 void BM_HuntFrameWithPlayer(benchmark::State& state) {
@@ -91,11 +99,12 @@ void BM_StateDigest(benchmark::State& state) {
 }
 BENCHMARK(BM_StateDigest)->Unit(benchmark::kMicrosecond);
 
-// Ten minutes of that player at 60 frames a second: the replay's size.
+// Ten minutes of that player at 60 frames a second, turning all the time or a third of it: the
+// replay's size.
 void BM_TenMinuteSession(benchmark::State& state) {
   for (auto _ : state) {
     Hunt hunt;
-    Player player;
+    Player player(static_cast<double>(state.range(0)) / 100);
     hunt::runner::Recorder recorder(hunt.world(), hunt.start);
     for (int i = 0; i < 60 * 600; ++i) {
       double dt = player.frame(hunt.world());
@@ -105,6 +114,6 @@ void BM_TenMinuteSession(benchmark::State& state) {
     state.counters["replay_bytes"] = static_cast<double>(recorder.text().size());
   }
 }
-BENCHMARK(BM_TenMinuteSession)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TenMinuteSession)->Arg(100)->Arg(33)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -9,5 +9,5 @@ cd "$(dirname "$0")/.."
 bench=build/bench/replay_bench
 [ -x "$bench" ] || { echo "build it first: cmake --build --preset default --target replay_bench" >&2; exit 2; }
 taskset -c "${1:-0}" "$bench" --benchmark_repetitions=15 --benchmark_enable_random_interleaving=true \
-  --benchmark_report_aggregates_only=true --benchmark_min_time=0.3s 2>/dev/null |
+  --benchmark_report_aggregates_only=true --benchmark_min_time=0.3 2>/dev/null |
   grep -E "median|TenMinute|^-|Benchmark"
