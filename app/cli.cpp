@@ -208,7 +208,7 @@ int runCommandLine(const std::vector<std::string>& args, std::istream& in, std::
   std::vector<Declared> commands;
   for (const Subcommand& s : kSubcommands) {
     std::string summary = s.summary;
-    if (std::string_view(s.name) == "play" && !frontEnds.play) summary += " (not part of this build)";
+    if (std::string_view(s.name) == "play" && !frontEnds.play && !frontEnds.playElsewhere) summary += " (not part of this build)";
     CLI::App* command = app.add_subcommand(s.name, summary);
     command->allow_extras();
     auto table = std::make_unique<OptionTable>(*command);

@@ -9,5 +9,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "play")
     if (std::optional<int> failed = hunt::app::execWindowExecutable({args.begin() + 1, args.end()})) return *failed;
-  return hunt::runner::runCommandLine(args, std::cin, std::cout);
+  hunt::runner::FrontEnds frontEnds;
+  frontEnds.playElsewhere = hunt::app::hasWindowExecutable();  // so `hunt --help` lists it as built
+  return hunt::runner::runCommandLine(args, std::cin, std::cout, frontEnds);
 }
