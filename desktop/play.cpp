@@ -41,18 +41,31 @@ class Session {
   // `assets` is the build's folder: its textures/ and sounds/ are the pictures and clips.
   Session(WorldHost& world, Window& window, const std::filesystem::path& assets)
       : world_(world), window_(window), overlay_(window, assets / "textures") {
+    window_.windowSize(openedWidth_, openedHeight_);
     syncDisplay();
+    applySettings();
     audio_.open(assets, stderrDiagnostics());  // no device: said once, the game goes on silent
     audio_.update(world_);                     // so one-shots of the first frame are heard
   }
-  ~Session() { audio_.close(); }
+  ~Session() {
+    audio_.close();
+    rememberWindowSize();
+  }
 
   // One frame, in the order a player's frame runs. Returns the frame time it used.
   double runFrame() {
     double frameTime = tick();
+    applySettings();
     syncDisplay();
     if (!input_.pollEvents(world_, frameTime, {static_cast<float>(window_.width()), static_cast<float>(window_.height())}))
       world_.quit();  // closing the window quits as the game does: preferences are saved
+    if (input_.takeFullscreenToggle()) {
+      PlayerSettings s = playerSettings(world_).current();
+      s.fullscreen = !window_.fullscreen();
+      window_.setFullscreen(s.fullscreen);
+      lastApplied_.fullscreen = s.fullscreen;
+      playerSettings(world_).change(s);
+    }
     world_.step(frameTime);
     audio_.update(world_);
     draw();
@@ -90,6 +103,34 @@ class Session {
     return std::clamp(dt, 1e-4, 0.1);
   }
 
+  // What the player changed (on the options screen, with F11) takes effect from this frame. The
+  // first call keeps the window as it was opened, which the command line may have asked for.
+  void applySettings() {
+    PlayerSettingsService& service = playerSettings(world_);
+    if (applied_ && *applied_ == service.version()) return;
+    const PlayerSettings& s = service.current();
+    // The window stays as it opened (the command line may override the settings for one run) until
+    // the player changes fullscreen or vsync.
+    if (applied_ && s.fullscreen != lastApplied_.fullscreen) window_.setFullscreen(s.fullscreen);
+    if (applied_ && s.vsync != lastApplied_.vsync) window_.setVsync(s.vsync);
+    lastApplied_ = s;
+    input_.configure(s);
+    audio_.setLevels(s.masterVolume * s.musicVolume / 1e4f, s.masterVolume * s.effectsVolume / 1e4f);
+    applied_ = service.version();
+  }
+
+  // A window the player resized opens at that size next time.
+  void rememberWindowSize() {
+    if (window_.fullscreen()) return;
+    PlayerSettings s = playerSettings(world_).current();
+    int w = 0, h = 0;
+    window_.windowSize(w, h);
+    if (w == openedWidth_ && h == openedHeight_) return;
+    s.windowWidth = std::clamp(w, kMinWindowSide, kMaxWindowSide);
+    s.windowHeight = std::clamp(h, kMinWindowSide, kMaxWindowSide);
+    playerSettings(world_).change(s);
+  }
+
   void syncDisplay() {
     Display& d = displayOf(world_);
     d.width = window_.width();
@@ -110,6 +151,9 @@ class Session {
   AudioOutput audio_;
   std::chrono::steady_clock::time_point last_;
   bool started_ = false;
+  std::optional<std::uint64_t> applied_;  // the settings' version applied last
+  PlayerSettings lastApplied_;
+  int openedWidth_ = 0, openedHeight_ = 0;
 };
 
 void addWindowCommands(runner::Runner& r, Session& session) {
@@ -230,10 +274,7 @@ int play(const app::PlayOptions& given, std::istream& in, std::ostream& out) {
     WindowOptions window;
     std::string script;
   } options{given.start, {}, given.script};
-  options.window.width = given.width.value_or(options.window.width);
-  options.window.height = given.height.value_or(options.window.height);
-  options.window.fullscreen = given.fullscreen.value_or(options.window.fullscreen);
-  options.window.vsync = given.vsync.value_or(options.window.vsync);
+  if (!options.start.settings) options.start.settings = defaultSettingsPath();
   std::string scriptText;
   options.start.afterBuild = [&]() -> std::optional<std::string> {
     if (auto problem = runner::readScript(options.script, in, scriptText)) return "script " + options.script + " " + *problem;
@@ -246,6 +287,12 @@ int play(const app::PlayOptions& given, std::istream& in, std::ostream& out) {
   bool noWindow = false;
   options.start.beforeFirstScene = [&](WorldHost& world) -> std::optional<std::string> {
     options.window.title = world.build().title.empty() ? "Hunt" : world.build().title;
+    // The player's settings, unless the command line says otherwise for this run.
+    const PlayerSettings& settings = playerSettings(world).current();
+    options.window.width = given.width.value_or(settings.windowWidth);
+    options.window.height = given.height.value_or(settings.windowHeight);
+    options.window.fullscreen = given.fullscreen.value_or(settings.fullscreen);
+    options.window.vsync = given.vsync.value_or(settings.vsync);
     std::string why;
     std::optional<Window> opened = Window::open(options.window, why);
     if (!opened) {

@@ -103,7 +103,8 @@ class FilePrefStore : public PrefStore {
   bool savesDisabled_ = false;  // the file could not be read and is kept; never write over it
 };
 
-// $XDG_DATA_HOME/hunt/prefs.json, else $HOME/.local/share/hunt/prefs.json, else ./hunt-prefs.json.
+// $XDG_DATA_HOME/hunt/prefs.json (when absolute), else $HOME/.local/share/hunt/prefs.json, else
+// ./hunt-prefs.json.
 std::filesystem::path defaultPrefsPath();
 
 }  // namespace hunt
