@@ -9,11 +9,10 @@ writing them by hand invites a wrong binding, so they come from here. Run from t
 The looks of the menu and the showroom (layout, title, lands, sun, rifles) are scene_looks.py's; this
 script runs that pass over what it wrote, so its files come out whole.
 """
-import pathlib
+import sys
 
-from scene_json import obj, write as write_json
+from scene_json import assets, obj, run, write as write_json
 
-OUT = pathlib.Path(__file__).resolve().parent.parent / "assets" / "scenes" / "main"
 REGIONS = [("J", "Jungle"), ("D", "Desert"), ("M", "Mountain"), ("S", "Snow")]
 CLICK = {"name": "Click", "length": 0.2}
 
@@ -259,10 +258,10 @@ def initial_fades(scene):
 
 
 def write(name, scene):
-    write_json(OUT / f"{name}.json", scene)
+    write_json(assets() / "scenes" / "main" / f"{name}.json", scene)
 
 
-if __name__ == "__main__":
+def generate():
     write("menu", menu_scene())
     write("GunStore", gun_store_scene())
     write("Settings", initial_fades(settings_scene()))
@@ -270,3 +269,7 @@ if __name__ == "__main__":
     import scene_looks
     scene_looks.menu()
     scene_looks.gun_store()
+
+
+if __name__ == "__main__":
+    sys.exit(run("make_menu_scenes.py", generate, sys.argv[1:]))

@@ -49,7 +49,7 @@ bool parseLevels(const std::string& text, int& first, int& last) {
   auto dash = text.find('-');
   bool ok = dash == std::string::npos ? runner::parseWord(text, first) && (last = first, true)
                                       : runner::parseWord(text.substr(0, dash), first) && runner::parseWord(text.substr(dash + 1), last);
-  return ok && first >= 1 && last <= 24 && first <= last;
+  return ok && first >= 1 && last <= game::levelCount() && first <= last;
 }
 
 int playCampaign(WorldHost& world, const BotOptions& options, std::ostream& out) {
