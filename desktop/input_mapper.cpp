@@ -189,6 +189,7 @@ void InputMapper::windowEvent(World& world, const SDL_Event& e) {
     mouseFire_ = false;
   }
   if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) unfocused_ = false;
+  if (e.window.event == SDL_WINDOWEVENT_RESIZED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized_ = std::make_pair(e.window.data1, e.window.data2);
 }
 
 void InputMapper::setAxis(World& world, const std::string& name, float value) {

@@ -20,6 +20,7 @@
 // the engine UI's buttons and the immediate-mode GUI's.
 
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -37,6 +38,8 @@ class InputMapper {
   void configure(const PlayerSettings& settings);
   // Whether F11 or Alt+Enter asked for fullscreen to change since the last call.
   bool takeFullscreenToggle() { return std::exchange(fullscreenToggles_, 0) % 2 == 1; }
+  // The size the window was last resized to (by the player or the system) since the last call.
+  std::optional<std::pair<int, int>> takeResize() { return std::exchange(resized_, std::nullopt); }
   // Takes every pending SDL event. False when the window was closed.
   bool pollEvents(World& world, double frameTime, Vec2 screenSize);
   // Whether the hunt's touch controls are on screen (there is a player to steer).
@@ -68,6 +71,7 @@ class InputMapper {
   bool statsOverlay_ = false;
   bool unfocused_ = false;
   int fullscreenToggles_ = 0;
+  std::optional<std::pair<int, int>> resized_;
   bool lastInputWasTouch_ = false;
   // From the settings:
   std::map<int, std::string> keyInputs_;  // SDL key code to the input it presses

@@ -41,7 +41,6 @@ class Session {
   // `assets` is the build's folder: its textures/ and sounds/ are the pictures and clips.
   Session(WorldHost& world, Window& window, const std::filesystem::path& assets)
       : world_(world), window_(window), overlay_(window, assets / "textures") {
-    window_.windowSize(openedWidth_, openedHeight_);
     syncDisplay();
     applySettings();
     audio_.open(assets, stderrDiagnostics());  // no device: said once, the game goes on silent
@@ -59,10 +58,12 @@ class Session {
     syncDisplay();
     if (!input_.pollEvents(world_, frameTime, {static_cast<float>(window_.width()), static_cast<float>(window_.height())}))
       world_.quit();  // closing the window quits as the game does: preferences are saved
+    noteResize();
     if (input_.takeFullscreenToggle()) {
       PlayerSettings s = playerSettings(world_).current();
       s.fullscreen = !window_.fullscreen();
       window_.setFullscreen(s.fullscreen);
+      fullscreenChangedAt_ = frames_;
       lastApplied_.fullscreen = s.fullscreen;
       playerSettings(world_).change(s);
     }
@@ -87,6 +88,9 @@ class Session {
   }
 
   const FrameStats& stats() const { return stats_; }
+  // As a player drags the window's corner.
+  void resize(int w, int h) { SDL_SetWindowSize(window_.sdl(), w, h); }
+  std::uint32_t windowId() const { return SDL_GetWindowID(window_.sdl()); }
   int width() const { return window_.width(); }
   int height() const { return window_.height(); }
   // Where each scripted finger last touched, in 0..1 of the window.
@@ -111,7 +115,10 @@ class Session {
     const PlayerSettings& s = service.current();
     // The window stays as it opened (the command line may override the settings for one run) until
     // the player changes fullscreen or vsync.
-    if (applied_ && s.fullscreen != lastApplied_.fullscreen) window_.setFullscreen(s.fullscreen);
+    if (applied_ && s.fullscreen != lastApplied_.fullscreen) {
+      window_.setFullscreen(s.fullscreen);
+      fullscreenChangedAt_ = frames_;
+    }
     if (applied_ && s.vsync != lastApplied_.vsync) window_.setVsync(s.vsync);
     lastApplied_ = s;
     input_.configure(s);
@@ -119,15 +126,20 @@ class Session {
     applied_ = service.version();
   }
 
-  // A window the player resized opens at that size next time.
+  // A window the player resized opens at that size next time. Going in and out of fullscreen
+  // resizes it too, which is no choice of the player's: those frames are not taken.
+  void noteResize() {
+    ++frames_;
+    std::optional<std::pair<int, int>> size = input_.takeResize();
+    if (!size || window_.fullscreen() || frames_ - fullscreenChangedAt_ < 30) return;
+    windowedSize_ = *size;
+  }
+
   void rememberWindowSize() {
-    if (window_.fullscreen()) return;
+    if (!windowedSize_) return;
     PlayerSettings s = playerSettings(world_).current();
-    int w = 0, h = 0;
-    window_.windowSize(w, h);
-    if (w == openedWidth_ && h == openedHeight_) return;
-    s.windowWidth = std::clamp(w, kMinWindowSide, kMaxWindowSide);
-    s.windowHeight = std::clamp(h, kMinWindowSide, kMaxWindowSide);
+    s.windowWidth = std::clamp(windowedSize_->first, kMinWindowSide, kMaxWindowSide);
+    s.windowHeight = std::clamp(windowedSize_->second, kMinWindowSide, kMaxWindowSide);
     playerSettings(world_).change(s);
   }
 
@@ -153,7 +165,8 @@ class Session {
   bool started_ = false;
   std::optional<std::uint64_t> applied_;  // the settings' version applied last
   PlayerSettings lastApplied_;
-  int openedWidth_ = 0, openedHeight_ = 0;
+  std::optional<std::pair<int, int>> windowedSize_;  // as the player last resized the window
+  long frames_ = 0, fullscreenChangedAt_ = -1000;
 };
 
 void addWindowCommands(runner::Runner& r, Session& session) {
@@ -178,6 +191,23 @@ void addWindowCommands(runner::Runner& r, Session& session) {
       return std::nullopt;
     };
   };
+  // The window as its manager changes it: a new size, focus lost to another window and back.
+  r.addCommand({{"window", "size"}, "window size WIDTH HEIGHT", 2, 2, wholeArgs(kMinWindowSide, "a width", "a height"),
+                [&session](const runner::Command& c, runner::Runner&) {
+                  session.resize(std::stoi(c.arg(0)), std::stoi(c.arg(1)));
+                }});
+  r.addCommand({{"window", "focus"}, "window focus lost|gained", 1, 1,
+                [](const runner::Command& c, const runner::Runner&) -> std::optional<std::string> {
+                  if (c.arg(0) != "lost" && c.arg(0) != "gained") return "window focus takes lost or gained";
+                  return std::nullopt;
+                },
+                [&session](const runner::Command& c, runner::Runner&) {
+                  SDL_Event e{};
+                  e.type = SDL_WINDOWEVENT;
+                  e.window.windowID = session.windowId();
+                  e.window.event = c.arg(0) == "lost" ? SDL_WINDOWEVENT_FOCUS_LOST : SDL_WINDOWEVENT_FOCUS_GAINED;
+                  SDL_PushEvent(&e);
+                }});
   // Touches, as a phone's screen sends them: finger ID down, moving, up, at window pixels.
   const auto touchCheck = wholeArgs(0, "a finger number", "a pixel position");
   auto touch = [&session](Uint32 type) {
