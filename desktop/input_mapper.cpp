@@ -14,7 +14,7 @@ constexpr float kMouseDegreesPerPixel = 0.12f;
 // The game's own keys, before the player's settings rebind them.
 constexpr const char* kDefaultKeys[][2] = {
     {"Horizontal-", "A"}, {"Horizontal+", "D"}, {"Vertical-", "S"}, {"Vertical+", "W"},
-    {"Fire2", "Left Shift"}, {"Jump", "Space"}, {"Escape", "Escape"}, {"F", "F"}};
+    {"Fire2", "Left Shift"}, {"Jump", "Space"}, {"Escape", "Escape"}, {"F", "F"}, {"P", "P"}};
 
 }  // namespace
 
@@ -39,10 +39,10 @@ void InputMapper::configure(const PlayerSettings& settings) {
   touchMode_ = settings.touchControls;
 }
 
-bool InputMapper::touchControlsShown(const World& world) const {
-  if (touchMode_ == TouchControlsMode::Hidden || (touchMode_ == TouchControlsMode::Auto && !lastInputWasTouch_))
-    return false;
-  return world.findComponent<FirstPersonMotor>() && !panelShowing(world);
+// The player's choice, or in Auto the last input: a finger shows the controls, mouse or keys hide them.
+void InputMapper::updateTouchVisibility(World& world) const {
+  touchControlsOf(world).hidden =
+      touchMode_ == TouchControlsMode::Hidden || (touchMode_ == TouchControlsMode::Auto && !lastInputWasTouch_);
 }
 
 bool InputMapper::pollEvents(World& world, double frameTime, Vec2 screenSize) {
@@ -52,15 +52,16 @@ bool InputMapper::pollEvents(World& world, double frameTime, Vec2 screenSize) {
     if (e.type == SDL_QUIT) open = false;
     handle(world, e, screenSize);
   }
+  updateTouchVisibility(world);
   updateCapture(world);
 
-  float h = keyAxis(moveKeys_[0], SDLK_LEFT, moveKeys_[1], SDLK_RIGHT) + touch_.move().x;
-  float v = keyAxis(moveKeys_[2], SDLK_DOWN, moveKeys_[3], SDLK_UP) + touch_.move().y;
+  float h = keyAxis(moveKeys_[0], SDLK_LEFT, moveKeys_[1], SDLK_RIGHT) + touchControlsOf(world).move().x;
+  float v = keyAxis(moveKeys_[2], SDLK_DOWN, moveKeys_[3], SDLK_UP) + touchControlsOf(world).move().y;
   setAxis(world, "Horizontal", std::clamp(h, -1.0f, 1.0f));
   setAxis(world, "Vertical", std::clamp(v, -1.0f, 1.0f));
 
   // The motor turns by axis x lookSpeed x frame time; give it the axis that turns by the travel.
-  Vec2 travel = (mouseTravel_ + touch_.takeLook() * 1.5f) * lookScale_;
+  Vec2 travel = (mouseTravel_ + touchControlsOf(world).takeLook() * 1.5f) * lookScale_;
   if (invertY_) travel.y = -travel.y;
   mouseTravel_ = {};
   const FirstPersonMotor* motor = world.findComponent<FirstPersonMotor>();
@@ -68,8 +69,8 @@ bool InputMapper::pollEvents(World& world, double frameTime, Vec2 screenSize) {
   setAxis(world, "Mouse X", travel.x * kMouseDegreesPerPixel / perAxis);
   setAxis(world, "Mouse Y", -travel.y * kMouseDegreesPerPixel / perAxis);
 
-  setHeld(world, "Fire1", mouseFire_ || touch_.fireHeld());
-  for (int taps = touch_.takeScopeTaps(); taps > 0; --taps) world.input().driver().tap("Fire3");
+  setHeld(world, "Fire1", mouseFire_ || touchControlsOf(world).fireHeld());
+  for (int taps = touchControlsOf(world).takeScopeTaps(); taps > 0; --taps) world.input().driver().tap("Fire3");
   return open;
 }
 
@@ -104,7 +105,7 @@ void InputMapper::handle(World& world, const SDL_Event& e, Vec2 size) {
       } else {
         Vec2 p{static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
         world.input().driver().setPointer(p);
-        touch_.pointerMove(-1, p, size);
+        touchControlsOf(world).pointerMove(-1, p, size);
       }
       break;
     case SDL_MOUSEBUTTONDOWN:
@@ -130,10 +131,11 @@ void InputMapper::handle(World& world, const SDL_Event& e, Vec2 size) {
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
       noteTouch(true);
+      updateTouchVisibility(world);  // the finger that brings them back presses them too
       Vec2 p{e.tfinger.x * size.x, e.tfinger.y * size.y};
       long id = static_cast<long>(e.tfinger.fingerId);
       if (e.type == SDL_FINGERDOWN) pointerPress(world, id, p, size);
-      if (e.type == SDL_FINGERMOTION) touch_.pointerMove(id, p, size);
+      if (e.type == SDL_FINGERMOTION) touchControlsOf(world).pointerMove(id, p, size);
       if (e.type == SDL_FINGERUP) pointerRelease(world, id, p);
       break;
     }
@@ -141,32 +143,23 @@ void InputMapper::handle(World& world, const SDL_Event& e, Vec2 size) {
   }
 }
 
-// A press goes to what lies on top: an engine UI button, else the touch controls, else the
-// immediate-mode GUI (which sees every press). A free mouse press on nothing in the hunt takes the
-// pointer back for looking.
+// A press goes to what lies on top: an engine UI button (the engine clicks it from its frame view),
+// else the touch controls, else the immediate-mode GUI (which sees every press). A free mouse press
+// on nothing in the hunt takes the pointer back for looking.
 void InputMapper::pointerPress(World& world, long id, Vec2 p, Vec2 size) {
   InputDriver& driver = world.input().driver();
   driver.setPointer(p);
   driver.setPointerDown(true);
-  if (Button* b = buttonAt(world, p)) {
-    pressedButton_[id] = b;
-    return;
-  }
-  if (touchControlsShown(world) && touch_.pointerDown(id, p, size)) return;
-  if (id == -1 && touchControlsShown(world) && userFreed_) userFreed_ = false;
+  if (frameViewOf(world).buttonAt(p)) return;
+  if (TouchControls::shown(world) && touchControlsOf(world).pointerDown(id, p, size)) return;
+  if (id == -1 && TouchControls::shown(world) && userFreed_) userFreed_ = false;
 }
 
 void InputMapper::pointerRelease(World& world, long id, Vec2 p) {
   InputDriver& driver = world.input().driver();
   driver.setPointer(p);
   driver.setPointerDown(false);
-  touch_.pointerUp(id);
-  auto it = pressedButton_.find(id);
-  if (it == pressedButton_.end()) return;
-  Button* pressed = it->second.get();
-  pressedButton_.erase(it);
-  // Only a release over the same button clicks it, as on any screen.
-  if (pressed && buttonAt(world, p) == pressed) pressed->click();
+  touchControlsOf(world).pointerUp(id);
 }
 
 void InputMapper::key(World& world, int sym, bool down) {
@@ -211,7 +204,7 @@ void InputMapper::setHeld(World& world, const std::string& name, bool held) {
 
 // Look around while hunting; a pointer for panels, menus and the touch controls.
 void InputMapper::updateCapture(World& world) {
-  bool want = world.findComponent<FirstPersonMotor>() && !panelShowing(world) && !userFreed_ && !unfocused_;
+  bool want = world.findComponent<FirstPersonMotor>() && !frameViewOf(world).panelShown() && !userFreed_ && !unfocused_;
   if (want == captured_) return;
   captured_ = want;
   SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE);
@@ -219,8 +212,7 @@ void InputMapper::updateCapture(World& world) {
     mouseFire_ = false;
     mouseTravel_ = {};
   } else {
-    touch_.reset();
-    pressedButton_.clear();
+    touchControlsOf(world).reset();
   }
 }
 

@@ -6,7 +6,7 @@
 //   W A S D, arrow keys              "Horizontal" / "Vertical"
 //   left / right mouse button        "Fire1" / "Fire3"
 //   Shift, Space                     "Fire2", "Jump"
-//   Escape, F                        "Escape", "F"
+//   Escape, F, P                     "Escape", "F", "P" (P: the hunt's pause button)
 //   touch controls                   the same names
 //   F11, Alt+Enter                   fullscreen on / off (takeFullscreenToggle)
 //
@@ -24,7 +24,6 @@
 #include <string>
 #include <utility>
 
-#include "desktop/touch_controls.h"
 #include "engine/engine.h"
 
 union SDL_Event;
@@ -42,9 +41,6 @@ class InputMapper {
   std::optional<std::pair<int, int>> takeResize() { return std::exchange(resized_, std::nullopt); }
   // Takes every pending SDL event. False when the window was closed.
   bool pollEvents(World& world, double frameTime, Vec2 screenSize);
-  // Whether the hunt's touch controls are on screen (there is a player to steer).
-  bool touchControlsShown(const World& world) const;
-  const TouchControls& touchControls() const { return touch_; }
   bool statsOverlay() const { return statsOverlay_; }
 
  private:
@@ -58,12 +54,11 @@ class InputMapper {
   float keyAxis(int negativeA, int negativeB, int positiveA, int positiveB) const;
   void windowEvent(World& world, const SDL_Event& e);
   void noteTouch(bool touched) { lastInputWasTouch_ = touched; }
+  void updateTouchVisibility(World& world) const;
 
-  TouchControls touch_;
   std::map<int, bool> keys_;            // SDL key codes held
   std::map<std::string, float> axes_;   // what this mapper last set, so a script's axis stays put
   std::map<std::string, bool> held_;    // what this mapper last pressed
-  std::map<long, Ref<Button>> pressedButton_;
   Vec2 mouseTravel_{};
   bool mouseFire_ = false;
   bool userFreed_ = false;

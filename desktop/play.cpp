@@ -13,6 +13,7 @@
 #include "app/cli.h"
 #include "app/startup.h"
 #include "app/option_values.h"
+#include "app/quit_signals.h"
 #include "app/run_command.h"
 #include "app/runner.h"
 #include "desktop/audio/audio_output.h"
@@ -67,6 +68,7 @@ class Session {
       lastApplied_.fullscreen = s.fullscreen;
       playerSettings(world_).change(s);
     }
+    if (app::QuitSignals::received()) world_.quit();  // so does a quit signal (Ctrl-C, a kill, a hang-up)
     world_.step(frameTime);
     audio_.update(world_);
     draw();
@@ -151,7 +153,7 @@ class Session {
 
   void draw() {
     bool drawn = scene_.draw(world_, window_.width(), window_.height());
-    overlay_.draw(world_, input_, stats_, drawn);
+    overlay_.draw(world_, input_.statsOverlay() ? &stats_ : nullptr, drawn);
   }
 
   WorldHost& world_;

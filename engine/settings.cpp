@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "engine/core/host_access.h"
 #include "engine/user_dirs.h"
 
 namespace hunt {

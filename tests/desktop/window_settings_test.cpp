@@ -54,13 +54,16 @@ print setting fullscreen
   EXPECT_NE(run.out.find("setting fullscreen = on\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("setting fullscreen = off\n"), std::string::npos) << run.out;
   std::string saved = readFile(settings);
-  EXPECT_NE(saved.find("\"windowWidth\": \"1000\""), std::string::npos) << "the resized window was not remembered:\n" << saved;
+  std::erase(saved, ' ');
+  EXPECT_NE(saved.find("\"windowWidth\":\"1000\""), std::string::npos) << "the resized window was not remembered:\n" << saved;
 
   // The command line decides for one run and changes nothing in the file.
   PLAY_OR_SKIP(once, "settings-override", "frames 3\nscreenshot once.png\n", "640x400", "--settings " + settings.string());
   ASSERT_EQ(once.exitCode, 0) << once.err;
   EXPECT_EQ(once.shot("once.png").width, 640);
-  EXPECT_NE(readFile(settings).find("\"windowWidth\": \"1000\""), std::string::npos);
+  std::string after = readFile(settings);
+  std::erase(after, ' ');
+  EXPECT_NE(after.find("\"windowWidth\":\"1000\""), std::string::npos);
   fs::remove(settings);
 }
 

@@ -31,6 +31,7 @@ TEST_F(OptionsScreenTest, FromTheMainMenuItChangesTheSettingsLiveAndBackShowsThe
   hunt::testing::CliRun r = run(
       "wait 6.1\n"
       "click *Options\n"
+      "frames 1\n"
       "print active Canvas/MainMenu\n"
       "print label OptionsPanel/Master/Value\n"
       "click OptionsPanel/Master/Less\n"
@@ -59,8 +60,9 @@ TEST_F(OptionsScreenTest, FromTheMainMenuItChangesTheSettingsLiveAndBackShowsThe
   EXPECT_EQ(r.printed("active OptionsPanel"), "False");
   EXPECT_EQ(r.printed("active Canvas/MainMenu", 1), "True");
   std::string file = hunt::testing::readFile(settings_);
-  EXPECT_NE(file.find("\"masterVolume\": \"80\""), std::string::npos) << file;
-  EXPECT_NE(file.find("\"touchControls\": \"hidden\""), std::string::npos) << file;
+  std::erase(file, ' ');
+  EXPECT_NE(file.find("\"masterVolume\":\"80\""), std::string::npos) << file;
+  EXPECT_NE(file.find("\"touchControls\":\"hidden\""), std::string::npos) << file;
 }
 
 TEST_F(OptionsScreenTest, FromThePausePanelTheHuntStaysPausedAndBackReturnsToThePanel) {
@@ -72,6 +74,7 @@ TEST_F(OptionsScreenTest, FromThePausePanelTheHuntStaysPausedAndBackReturnsToThe
       "frames 1\n"
       "print label HUD/Time\n"
       "click HUD/Pause/Options\n"
+      "frames 1\n"
       "print active HUD/Pause\n"
       "click OptionsPanel/Effects/Less\n"
       "wait 2\n"
