@@ -48,10 +48,14 @@ class Session {
   Session(WorldHost& world, Window& window, const std::filesystem::path& assets)
       : world_(world), window_(window), overlay_(window, assets / "textures") {
     syncDisplay();
+    applySettings();
     audio_.open(assets, stderrDiagnostics());  // no device: said once, the game goes on silent
     audio_.update(world_);                     // so one-shots of the first frame are heard
   }
-  ~Session() { audio_.close(); }
+  ~Session() {
+    audio_.close();
+    rememberWindowSize();
+  }
 
   // Records the session from now on (a replay's own time and input).
   void record(std::unique_ptr<runner::Recorder> recorder) {
@@ -69,12 +73,22 @@ class Session {
   // replay's). Returns the frame time it used.
   double runFrame(std::optional<double> asked = std::nullopt) {
     double frameTime = asked ? *asked : tick();
+    applySettings();
     if (replaying_) {
       replayEvents();
     } else {
       syncDisplay();
       if (!input_.pollEvents(world_, frameTime, {static_cast<float>(window_.width()), static_cast<float>(window_.height())}))
         world_.quit();  // closing the window quits as the game does: preferences are saved
+    }
+    noteResize();
+    if (input_.takeFullscreenToggle()) {
+      PlayerSettings s = playerSettings(world_).current();
+      s.fullscreen = !window_.fullscreen();
+      window_.setFullscreen(s.fullscreen);
+      fullscreenChangedAt_ = frames_;
+      lastApplied_.fullscreen = s.fullscreen;
+      playerSettings(world_).change(s);
     }
     if (app::QuitSignals::received()) world_.quit();  // so does a quit signal (Ctrl-C, a kill, a hang-up)
     world_.step(frameTime);
@@ -101,6 +115,9 @@ class Session {
   }
 
   const FrameStats& stats() const { return stats_; }
+  // As a player drags the window's corner.
+  void resize(int w, int h) { SDL_SetWindowSize(window_.sdl(), w, h); }
+  std::uint32_t windowId() const { return SDL_GetWindowID(window_.sdl()); }
   int width() const { return window_.width(); }
   int height() const { return window_.height(); }
   // Where each scripted finger last touched, in 0..1 of the window.
@@ -142,6 +159,42 @@ class Session {
     writeDiagnosticToStderr("F9: the session so far is saved as " + file.string() + " (replay it with hunt run FILE)");
   }
 
+  // What the player changed (on the options screen, with F11) takes effect from this frame. The
+  // first call keeps the window as it was opened, which the command line may have asked for.
+  void applySettings() {
+    PlayerSettingsService& service = playerSettings(world_);
+    if (applied_ && *applied_ == service.version()) return;
+    const PlayerSettings& s = service.current();
+    // The window stays as it opened (the command line may override the settings for one run) until
+    // the player changes fullscreen or vsync.
+    if (applied_ && s.fullscreen != lastApplied_.fullscreen) {
+      window_.setFullscreen(s.fullscreen);
+      fullscreenChangedAt_ = frames_;
+    }
+    if (applied_ && s.vsync != lastApplied_.vsync) window_.setVsync(s.vsync);
+    lastApplied_ = s;
+    input_.configure(s);
+    audio_.setLevels(s.masterVolume * s.musicVolume / 1e4f, s.masterVolume * s.effectsVolume / 1e4f);
+    applied_ = service.version();
+  }
+
+  // A window the player resized opens at that size next time. Going in and out of fullscreen
+  // resizes it too, which is no choice of the player's: those frames are not taken.
+  void noteResize() {
+    ++frames_;
+    std::optional<std::pair<int, int>> size = input_.takeResize();
+    if (!size || window_.fullscreen() || frames_ - fullscreenChangedAt_ < 30) return;
+    windowedSize_ = *size;
+  }
+
+  void rememberWindowSize() {
+    if (!windowedSize_) return;
+    PlayerSettings s = playerSettings(world_).current();
+    s.windowWidth = std::clamp(windowedSize_->first, kMinWindowSide, kMaxWindowSide);
+    s.windowHeight = std::clamp(windowedSize_->second, kMinWindowSide, kMaxWindowSide);
+    playerSettings(world_).change(s);
+  }
+
   void syncDisplay() {
     Display& d = displayOf(world_);
     d.width = window_.width();
@@ -165,6 +218,10 @@ class Session {
   std::chrono::duration<double> minFrame_{0};
   bool started_ = false;
   bool replaying_ = false;
+  std::optional<std::uint64_t> applied_;  // the settings' version applied last
+  PlayerSettings lastApplied_;
+  std::optional<std::pair<int, int>> windowedSize_;  // as the player last resized the window
+  long frames_ = 0, fullscreenChangedAt_ = -1000;
 };
 
 void addWindowCommands(runner::Runner& r, Session& session) {
@@ -189,6 +246,23 @@ void addWindowCommands(runner::Runner& r, Session& session) {
       return std::nullopt;
     };
   };
+  // The window as its manager changes it: a new size, focus lost to another window and back.
+  r.addCommand({{"window", "size"}, "window size WIDTH HEIGHT", 2, 2, wholeArgs(kMinWindowSide, "a width", "a height"),
+                [&session](const runner::Command& c, runner::Runner&) {
+                  session.resize(std::stoi(c.arg(0)), std::stoi(c.arg(1)));
+                }});
+  r.addCommand({{"window", "focus"}, "window focus lost|gained", 1, 1,
+                [](const runner::Command& c, const runner::Runner&) -> std::optional<std::string> {
+                  if (c.arg(0) != "lost" && c.arg(0) != "gained") return "window focus takes lost or gained";
+                  return std::nullopt;
+                },
+                [&session](const runner::Command& c, runner::Runner&) {
+                  SDL_Event e{};
+                  e.type = SDL_WINDOWEVENT;
+                  e.window.windowID = session.windowId();
+                  e.window.event = c.arg(0) == "lost" ? SDL_WINDOWEVENT_FOCUS_LOST : SDL_WINDOWEVENT_FOCUS_GAINED;
+                  SDL_PushEvent(&e);
+                }});
   // Touches, as a phone's screen sends them: finger ID down, moving, up, at window pixels.
   const auto touchCheck = wholeArgs(0, "a finger number", "a pixel position");
   auto touch = [&session](Uint32 type) {
@@ -288,25 +362,16 @@ int play(const app::PlayOptions& given, std::istream& in, std::ostream& out) {
     std::optional<std::string> record;
     bool recordAlways, force;
   } options{given.start, {}, given.script, given.maxFps, given.record, given.recordAlways, given.force};
-  options.window.width = given.width.value_or(options.window.width);
-  options.window.height = given.height.value_or(options.window.height);
-  options.window.fullscreen = given.fullscreen.value_or(options.window.fullscreen);
-  options.window.vsync = given.vsync.value_or(options.window.vsync);
+  if (!options.start.settings) options.start.settings = defaultSettingsPath();
   std::string error;
-  // The window always keeps its session as it goes, so that F9 can save it; --record writes it at the end.
   if (options.recordAlways && !options.record)
     options.record = (options.start.prefs ? *options.start.prefs : defaultPrefsPath()).parent_path() / "last-session.hunt";
-  // A replay's header sizes the window and picks the build, seed and preferences.
+  // A replay's header sizes the window and picks the build, seed and preferences. The window always
+  // keeps its session as it goes, so that F9 can save it; --record writes it at the end.
   runner::SessionScript script;
-  options.start.displayWidth = options.window.width;
-  options.start.displayHeight = options.window.height;
   if (!script.begin(options.script, in, options.start, true, error)) {
     writeDiagnosticToStderr(error);
     return kExitBadScript;
-  }
-  if (script.header) {
-    options.window.width = options.start.displayWidth;
-    options.window.height = options.start.displayHeight;
   }
   options.start.afterBuild = [&]() { return script.readProblem; };
   // Declared in this order so the GL objects go before the context, and the session's before the world.
@@ -316,6 +381,16 @@ int play(const app::PlayOptions& given, std::istream& in, std::ostream& out) {
   bool noWindow = false;
   options.start.beforeFirstScene = [&](WorldHost& world) -> std::optional<std::string> {
     options.window.title = world.build().title.empty() ? "Hunt" : world.build().title;
+    // The player's settings, unless the command line says otherwise for this run.
+    const PlayerSettings& settings = playerSettings(world).current();
+    options.window.width = given.width.value_or(settings.windowWidth);
+    options.window.height = given.height.value_or(settings.windowHeight);
+    options.window.fullscreen = given.fullscreen.value_or(settings.fullscreen);
+    options.window.vsync = given.vsync.value_or(settings.vsync);
+    if (script.header) {  // a replay plays at the size it was recorded at
+      options.window.width = options.start.displayWidth;
+      options.window.height = options.start.displayHeight;
+    }
     std::string why;
     std::optional<Window> opened = Window::open(options.window, why);
     if (!opened) {
@@ -334,13 +409,20 @@ int play(const app::PlayOptions& given, std::istream& in, std::ostream& out) {
     if (script.header) {
       session->replaying();
     } else {
+      app::StartOptions recorded = options.start;
+      recorded.displayWidth = window->width();
+      recorded.displayHeight = window->height();
       session->record(std::make_unique<runner::Recorder>(
-          world, runner::Recorder::startOf(options.start, script.prefsAtStart, script.dataId)));
+          world, runner::Recorder::startOf(recorded, script.prefsAtStart, script.dataId)));
       runner::recordScriptCommands(*runner, *session->recorder());
     }
     runner->setFrameRunner([s = session.get()](std::optional<double> frameTime) { return s->runFrame(frameTime); });
     return runner::prepareScript(*runner, options.script, script.text);
   };
+  if (!script.header) {
+    options.start.displayWidth = options.window.width;
+    options.start.displayHeight = options.window.height;
+  }
   options.start.log = [&out](std::string_view line) { out << line << '\n'; };
   app::Started started = app::startGame(options.start);
   if (!started.session) {
@@ -358,6 +440,9 @@ int play(const app::PlayOptions& given, std::istream& in, std::ostream& out) {
     code = kExitCommandFailed;
   }
   writeDiagnosticToStderr(session->stats().summary());
+  // The player's setting keeps every session, as --record-always does for one run.
+  if (!options.record && playerSettings(world).current().keepLastSession)
+    options.record = (options.start.prefs ? *options.start.prefs : defaultPrefsPath()).parent_path() / "last-session.hunt";
   if (runner::Recorder* recorder = session->recorder(); recorder && options.record) {
     if (!recorder->save(*options.record, error)) {
       writeDiagnosticToStderr(error);
