@@ -11,6 +11,7 @@
 #include "game/gui_screens/main_manu.h"
 #include "game/gui_screens/player_health_bar.h"
 #include "game/gui_screens/wolf.h"
+#include "game/hunt/animal_sounds.h"
 #include "game/hunt/death_stag.h"
 #include "game/hunt/desert_stag.h"
 #include "game/hunt/hit_body.h"
@@ -36,6 +37,7 @@
 #include "game/menu/gun_store_manager.h"
 #include "game/menu/loading.h"
 #include "game/menu/scene_link.h"
+#include "game/menu/switch_label.h"
 #include "game/menu/ui_manager.h"
 #include "game/menu/widget_menu.h"
 #include "game/shooter_kit/generic_shooter.h"
@@ -63,6 +65,7 @@ void registerGameComponents(hunt::Registry& registry) {
   registry.add<DesertStag>("DesertStag");
   registry.add<MountSTAG>("MountSTAG");
   registry.add<SnowStag>("SnowStag");
+  registry.add<AnimalSounds>("AnimalSounds");
   registry.add<Movement>("Movement");
   registry.add<GunBehaviour>("GunBehaviour");
   registry.add<CameraFollow>("CameraFollow");
@@ -81,6 +84,7 @@ void registerGameComponents(hunt::Registry& registry) {
   registry.add<Loading>("Loading");
   registry.add<LoadMenu>("LoadMenu");
   registry.add<SceneLink>("SceneLink");
+  registry.add<SwitchLabel>("SwitchLabel");
   registry.add<MainManu>("MainManu");
   registry.add<LevelSelection_D>("LevelSelection_D");
   registry.add<GameMaster1>("GameMaster1");

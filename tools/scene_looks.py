@@ -10,6 +10,7 @@ replaces what it wrote before and leaves everything else in the files as it is.
 import os
 import sys
 
+from hunt_feedback import add_animal_sounds
 from scene_json import load, write
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
@@ -536,6 +537,8 @@ def templates():
                 continue
             t = load(path)
             replace_child(t, build(s))
+            if not variant:
+                add_animal_sounds(t, name)
             write(path, t)
     for name, build in [("GoodBullet", bullet_model), ("Shell", shell_model), ("Muzzle", muzzle_model)]:
         path = os.path.join(folder, name + ".json")
