@@ -13,6 +13,8 @@
 #include "game/gui_screens/wolf.h"
 #include "game/hunt/animal_sounds.h"
 #include "game/hunt/death_stag.h"
+#include "game/hunt/hit_reaction.h"
+#include "game/hunt/hud_feedback.h"
 #include "game/hunt/desert_stag.h"
 #include "game/hunt/hit_body.h"
 #include "game/hunt/hit_head.h"
@@ -31,6 +33,7 @@
 #include "game/rifle/draw_gizmozz.h"
 #include "game/rifle/enemy.h"
 #include "game/rifle/gun_behaviour.h"
+#include "game/rifle/scope_hint.h"
 #include "game/rifle/movement.h"
 #include "game/rifle/slider.h"
 #include "game/menu/cam_rotate.h"
@@ -66,8 +69,12 @@ void registerGameComponents(hunt::Registry& registry) {
   registry.add<MountSTAG>("MountSTAG");
   registry.add<SnowStag>("SnowStag");
   registry.add<AnimalSounds>("AnimalSounds");
+  registry.add<HitReaction>("HitReaction");
+  registry.add<HitMarker>("HitMarker");
+  registry.add<CountdownAlarm>("CountdownAlarm");
   registry.add<Movement>("Movement");
   registry.add<GunBehaviour>("GunBehaviour");
+  registry.add<ScopeHint>("ScopeHint");
   registry.add<CameraFollow>("CameraFollow");
   registry.add<CameraMovements>("CameraMovements");
   registry.add<Slider>("Slider");

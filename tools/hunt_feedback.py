@@ -53,3 +53,84 @@ def add_animal_sounds(template, species):
         return
     kept = [c for c in template.get("components", []) if c["type"] not in ("AudioSource", "AnimalSounds")]
     template["components"] = kept + animal_sound_components(species)
+
+
+# ---------------------------------------------------------------------------------------------------
+# Hits and deaths
+# ---------------------------------------------------------------------------------------------------
+
+def lying_pose(model):
+    """The dead body's pose (its model lies on its side) as a fall's end."""
+    return {"toRotation": model.get("rotation", [0, 0, 0]), "toPosition": model.get("position", [0, 0, 0])}
+
+
+def add_hit_reactions(template, dead_model):
+    """A hit shows on the animal: HitReaction before each hit zone (the body's also lets it fall when
+    its kill flag goes up), and its model flinches and can fall over into the dead body's pose."""
+    def before(obj, zone, head):
+        comps = [c for c in obj.get("components", []) if c["type"] != "HitReaction"]
+        at = next((i for i, c in enumerate(comps) if c["type"] == zone), None)
+        if at is None:
+            return
+        comps.insert(at, {"type": "HitReaction", "fields": {"head": head, "puff": "HitPuff"}})
+        obj["components"] = comps
+    before(template, "Hit_Body", False)
+    for child in template.get("children", []):
+        before(child, "Hit_Head", True)
+    model = next((c for c in template.get("children", []) if c["name"] == "Model"), None)
+    if model is None:
+        return
+    model["components"] = [c for c in model.get("components", []) if c["type"] not in ("Flinch", "FallOver")] + [
+        {"type": "Flinch", "fields": {"angle": 10, "push": 0.12, "duration": 0.35}},
+        {"type": "FallOver", "fields": dict(lying_pose(dead_model), duration=0.8)}]
+
+
+def add_fall(dead_template):
+    """A dead body falls into its pose instead of appearing in it."""
+    model = next((c for c in dead_template.get("children", []) if c["name"] == "Model"), None)
+    if model is None:
+        return
+    model["components"] = [c for c in model.get("components", []) if c["type"] != "FallOver"] + [
+        {"type": "FallOver", "fields": dict(lying_pose(model), duration=0.7, playOnStart=True)}]
+
+
+def hit_puff():
+    """The puff where a bullet strikes an animal: blood and dust bursting out and fading."""
+    def ball(name, colour, position, size):
+        return {"name": name, "position": position, "scale": [size, size, size], "components": [
+            {"type": "MeshRenderer", "fields": {"mesh": "sphere", "color": colour}}]}
+    return {"name": "HitPuff", "components": [{"type": "Burst", "fields": {"growTo": 3.5, "duration": 0.45}}],
+            "children": [ball("Blood", [0.55, 0.08, 0.05, 0.95], [0, 0, 0], 0.22),
+                         ball("Spray", [0.7, 0.15, 0.1, 0.7], [0.08, 0.1, -0.05], 0.16),
+                         ball("Dust", [0.78, 0.68, 0.52, 0.55], [-0.06, 0.05, 0.04], 0.2)]}
+
+
+# ---------------------------------------------------------------------------------------------------
+# The HUD
+# ---------------------------------------------------------------------------------------------------
+
+TOP_BAR = 84  # design units: the time, the count and the pause button sit in it; the scope picture
+             # (make_textures.py) leaves it clear
+
+
+def hud_feedback(hud):
+    """The HUD's dark top bar, the hit marker, the countdown's last ten seconds, and the hint for a
+    trigger pulled with the scope down."""
+    names = ("TopBar", "ScopeHint")
+    hud["children"] = [c for c in hud["children"] if c["name"] not in names]
+    # A picture, not a panel: a panel on screen would free the pointer the hunt looks with.
+    hud["children"].insert(0, {"name": "TopBar", "components": [{"type": "Image", "fields": {
+        "rect": [0, 0, 1280, TOP_BAR], "texture": "HudBar"}}]})
+    caption = next(c for c in hud["children"] if c["name"] == "StagesCaption")
+    caption["components"][0]["fields"]["color"] = [1, 1, 1, 1]  # full white on the dark bar
+    hud["children"].append({"name": "ScopeHint", "components": [
+        {"type": "Label", "fields": {"text": "", "rect": [240, 610, 800, 48], "fontSize": 30, "align": "center",
+                                     "color": [0.98, 0.88, 0.55, 1]}},
+        {"type": "ScopeHint", "fields": {"hint": "Raise the scope to shoot: right mouse button", "seconds": 2}}]})
+    hud["components"] = [c for c in hud.get("components", []) if c["type"] != "HitMarker"] + [
+        {"type": "HitMarker", "fields": {"rect": [604, 364, 72, 72], "texture": "HitMarker",
+                                         "headTexture": "HitMarkerHead", "duration": 0.3}}]
+    time = next(c for c in hud["children"] if c["name"] == "Time")
+    time["components"] = [c for c in time["components"] if c["type"] != "CountdownAlarm"] + [
+        {"type": "CountdownAlarm", "fields": {"from": 10, "color": [1, 0.3, 0.22, 1], "swell": 1.3}}]
+

@@ -10,7 +10,7 @@ replaces what it wrote before and leaves everything else in the files as it is.
 import os
 import sys
 
-from hunt_feedback import add_animal_sounds
+from hunt_feedback import add_animal_sounds, add_fall, add_hit_reactions, hit_puff, hud_feedback
 from scene_json import load, write
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
@@ -171,7 +171,9 @@ def bullet_model():
 
 
 def shell_model():
-    return part("Model", "cylinder", (0.85, 0.65, 0.25), (0, 0, 0), (0.02, 0.06, 0.02), rotation=[90, 0, 0])
+    # Drawn with the rifle by the gun view, so a shell is never seen inside the scope picture.
+    return part("Model", "cylinder", (0.85, 0.65, 0.25), (0, 0, 0), (0.02, 0.06, 0.02), rotation=[90, 0, 0],
+                overlay=True)
 
 
 def muzzle_model():
@@ -331,6 +333,7 @@ def play_game():
     scene = load(path)
     objects = {o["name"]: o for o in scene["objects"]}
     layout_hud(objects["HUD"])
+    hud_feedback(objects["HUD"])
     for region in objects["Regions"]["children"]:
         if region["name"] in REGIONS:
             replace_child(region, region_look(region["name"], REGIONS[region["name"]]))
@@ -539,7 +542,11 @@ def templates():
             replace_child(t, build(s))
             if not variant:
                 add_animal_sounds(t, name)
+                add_hit_reactions(t, dead_model(s))
+            else:
+                add_fall(t)
             write(path, t)
+    write(os.path.join(folder, "HitPuff.json"), hit_puff())
     for name, build in [("GoodBullet", bullet_model), ("Shell", shell_model), ("Muzzle", muzzle_model)]:
         path = os.path.join(folder, name + ".json")
         t = load(path)
