@@ -79,6 +79,35 @@ TEST(Window, TheHuntShowsAHintAHitMarkerAndTheLastTenSeconds) {
   EXPECT_GT(run.shot("last-ten.png").count(540, 12, 200, 64, red), 150) << "the last ten seconds are not marked in red";
 }
 
+// The classic wolf hunt holds the pointer as its camera asks: the mouse turns the view and its left
+// button fires the kit's weapon; a pause (the game stopped) gives the pointer back.
+TEST(Window, TheClassicHuntTurnsWithTheMouseAndFiresWithItsButton) {
+  PLAY_OR_SKIP(run, "classic-mouse", R"(load 2
+wait 1.5
+print rotation Player
+mouse move 300 0
+frames 3
+print rotation Player
+print field Player/MainCamera/WeaponRoot/Weapon genericShooter.currentammo
+mouse down left
+wait 0.8
+mouse up left
+frames 2
+print field Player/MainCamera/WeaponRoot/Weapon genericShooter.currentammo
+)", "1280x800", "--build classic");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::smatch m;
+  std::vector<std::string> yaws, ammo;
+  std::string out = run.out;
+  for (std::regex r("rotation Player = \\([^,]+, ([^,]+),"); std::regex_search(out, m, r); out = m.suffix()) yaws.push_back(m[1]);
+  out = run.out;
+  for (std::regex r("currentammo = ([0-9]+)"); std::regex_search(out, m, r); out = m.suffix()) ammo.push_back(m[1]);
+  ASSERT_EQ(yaws.size(), 2u) << run.out;
+  ASSERT_EQ(ammo.size(), 2u) << run.out;
+  EXPECT_NE(yaws[0], yaws[1]) << "the mouse did not turn the classic hunt's view:\n" << run.out;
+  EXPECT_LT(std::stoi(ammo[1]), std::stoi(ammo[0])) << "the left mouse button did not fire:\n" << run.out;
+}
+
 TEST(Window, AnAnimalInFrontOfTheCameraChangesThePixelsWhereItStands) {
   PLAY_OR_SKIP(run, "animal", R"(set static GameMaster.LevelNo 1
 load PlayGame
