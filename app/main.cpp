@@ -1,15 +1,13 @@
 #include <iostream>
 
 #include "app/cli.h"
-#ifdef HUNT_HAVE_DESKTOP
-#include "desktop/play.h"
-#endif
+#include "app/window_executable.h"
 
+// Headless: `hunt play ...` becomes the window's own executable (desktop/play_main.cpp), and where
+// there is none the command line says the window is not part of this build.
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  hunt::runner::FrontEnds frontEnds;
-#ifdef HUNT_HAVE_DESKTOP
-  frontEnds.play = hunt::desktop::play;
-#endif
-  return hunt::runner::runCommandLine(args, std::cin, std::cout, frontEnds);
+  if (!args.empty() && args[0] == "play")
+    if (std::optional<int> failed = hunt::app::execWindowExecutable({args.begin() + 1, args.end()})) return *failed;
+  return hunt::runner::runCommandLine(args, std::cin, std::cout);
 }
