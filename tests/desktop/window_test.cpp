@@ -64,23 +64,36 @@ TEST(Window, PlaysLevelOneFromTheSplashToTheNextPanel) {
 // What a player sees of the hunt's feedback: the hint for a trigger pulled with the scope down, the
 // hit marker over the scope picture, and the last ten seconds of the countdown in red.
 TEST(Window, TheHuntShowsAHintAHitMarkerAndTheLastTenSeconds) {
+  // The trigger held, the view put back on an animal every frame; each frame's 2D list is printed
+  // (after a "scene" line) and its picture taken, so the frame in which a bullet struck is known.
+  constexpr int kFrames = 10;
   std::string script = "set static GameMaster.LevelNo 1\nload PlayGame\nwait 0.5\npress Fire1\nframes 2\n"
                        "release Fire1\nframes 1\nscreenshot hint.png\ntap Fire3\nwait 1.5\npress Fire1\n";
-  for (int i = 0; i < 6; ++i) script += "aim #Enemy\nframes 2\n";
-  script += "release Fire1\nframes 1\nscreenshot hit.png\n"
-            "set field @MasterChild MasterChild.Levelstime 9.6\nframes 2\nscreenshot last-ten.png\n";
+  for (int i = 0; i < kFrames; ++i)
+    script += "aim #Enemy\nframes 1\nprint scene\nprint draw\nscreenshot hit" + std::to_string(i) + ".png\n";
+  script += "release Fire1\nset field @MasterChild MasterChild.Levelstime 9.6\nframes 2\nscreenshot last-ten.png\n";
   PLAY_OR_SKIP(run, "feedback", script);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   auto gold = [](Rgb p) { return p.r > 220 && p.g > 190 && p.b < 170; };
   EXPECT_GT(run.shot("hint.png").count(240, 610, 800, 48, gold), 300) << "no hint for a trigger pulled with the scope down";
+  std::vector<std::string> frames;
+  for (size_t at = run.out.find("scene = PlayGame 2\n"); at != std::string::npos;) {
+    size_t next = run.out.find("scene = PlayGame 2\n", at + 1);
+    frames.push_back(run.out.substr(at, next == std::string::npos ? std::string::npos : next - at));
+    at = next;
+  }
+  ASSERT_EQ(frames.size(), static_cast<size_t>(kFrames)) << run.out;
+  int hitFrame = -1;
+  for (int i = 0; i < kFrames && hitFrame < 0; ++i)
+    if (frames[static_cast<size_t>(i)].find("texture HitMarker") != std::string::npos) hitFrame = i;
+  ASSERT_GE(hitFrame, 0) << "no bullet hit an animal in " << kFrames << " frames of aimed fire:\n" << run.out;
   auto marker = [](Rgb p) { return (p.r > 220 && p.g > 220 && p.b > 210) || (p.r > 220 && p.g < 110 && p.b < 90); };
-  EXPECT_GT(run.shot("hit.png").count(596, 356, 88, 88, marker), 20) << "no hit marker at the aim point after hits";
+  EXPECT_GT(run.shot("hit" + std::to_string(hitFrame) + ".png").count(596, 356, 88, 88, marker), 20)
+      << "the hit marker is in the frame's list but not on screen";
   auto red = [](Rgb p) { return p.r > 200 && p.g < 120 && p.b < 110; };
   EXPECT_GT(run.shot("last-ten.png").count(540, 12, 200, 64, red), 150) << "the last ten seconds are not marked in red";
 }
 
-// The classic wolf hunt holds the pointer as its camera asks: the mouse turns the view and its left
-// button fires the kit's weapon; a pause (the game stopped) gives the pointer back.
 TEST(Window, TheClassicHuntTurnsWithTheMouseAndFiresWithItsButton) {
   PLAY_OR_SKIP(run, "classic-mouse", R"(load 2
 wait 1.5
