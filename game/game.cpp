@@ -40,6 +40,7 @@
 #include "game/menu/cam_rotate.h"
 #include "game/menu/gun_store_manager.h"
 #include "game/menu/loading.h"
+#include "game/menu/options_screen.h"
 #include "game/menu/scene_link.h"
 #include "game/menu/switch_label.h"
 #include "game/menu/ui_manager.h"
@@ -94,6 +95,8 @@ void registerGameComponents(hunt::Registry& registry) {
   registry.add<LoadMenu>("LoadMenu");
   registry.add<SceneLink>("SceneLink");
   registry.add<SwitchLabel>("SwitchLabel");
+  registry.add<OptionsScreen>("OptionsScreen");
+  registry.add<OptionsButton>("OptionsButton");
   registry.add<MainManu>("MainManu");
   registry.add<LevelSelection_D>("LevelSelection_D");
   registry.add<GameMaster1>("GameMaster1");

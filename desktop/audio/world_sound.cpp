@@ -49,9 +49,9 @@ Placement placeSound(const Listener& listener, Vec3 where, float spatialBlend, f
   return {(1 - blend) + blend * loudness, blend * side};
 }
 
-VoiceParams WorldSound::mainParams(const AudioSource& s) const {
+VoiceParams WorldSound::mainParams(const AudioSource& s, float level) const {
   Placement p = placeSound(listener_, s.transform().position(), s.spatialBlend, s.minDistance, s.maxDistance);
-  return {s.mute ? 0.0f : std::max(0.0f, s.volume) * p.gain, s.pitch, s.loop, !s.isActiveAndEnabled(), p.pan};
+  return {s.mute ? 0.0f : std::max(0.0f, s.volume) * level * p.gain, s.pitch, s.loop, !s.isActiveAndEnabled(), p.pan};
 }
 
 void WorldSound::sync(WorldHost& world, const std::vector<AudioSource*>& sources, Mixer& mixer, ClipBank& clips) {
@@ -105,13 +105,13 @@ void WorldSound::syncSource(AudioSource& source, Mixer& mixer, ClipBank& clips) 
   if (source.isPlaying() && (fresh || source.playCount() != t.plays || source.clip.name != t.clip)) {
     mixer.stop(t.main);  // none yet for a fresh one (voice 0 is no voice)
     t.clip = source.clip.name;
-    t.main = mixer.start(clips.get(source.clip.name), mainParams(source), startOffset(source));
+    t.main = mixer.start(clips.get(source.clip.name), mainParams(source, levelOf(source)), startOffset(source));
   } else if (!source.isPlaying() && t.main) {
     mixer.stop(t.main);
     t.main = 0;
   }
   t.plays = source.playCount();
-  mixer.set(t.main, mainParams(source));
+  mixer.set(t.main, mainParams(source, levelOf(source)));
 
   std::erase_if(t.oneShots, [&](const OneShotVoice& o) { return !mixer.playing(o.voice); });
   if (!source.isActiveAndEnabled()) {
@@ -119,7 +119,7 @@ void WorldSound::syncSource(AudioSource& source, Mixer& mixer, ClipBank& clips) 
     for (const OneShotVoice& o : t.oneShots) mixer.stop(o.voice);
     t.oneShots.clear();
   }
-  VoiceParams shot = mainParams(source);
+  VoiceParams shot = mainParams(source, effectsLevel_);
   shot.loop = false;
   for (const OneShotVoice& o : t.oneShots) {
     VoiceParams p = shot;
@@ -138,8 +138,8 @@ void WorldSound::startOneShots(WorldHost& world, Mixer& mixer, ClipBank& clips) 
     float pitch = source ? source->pitch : s.pitch;
     Placement at = placeSound(listener_, source ? source->transform().position() : s.position, s.spatialBlend,
                               s.minDistance, s.maxDistance);
-    VoiceId voice = mixer.start(clips.get(s.clip.name),
-                                {std::max(0.0f, volume) * s.volumeScale * at.gain, pitch, false, false, at.pan});
+    VoiceId voice = mixer.start(clips.get(s.clip.name), {std::max(0.0f, volume) * s.volumeScale * effectsLevel_ * at.gain,
+                                                         pitch, false, false, at.pan});
     auto tracked = tracked_.find(source);
     if (voice && tracked != tracked_.end()) tracked->second.oneShots.push_back({voice, s.volumeScale});
   }
