@@ -79,6 +79,8 @@ class Runner {
  private:
   const CommandDef* findDef(const std::vector<std::string>& words, size_t& argsFrom) const;
   void stopOnQuitSignal();
+  // One frame, the window's or the fixed one; a frame that throws stops the run.
+  double runOneFrame();
 
   WorldHost& world_;
   std::ostream& out_;
