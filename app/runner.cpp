@@ -266,8 +266,15 @@ void addCoreCommands(Runner& runner) {
     if (!o) return;
     Button* button = o->getComponent<Button>();
     if (!button) return r.fail(c, "object " + o->path() + " has no Button");
-    if (!button->click()) r.world().diagnose("script line " + std::to_string(c.line) + ": " + o->path() +
-                                             " is not clickable; nothing ran");
+    auto refuse = [&](const char* why) {
+      r.world().diagnose("script line " + std::to_string(c.line) + ": " + o->path() + why + "; nothing ran");
+    };
+    // A player can press only what the last frame showed, where nothing lies over it.
+    const FrameView& view = frameViewOf(r.world()).current(r.world());
+    if (!button->isActiveAndEnabled() || !button->interactable) return refuse(" is not clickable");
+    if (!view.drawn(*button)) return refuse(" is not drawn");
+    if (!view.clickPoint(*button)) return refuse(" is covered");
+    button->click();
   });
 
   add({"call"}, "call PATH TYPE.OPERATION", 2,

@@ -100,7 +100,7 @@ class Session {
 
   void draw() {
     bool drawn = scene_.draw(world_, window_.width(), window_.height());
-    overlay_.draw(world_, input_, stats_, drawn);
+    overlay_.draw(world_, input_.statsOverlay() ? &stats_ : nullptr, drawn);
   }
 
   WorldHost& world_;
