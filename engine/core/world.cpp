@@ -483,6 +483,13 @@ SceneObject* World::instantiate(std::string_view templateName, Vec3 position, Qu
 }
 
 SceneObject* World::instantiate(const ObjectData& templ, Vec3 position, Quat rotation) {
+  auto refuse = [&] {
+    diagnoseOnce("object limit", "not creating \"" + shownValue(templ.name) + "\": the world already holds " +
+                                     std::to_string(objects_.size()) + " objects, and holds at most " +
+                                     std::to_string(objectLimit_));
+    return nullptr;
+  };
+  if (objects_.size() >= objectLimit_) return refuse();  // before building: a full world is asked often
   BuiltObjects built;
   std::string error;
   if (!buildObjects({templ}, "template " + templ.name, registry_, built, error, memory())) {
@@ -490,12 +497,7 @@ SceneObject* World::instantiate(const ObjectData& templ, Vec3 position, Quat rot
     return nullptr;
   }
   // A template that spawns itself would otherwise grow the world until memory runs out.
-  if (objects_.size() + built.objects.size() > objectLimit_) {
-    diagnoseOnce("object limit", "not creating \"" + shownValue(templ.name) + "\": the world already holds " +
-                                     std::to_string(objects_.size()) + " objects, and holds at most " +
-                                     std::to_string(objectLimit_));
-    return nullptr;
-  }
+  if (objects_.size() + built.objects.size() > objectLimit_) return refuse();
   SceneObject* root = built.roots.front();
   root->transform().setLocalPosition(position);
   root->transform().setLocalRotation(rotation);

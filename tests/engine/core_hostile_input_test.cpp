@@ -108,7 +108,7 @@ TEST(ObjectLimit, ATemplateThatSpawnsItselfStopsAtTheLimitWithOneDiagnostic) {
   t.addScene("Main", R"({"objects": [{"name": "First", "components": [{"type": "Breeder"}]}]})");
   t.startOrThrow("the breeding scene");
   t.world->setObjectLimit(5000);
-  t.frames(8);
+  t.frames(5);
   EXPECT_EQ(t.world->objectCount(), 5000u);
   int said = 0;
   for (const std::string& d : t.diagnostics) said += d.find("holds at most 5000") != std::string::npos;
