@@ -69,6 +69,11 @@ void recordOptions(OptionTable& t, std::optional<std::string>& record, bool& for
   t.flag("--force", "replay a recording of another build or data anyway", [&force] { force = true; });
 }
 
+// The top of a number option's range: a frame rate or a turn beyond them would run for ever or
+// overflow (a turn of 1e30 degrees a second never settled).
+constexpr int kMaxFps = 1000;
+constexpr int kMaxTurnRate = 100000;
+
 void scriptPositional(OptionTable& t, std::vector<std::string>& scripts) {
   t.positionals("script", "SCRIPT|-", "the script to play, - for standard input; without one the game starts and quits",
                 scripts, 1, "more than one script given");
@@ -88,9 +93,10 @@ CommandRun declareRun(OptionTable& t, const FrontEnds&) {
   });
   prefsOption(t, o->start.prefs);
   settingsOption(t, o->start.settings, "none: in memory");
-  t.value("--fps", "N", "frames per second of the fixed frame time (default 60)", [o](const std::string& v) -> OptionProblem {
+  t.value("--fps", "N", "frames per second of the fixed frame time, at most 1000 (default 60)", [o](const std::string& v) -> OptionProblem {
     std::optional<double> fps = parseNumber(v);
     if (!fps || !(*fps > 0)) return "--fps needs a positive number";
+    if (*fps > kMaxFps) return "--fps needs a positive number of at most " + std::to_string(kMaxFps) + ", not " + shownValue(v, 40);
     o->fps = *fps;
     return std::nullopt;
   });
@@ -175,14 +181,17 @@ CommandRun declareBot(OptionTable& t, const FrontEnds&) {
     o->chartFile = v;
     return std::nullopt;
   });
-  t.value("--fps", "N", "frames per second of the fixed frame time (default 60)", [o, bad](const std::string& v) -> OptionProblem {
+  t.value("--fps", "N", "frames per second of the fixed frame time, at most 1000 (default 60)", [o, bad](const std::string& v) -> OptionProblem {
     if (!parseWord(v, o->fps) || !(o->fps > 0) || !std::isfinite(o->fps)) return bad("--fps", v);
+    if (o->fps > kMaxFps) return bad("--fps", v) + " (at most " + std::to_string(kMaxFps) + ")";
     return std::nullopt;
   });
-  t.value("--turn-rate", "DEG_PER_S", "how fast the bot may turn (default 240)", [o, bad](const std::string& v) -> OptionProblem {
-    if (!parseWord(v, o->turnRate) || !(o->turnRate > 0) || !std::isfinite(o->turnRate)) return bad("--turn-rate", v);
-    return std::nullopt;
-  });
+  t.value("--turn-rate", "DEG_PER_S", "how fast the bot may turn, at most 100000 degrees a second (default 240)",
+          [o, bad](const std::string& v) -> OptionProblem {
+            if (!parseWord(v, o->turnRate) || !(o->turnRate > 0) || !std::isfinite(o->turnRate)) return bad("--turn-rate", v);
+            if (o->turnRate > kMaxTurnRate) return bad("--turn-rate", v) + " (at most " + std::to_string(kMaxTurnRate) + ")";
+            return std::nullopt;
+          });
   return [o](std::istream& in, std::ostream& out) { return bot::runBot(*o, in, out); };
 }
 

@@ -1,6 +1,9 @@
 #include "app/run_command.h"
 
+#include <cerrno>
 #include <cmath>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -10,6 +13,7 @@
 #include "app/cli.h"
 #include "app/recorder.h"
 #include "app/replay.h"
+#include "app/quit_signals.h"
 #include "app/runner.h"
 #include "app/startup.h"
 
@@ -28,6 +32,17 @@ int exitCodeOf(app::StartFailure failure) {
 }
 
 }  // namespace
+
+bool flushedOutput(std::ostream& out) {
+  errno = 0;
+  out.flush();
+  if (out) return true;
+  // A closed pipe is the reader's choice (`hunt run ... | head -1`); the signal says it all.
+  if (app::QuitSignals::received() != SIGPIPE)
+    writeDiagnosticToStderr(std::string("standard output could not be written") +
+                            (errno ? std::string(": ") + std::strerror(errno) : std::string()));
+  return false;
+}
 
 std::optional<std::string> readScript(const std::string& script, std::istream& in, std::string& text) {
   if (script.empty()) return std::nullopt;
@@ -101,13 +116,15 @@ int runHeadless(RunOptions options, std::istream& in, std::ostream& out) {
     return exitCodeOf(started.failure);
   }
   bool ok = runner->run();
-  out.flush();
   if (recorder && !recorder->save(*options.record, error)) {
     writeDiagnosticToStderr(error);
     ok = false;
   }
   recorder.reset();
   runner.reset();
+  const bool brokenData = started.session->world().brokenData().has_value();
+  if (!flushedOutput(out)) return kExitCommandFailed;
+  if (brokenData) return kExitBadData;
   return ok ? kExitOk : kExitCommandFailed;
 }
 

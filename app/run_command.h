@@ -29,6 +29,9 @@ void addScriptCommands(Runner& runner);
 // Checks the script against the finished world; the problem as "<script>:<line>: <message>", if any.
 std::optional<std::string> prepareScript(Runner& runner, const std::string& scriptName, const std::string& text);
 
+// Flushes `out`; false, with a diagnostic, when it could not be written (a full disk, a closed pipe).
+bool flushedOutput(std::ostream& out);
+
 // The subcommand, with its options read (app/cli.cpp). Returns the exit code (see cli.h).
 int runHeadless(RunOptions options, std::istream& in, std::ostream& out);
 

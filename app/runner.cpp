@@ -1,6 +1,7 @@
 #include "app/runner.h"
 
 #include <cmath>
+#include <stdexcept>
 
 #include "app/option_values.h"
 #include "app/quit_signals.h"
@@ -63,25 +64,26 @@ void Runner::stopOnQuitSignal() {
   if (app::QuitSignals::received()) world_.quit();
 }
 
-void Runner::frames(long count) {
-  for (long i = 0; i < count && (stopOnQuitSignal(), !world_.quitRequested()); ++i) {
-    ++frameNumber_;
-    if (runFrame_)
-      runFrame_(std::nullopt);
-    else
-      stepOwn(1.0 / fps_);
+double Runner::runOneFrame(std::optional<double> frameTime) {
+  ++frameNumber_;
+  try {
+    if (runFrame_) return runFrame_(frameTime);
+    const double seconds = frameTime.value_or(1.0 / fps_);
+    stepOwn(seconds);
+    return seconds;
+  } catch (const std::exception& e) {
+    stopped_ = true;
+    throw std::runtime_error(std::string("a frame broke off half-way (") + e.what() + "); the run stops");
   }
+}
+
+void Runner::frames(long count) {
+  for (long i = 0; i < count && (stopOnQuitSignal(), !world_.quitRequested()); ++i) runOneFrame(std::nullopt);
   if (world_.quitRequested()) stopped_ = true;
 }
 
 void Runner::timedFrames(double seconds, long count) {
-  for (long i = 0; i < count && (stopOnQuitSignal(), !world_.quitRequested()); ++i) {
-    ++frameNumber_;
-    if (runFrame_)
-      runFrame_(seconds);
-    else
-      stepOwn(seconds);
-  }
+  for (long i = 0; i < count && (stopOnQuitSignal(), !world_.quitRequested()); ++i) runOneFrame(seconds);
   if (world_.quitRequested()) stopped_ = true;
 }
 
@@ -91,10 +93,8 @@ void Runner::wait(double seconds) {
     frames(static_cast<long>(std::ceil(seconds * fps_ - 1e-6)));
     return;
   }
-  for (double passed = 0; passed < seconds && (stopOnQuitSignal(), !world_.quitRequested());) {
-    ++frameNumber_;
-    passed += runFrame_(std::nullopt);
-  }
+  for (double passed = 0; passed < seconds && (stopOnQuitSignal(), !world_.quitRequested());)
+    passed += runOneFrame(std::nullopt);
   if (world_.quitRequested()) stopped_ = true;
 }
 
@@ -123,7 +123,11 @@ SceneObject* Runner::resolve(const Command& c, const std::string& path) {
 void Runner::print(const Command& c, const std::string& value) {
   std::string label;
   for (size_t i = 1; i < c.words.size(); ++i) label += (i > 1 ? " " : "") + c.words[i];
-  out_ << label << " = " << value << '\n';
+  // One line whatever the value holds: a line break reads \n (a label's text, a field).
+  std::string line = label + " = " + value;
+  for (size_t at = line.find_first_of("\r\n"); at != std::string::npos; at = line.find_first_of("\r\n", at + 2))
+    line.replace(at, 1, line[at] == '\n' ? "\\n" : "\\r");
+  out_ << line << '\n';
 }
 
 void Runner::fail(const Command& c, const std::string& message) {

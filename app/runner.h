@@ -97,6 +97,9 @@ class Runner {
   }
   const CommandDef* findDef(const std::vector<std::string>& words, size_t& argsFrom) const;
   void stopOnQuitSignal();
+  // One frame, the window's or the runner's own (of the given time, else 1/fps); a frame that throws
+  // stops the run.
+  double runOneFrame(std::optional<double> frameTime);
 
   WorldHost& world_;
   std::ostream& out_;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "desktop/gl.h"
+#include "engine/core/assets.h"
 #include "engine/diagnostics.h"
 
 namespace hunt::desktop {
@@ -52,15 +53,24 @@ const Texture& TextureCache::get(const std::string& name) {
   if (auto it = loaded_.find(name); it != loaded_.end()) return it->second;
   std::filesystem::path file = folder_ / (name + ".png");
   int w = 0, h = 0, channels = 0;
-  unsigned char* rgba = name.empty() ? nullptr : stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+  // Read as the data files are (a regular file of at most 16 MiB): a pipe or a device here would hang
+  // the window or fill its memory.
+  std::string problem;
+  std::optional<std::string> bytes = name.empty() ? std::nullopt : readDataFile(file, problem);
+  unsigned char* rgba = bytes ? stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes->data()),
+                                                      static_cast<int>(bytes->size()), &w, &h, &channels, 4)
+                              : nullptr;
   Texture t;
   if (rgba) {
     t = {upload(rgba, w, h), w, h, false};
     stbi_image_free(rgba);
   } else {
-    if (!name.empty() && std::filesystem::exists(file))
-      writeDiagnosticToStderr("texture \"" + name + "\" (" + file.string() + "): not a readable PNG: " +
+    if (bytes)
+      writeDiagnosticToStderr("texture \"" + shownValue(name) + "\" (" + file.string() + "): not a readable PNG: " +
                               stbi_failure_reason() + "; drawn as a placeholder");
+    else if (!name.empty() && problem != "does not exist")
+      writeDiagnosticToStderr("texture \"" + shownValue(name) + "\" (" + file.string() + ") " + problem +
+                              "; drawn as a placeholder");
     t = placeholder();
   }
   return loaded_.emplace(name, t).first->second;

@@ -48,10 +48,15 @@ void AudioSource::onStart() {
 
 void AudioSource::onEngineFrame() {
   if (!playing_) return;
-  time_ += static_cast<float>(world().time().deltaTime * pitch);
-  if (time_ < clip.length) return;
-  if (loop)
-    time_ -= clip.length * static_cast<float>(static_cast<int>(time_ / clip.length));
+  // In double and wrapped with fmod: a huge pitch or time scale neither overflows nor loops for long.
+  double played = static_cast<double>(time_) + world().time().deltaTime * static_cast<double>(pitch);
+  if (!std::isfinite(played)) played = 0;
+  if (played < clip.length) {
+    time_ = static_cast<float>(std::max(played, -3e38));
+    return;
+  }
+  if (loop && clip.length > 0)
+    time_ = static_cast<float>(std::fmod(played, static_cast<double>(clip.length)));
   else
     stop();
 }

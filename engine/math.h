@@ -17,6 +17,14 @@ inline constexpr float kRadToDeg = 180.0f / kPi;
 
 template <class T>
 constexpr T clamp(T v, T lo, T hi) { return v < lo ? lo : (v > hi ? hi : v); }
+// A number's whole part as an int, clamped to the int range, and 0 for NaN: data, scripts and sums
+// may hold any number, and a conversion out of range would be undefined.
+constexpr int saturatingInt(double v) {
+  if (!(v == v)) return 0;
+  if (v >= 2147483647.0) return 2147483647;
+  if (v <= -2147483648.0) return -2147483647 - 1;
+  return static_cast<int>(v);
+}
 inline float clamp01(float v) { return clamp(v, 0.0f, 1.0f); }
 inline float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
 inline float lerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }

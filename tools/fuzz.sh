@@ -46,6 +46,9 @@ PY
 declare -A seeds=([loaders]="build-fuzz/seeds/loaders" [prefs]="" [prefs-large]="build-fuzz/seeds/prefs-large"
                   [script]="assets/scripts")
 declare -A maxLen=([loaders]=32768 [prefs]=32768 [prefs-large]=$((16 << 20)) [script]=32768)
+# A 16 MiB file of a million keys takes tens of seconds under the sanitizers (read, merged, saved and
+# read again); slow, not stuck.
+declare -A timeout=([loaders]=30 [prefs]=30 [prefs-large]=300 [script]=30)
 mkdir -p build-fuzz/crashes
 failed=0
 for run in loaders prefs prefs-large script; do
@@ -53,7 +56,7 @@ for run in loaders prefs prefs-large script; do
   mkdir -p "build-fuzz/corpus/$run"
   echo "fuzz_$target ($run, inputs up to ${maxLen[$run]} bytes): $seconds s" >&2
   # shellcheck disable=SC2086  # the seed folders are meant to split
-  if ! build-fuzz/fuzz/fuzz_$target -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 -max_len="${maxLen[$run]}" \
+  if ! build-fuzz/fuzz/fuzz_$target -max_total_time="$seconds" -timeout="${timeout[$run]}" -rss_limit_mb=4096 -max_len="${maxLen[$run]}" \
        -print_final_stats=1 -artifact_prefix="build-fuzz/crashes/$run-" \
        "build-fuzz/corpus/$run" "fuzz/corpus/$target" ${seeds[$run]} \
        2> >(tee "build-fuzz/$run.log" | grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|==[0-9]+==ERROR|SUMMARY)' >&2); then

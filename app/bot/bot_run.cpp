@@ -2,7 +2,10 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <optional>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -11,6 +14,7 @@
 #include "app/bot/report.h"
 #include "app/cli.h"
 #include "app/option_values.h"
+#include "app/run_command.h"
 #include "app/quit_signals.h"
 #include "app/startup.h"
 
@@ -18,10 +22,16 @@ namespace hunt::bot {
 
 namespace {
 
-bool writeFile(const std::string& path, const std::string& text) {
+// The reason the file could not be written, or nothing. Closed before the answer, so a full disk
+// that only shows when the last bytes go out is seen.
+std::optional<std::string> writeFile(const std::string& path, const std::string& text) {
+  errno = 0;
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  if (!file) return errno ? std::strerror(errno) : "cannot be opened";
   file << text;
-  return static_cast<bool>(file);
+  file.close();
+  if (!file) return errno ? std::strerror(errno) : "cannot be written";
+  return std::nullopt;
 }
 
 // A terminal gets a live bar; a pipe or a file gets one plain line per finished level.
@@ -72,7 +82,7 @@ int playCampaign(WorldHost& world, const BotOptions& options, std::ostream& out)
     campaign.think(dt);
     world.step(dt);
     simulated += dt;
-    if (world.lastLoadError()) break;  // broken data: no level after it can be reached
+    if (world.lastLoadError() || world.brokenData()) break;  // broken data: no level after it can be reached
     progress.frame(campaign);
     for (; reported < campaign.results().size(); ++reported) progress.levelDone(campaign.results()[reported]);
   }
@@ -82,15 +92,23 @@ int playCampaign(WorldHost& world, const BotOptions& options, std::ostream& out)
   report.simulatedSeconds = simulated;
   report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   if (campaign.problem()) report.problem = *campaign.problem();
-  const bool brokenData = world.lastLoadError().has_value();
-  if (brokenData) report.problem = "a scene did not load: " + *world.lastLoadError();
+  const bool brokenData = world.lastLoadError() || world.brokenData();
+  if (world.lastLoadError()) report.problem = "a scene did not load: " + *world.lastLoadError();
+  else if (world.brokenData()) report.problem = *world.brokenData();
   writeTable(out, report);
-  if (options.reportFile && !writeFile(*options.reportFile, toJson(report)))
-    writeDiagnosticToStderr("the report " + *options.reportFile + " cannot be written");
-  if (options.chartFile && !writeFile(*options.chartFile, toSvg(report)))
-    writeDiagnosticToStderr("the chart " + *options.chartFile + " cannot be written");
+  bool written = runner::flushedOutput(out);
+  auto save = [&written](const char* what, const std::optional<std::string>& file, const std::string& text) {
+    if (!file) return;
+    if (auto problem = writeFile(*file, text)) {
+      writeDiagnosticToStderr(std::string("the ") + what + " " + shownValue(*file) + " cannot be written: " + *problem);
+      written = false;
+    }
+  };
+  save("report", options.reportFile, toJson(report));
+  save("chart", options.chartFile, toSvg(report));
   const int asked = options.lastLevel - options.firstLevel + 1;
   if (brokenData) return runner::kExitBadData;
+  if (!written) return runner::kExitCommandFailed;
   return report.won() == asked ? 0 : 1;
 }
 

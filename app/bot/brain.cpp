@@ -11,10 +11,10 @@ constexpr float kSearchTurnShare = 0.5f;  // a search sweep turns at half the to
 constexpr double kScopeDownAfter = 1.5;   // seconds without a target before the scope comes down
 constexpr float kTurnGain = 0.6f;          // share of the error taken out per frame: no overshoot
 
+// Into [-180, 180] in one step, whatever the size of the angle.
 float wrapDegrees(float d) {
-  while (d > 180) d -= 360;
-  while (d < -180) d += 360;
-  return d;
+  if (!std::isfinite(d)) return 0;
+  return std::remainder(d, 360.0f);
 }
 
 }  // namespace

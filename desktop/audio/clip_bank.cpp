@@ -1,5 +1,8 @@
 #include "desktop/audio/clip_bank.h"
 
+#include "engine/core/assets.h"
+#include "engine/diagnostics.h"
+
 #include <fstream>
 #include <iterator>
 
@@ -100,12 +103,16 @@ std::shared_ptr<const ClipSamples> ClipBank::load(const std::string& name) {
     return nullptr;
   }
   std::filesystem::path file = folder_ / (name + ".wav");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    diagnostics_("sound file " + file.string() + " is missing; clip \"" + name + "\" plays as silence");
+  // Read as the data files are (a regular file of at most 16 MiB): a pipe or /dev/zero here would hang
+  // the window or fill its memory.
+  std::string problem;
+  std::optional<std::string> text = readDataFile(file, problem);
+  if (!text) {
+    diagnostics_("sound file " + file.string() + " " + (problem == "does not exist" ? "is missing" : problem) +
+                 "; clip \"" + shownValue(name) + "\" plays as silence");
     return nullptr;
   }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::uint8_t> bytes(text->begin(), text->end());
   std::string error;
   std::optional<ClipSamples> clip = decodeWav(bytes, error);
   if (!clip) {

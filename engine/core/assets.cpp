@@ -20,38 +20,6 @@ namespace fs = std::filesystem;
 
 std::string osError(int error) { return std::error_code(error, std::system_category()).message(); }
 
-// Reads a data file: a regular file (after links), at most kMaxDataFileBytes. `problem` says why not,
-// in words that never quote the file.
-std::optional<std::string> readDataFile(const fs::path& path, std::string& problem) {
-  std::error_code error;
-  auto status = fs::status(path, error);
-  if (error || !fs::exists(status)) {
-    problem = error && error.value() != ENOENT ? "cannot be read (" + error.message() + ")" : "does not exist";
-    return std::nullopt;
-  }
-  if (!fs::is_regular_file(status)) {
-    problem = "is not a regular file";
-    return std::nullopt;
-  }
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    problem = "cannot be read (" + osError(errno) + ")";
-    return std::nullopt;
-  }
-  std::string text;
-  const std::optional<int> failed = readUpTo(fd, kMaxDataFileBytes, text);
-  ::close(fd);
-  if (failed) {
-    problem = "cannot be read (" + osError(*failed) + ")";
-    return std::nullopt;
-  }
-  if (text.size() > kMaxDataFileBytes) {
-    problem = "is larger than " + std::to_string(kMaxDataFileBytes >> 20) + " MiB";
-    return std::nullopt;
-  }
-  return text;
-}
-
 // Whether `path`, with every link followed, is still below `root`: a link inside the folder must
 // not lead a scene out of it.
 bool staysBelow(const fs::path& root, const fs::path& path) {
@@ -77,6 +45,39 @@ void say(std::string* problem, std::string text) {
 
 }  // namespace
 
+// Reads a data file: a regular file (after links), at most kMaxDataFileBytes. `problem` says why not,
+// in words that never quote the file.
+std::optional<std::string> readDataFile(const std::filesystem::path& path, std::string& problem) {
+  std::error_code error;
+  auto status = std::filesystem::status(path, error);
+  if (error || !std::filesystem::exists(status)) {
+    problem = error && error.value() != ENOENT ? "cannot be read (" + error.message() + ")" : "does not exist";
+    return std::nullopt;
+  }
+  if (!std::filesystem::is_regular_file(status)) {
+    problem = "is not a regular file";
+    return std::nullopt;
+  }
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    problem = "cannot be read (" + osError(errno) + ")";
+    return std::nullopt;
+  }
+  std::string text;
+  const std::optional<int> failed = readUpTo(fd, kMaxDataFileBytes, text);
+  ::close(fd);
+  if (failed) {
+    problem = "cannot be read (" + osError(*failed) + ")";
+    return std::nullopt;
+  }
+  if (text.size() > kMaxDataFileBytes) {
+    problem = "is larger than " + std::to_string(kMaxDataFileBytes >> 20) + " MiB";
+    return std::nullopt;
+  }
+  return text;
+}
+
+
 bool isPlainName(std::string_view name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
          name.find('\\') == std::string_view::npos && name.find('\0') == std::string_view::npos;
@@ -93,8 +94,10 @@ bool isWebAddressBase(std::string_view address) {
   }
   if (rest.empty() || rest[0] == '/') return false;  // a host comes first
   for (char c : address)
-    if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
-  return true;
+    if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f || c == '\\') return false;
+  // "https://play.google.com@evil.example" is a user name and the host evil.example.
+  std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+  return authority.find('@') == std::string_view::npos;
 }
 
 bool isInsideBuildFolder(std::string_view file) {
@@ -123,6 +126,10 @@ std::optional<AssetText> DirectoryAssets::sceneText(const SceneEntry& scene, std
 std::optional<AssetText> DirectoryAssets::templateText(std::string_view name, std::string* problem) const {
   if (!isPlainName(name)) return std::nullopt;
   fs::path path = root_ / "templates" / (std::string(name) + ".json");
+  if (fs::exists(fs::symlink_status(path)) && !staysBelow(root_, path)) {
+    say(problem, path.string() + " is outside the build's folder");
+    return std::nullopt;
+  }
   std::string why;
   auto text = readDataFile(path, why);
   if (!text) {
@@ -165,7 +172,8 @@ std::optional<BuildSettings> parseBuildSettings(const AssetText& file, std::stri
   }
   // Store links open in a browser: only web addresses, never javascript: or file:.
   if (!isWebAddressBase(build.storeBase))
-    return fail("field storeBase: expected a web address starting with https:// or http://");
+    return fail("field storeBase: expected a web address starting with https:// or http://, a host without user "
+                "information (no @) and no spaces or backslashes");
   if (!j.contains("scenes") || !j["scenes"].is_array() || j["scenes"].empty())
     return fail("field scenes: expected a list of {\"name\", \"file\"} in build order");
   for (size_t i = 0; i < j["scenes"].size(); ++i) {

@@ -77,6 +77,10 @@ class MemoryAssets : public Assets {
 // control characters. Store links are this base with a path and query after it.
 bool isWebAddressBase(std::string_view address);
 
+// Reads a data file: a regular file (after links; never a pipe or a device), at most
+// kMaxDataFileBytes. `problem` says why not, in words that never quote the file.
+std::optional<std::string> readDataFile(const std::filesystem::path& path, std::string& problem);
+
 // Whether a build file may name this scene file: a relative path that stays inside the build
 // file's folder (no "..", not absolute, no empty name).
 bool isInsideBuildFolder(std::string_view file);

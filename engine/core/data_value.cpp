@@ -5,6 +5,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/diagnostics.h"
 #include "engine/core/field_codec.h"
 #include "engine/core/json_reader.h"
 #include "engine/core/json_value.h"
@@ -126,7 +127,7 @@ bool resolvePath(const DataValue& v, const RefResolver& r, SceneObject*& out, st
   if (path->empty()) return out = nullptr, true;
   out = r.resolveObject(*path);
   if (!out) {
-    error = "no object at path \"" + *path + "\"";
+    error = "no object at path \"" + shownValue(*path) + "\"";
     return false;
   }
   return true;

@@ -5,6 +5,7 @@
 #include <set>
 #include <nlohmann/json.hpp>
 
+#include "engine/diagnostics.h"
 #include "engine/core/json_reader.h"
 #include "engine/core/json_value.h"
 #include "engine/core/reflection.h"
@@ -27,7 +28,7 @@ struct ParseContext {
   std::string& error;
 
   bool fail(const std::string& objectPath, const std::string& message) {
-    error = file.origin + ": object " + (objectPath.empty() ? "(unnamed)" : objectPath) + ": " + message;
+    error = file.origin + ": object " + (objectPath.empty() ? "(unnamed)" : shownValue(objectPath)) + ": " + message;
     return false;
   }
 };
@@ -65,10 +66,10 @@ bool parseComponent(ParseContext& ctx, const json& j, const std::string& path, C
     return ctx.fail(path, "component: expected {\"type\": name, \"fields\": {...}}");
   std::string typeName = j["type"].get<std::string>();
   out.type = ctx.registry.find(typeName);
-  if (!out.type) return ctx.fail(path, "component type " + typeName + " is not known");
+  if (!out.type) return ctx.fail(path, "component type " + shownValue(typeName) + " is not known");
   for (const auto& [key, value] : j.items())
     if (key != "type" && key != "fields" && key != "enabled")
-      return ctx.fail(path, "component " + typeName + ": unknown key " + key);
+      return ctx.fail(path, "component " + shownValue(typeName) + ": unknown key " + shownValue(key));
   if (j.contains("enabled")) {
     if (!j["enabled"].is_boolean()) return ctx.fail(path, "component " + typeName + ": enabled must be true or false");
     out.enabled = j["enabled"].get<bool>();
@@ -77,7 +78,7 @@ bool parseComponent(ParseContext& ctx, const json& j, const std::string& path, C
   if (!j["fields"].is_object()) return ctx.fail(path, "component " + typeName + ": fields must be an object");
   for (const auto& [key, value] : j["fields"].items()) {
     if (!out.type->field(key))
-      return ctx.fail(path, "field " + typeName + "." + key + ": " + typeName + " has no such field");
+      return ctx.fail(path, "field " + typeName + "." + shownValue(key) + ": " + typeName + " has no such field");
     if (jsonDepth(value) > kMaxValueDepth)
       return ctx.fail(path, "field " + typeName + "." + key + ": the value is nested more than " +
                                 std::to_string(kMaxValueDepth) + " deep");
@@ -99,7 +100,7 @@ bool parseObject(ParseContext& ctx, const json& j, const std::string& parentPath
   static const std::set<std::string> known = {"name",     "tag",   "layer",      "active",  "position",
                                               "rotation", "scale", "components", "children"};
   for (const auto& [key, value] : j.items())
-    if (!known.contains(key)) return ctx.fail(path, "unknown key " + key);
+    if (!known.contains(key)) return ctx.fail(path, "unknown key " + shownValue(key));
   if (j.contains("tag")) {
     if (!j["tag"].is_string()) return ctx.fail(path, "field tag: expected text");
     out.tag = j["tag"].get<std::string>();
@@ -250,7 +251,7 @@ bool parseSceneData(const AssetText& file, const Registry& registry, std::vector
   }
   for (const auto& [key, value] : j.items())
     if (key != "objects") {
-      error = file.origin + ": unknown key " + key;
+      error = file.origin + ": unknown key " + shownValue(key);
       return false;
     }
   roots.clear();

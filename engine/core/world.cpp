@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <unordered_set>
 
 namespace hunt {
 
@@ -186,7 +187,7 @@ void World::setTimeScale(double scale) { time_.timeScale = std::max(0.0, scale);
 std::optional<int> World::checkedSceneIndex(std::string_view name) const {
   for (size_t i = 0; i < build_.scenes.size(); ++i)
     if (build_.scenes[i].name == name) return static_cast<int>(i);
-  diagnose("no scene named \"" + std::string(name) + "\" in build " + build_.origin);
+  diagnose("no scene named \"" + shownValue(name) + "\" in build " + build_.origin);
   return std::nullopt;
 }
 
@@ -242,6 +243,9 @@ bool World::replaceScene(int buildIndex) {
   std::string error;
   BuiltObjects built;
   if (!sceneData_.build(*assets_, entry, registry_, built, error, memory())) return fail(error);
+  if (built.objects.size() > objectLimit_)
+    return fail("scene \"" + shownValue(entry.name) + "\" has " + std::to_string(built.objects.size()) +
+                " objects, more than the " + std::to_string(objectLimit_) + " a world holds");
 
   for (SceneObject* root : this->roots())
     if (!root->keptAlive_) destroyNow(*root);
@@ -373,14 +377,16 @@ void World::destroyNow(SceneObject& object) {
 // onDestroy for the whole tree first, while every part of it is still reachable, then mark it gone.
 // An onDestroy may add components or even children to the dying tree; they go with it, so the walk
 // runs until it finds nothing new.
+// Linear in the tree's size: membership is a set, not a search of the growing list.
 void World::destroyTree(SceneObject& object) {
   std::vector<SceneObject*> tree{&object};
-  std::set<const Component*> told;
+  std::unordered_set<const SceneObject*> inTree{&object};
+  std::unordered_set<const Component*> told;
   for (bool grew = true; grew;) {
     grew = false;
     for (size_t i = 0; i < tree.size(); ++i)
       for (SceneObject* c : tree[i]->children_)
-        if (std::find(tree.begin(), tree.end(), c) == tree.end()) tree.push_back(c);
+        if (inTree.insert(c).second) tree.push_back(c);
     for (size_t t = 0; t < tree.size(); ++t) {
       SceneObject* o = tree[t];
       for (size_t i = 0; i < o->components_.size(); ++i) {
@@ -461,7 +467,7 @@ const ObjectData* World::loadTemplate(std::string_view name) {
   };
   std::string problem;
   auto text = assets_->templateText(name, &problem);
-  if (!text) return fail(problem.empty() ? "no template named \"" + std::string(name) + "\"" : "template \"" + std::string(name) + "\": " + problem);
+  if (!text) return fail(problem.empty() ? "no template named \"" + shownValue(name) + "\"" : "template \"" + shownValue(name) + "\": " + problem);
   auto data = std::make_unique<ObjectData>();
   std::string error;
   if (!parseTemplateData(*text, registry_, *data, error)) return fail(error);
@@ -477,12 +483,21 @@ SceneObject* World::instantiate(std::string_view templateName, Vec3 position, Qu
 }
 
 SceneObject* World::instantiate(const ObjectData& templ, Vec3 position, Quat rotation) {
+  auto refuse = [&] {
+    diagnoseOnce("object limit", "not creating \"" + shownValue(templ.name) + "\": the world already holds " +
+                                     std::to_string(objects_.size()) + " objects, and holds at most " +
+                                     std::to_string(objectLimit_));
+    return nullptr;
+  };
+  if (objects_.size() >= objectLimit_) return refuse();  // before building: a full world is asked often
   BuiltObjects built;
   std::string error;
   if (!buildObjects({templ}, "template " + templ.name, registry_, built, error, memory())) {
     diagnose(error);
     return nullptr;
   }
+  // A template that spawns itself would otherwise grow the world until memory runs out.
+  if (objects_.size() + built.objects.size() > objectLimit_) return refuse();
   SceneObject* root = built.roots.front();
   root->transform().setLocalPosition(position);
   root->transform().setLocalRotation(rotation);

@@ -136,6 +136,11 @@ class World {
   const ObjectData* loadTemplate(std::string_view name);
   SceneObject* instantiate(std::string_view templateName, Vec3 position, Quat rotation);
   SceneObject* instantiate(const ObjectData& templ, Vec3 position, Quat rotation);
+  // The most objects a world holds: instantiation past it fails with one diagnostic, and a scene
+  // with more does not load. Far above any shipped scene (a few thousand objects).
+  static constexpr size_t kMaxObjects = 1'500'000;
+  void setObjectLimit(size_t limit) { objectLimit_ = limit; }  // for tests
+  size_t objectCount() const { return objects_.size(); }
 
   // --- Services --------------------------------------------------------------------------------
   const Registry& registry() const { return registry_; }
@@ -152,6 +157,13 @@ class World {
   void openUrl(std::string_view url);
   // Asks the application to quit; the host ends the run after this frame.
   void quit() { quitRequested_ = true; }
+  // Broken data met while the game runs (a level whose animals could not be made): said once, and
+  // kept so that a headless run ends with the bad-data exit code.
+  void reportBrokenData(std::string message) {
+    diagnoseOnce(message, message);
+    if (!brokenData_) brokenData_ = std::move(message);
+  }
+  const std::optional<std::string>& brokenData() const { return brokenData_; }
   // The engine system of that kind (the physics world, the ad networks), or nullptr. Components ask
   // every frame, so the answer is kept per kind until a system is added.
   template <class S>
@@ -268,6 +280,8 @@ class World {
   int sceneIndex_ = -1;
   std::optional<int> requestedScene_;
   std::optional<std::string> lastLoadError_;
+  size_t objectLimit_ = kMaxObjects;
+  std::optional<std::string> brokenData_;
 
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   // What system<S>() found for each kind S asked for; the void* is the S* itself.

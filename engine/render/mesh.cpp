@@ -146,18 +146,20 @@ MeshData plane(int segments) {
 }
 
 // Smooth value noise on a lattice, in [0, 1].
-float hash(int x, int z, std::uint32_t seed) {
-  std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(z) * 668265263u + seed * 2246822519u;
+float hash(std::uint32_t x, std::uint32_t z, std::uint32_t seed) {
+  std::uint32_t h = x * 374761393u + z * 668265263u + seed * 2246822519u;
   h = (h ^ (h >> 13)) * 1274126177u;
   return static_cast<float>((h ^ (h >> 16)) & 0xffffff) / static_cast<float>(0xffffff);
 }
 
 float valueNoise(float x, float z, std::uint32_t seed) {
-  int ix = static_cast<int>(std::floor(x)), iz = static_cast<int>(std::floor(z));
-  float fx = x - static_cast<float>(ix), fz = z - static_cast<float>(iz);
+  // Lattice cells far out (a ground of 1e30 m) clamp to the int range; the cells wrap in 32 bits.
+  int cellX = saturatingInt(std::floor(x)), cellZ = saturatingInt(std::floor(z));
+  std::uint32_t ix = static_cast<std::uint32_t>(cellX), iz = static_cast<std::uint32_t>(cellZ);
+  float fx = clamp01(x - static_cast<float>(cellX)), fz = clamp01(z - static_cast<float>(cellZ));
   fx = fx * fx * (3 - 2 * fx);
   fz = fz * fz * (3 - 2 * fz);
-  float a = hash(ix, iz, seed), b = hash(ix + 1, iz, seed), c = hash(ix, iz + 1, seed), d = hash(ix + 1, iz + 1, seed);
+  float a = hash(ix, iz, seed), b = hash(ix + 1u, iz, seed), c = hash(ix, iz + 1u, seed), d = hash(ix + 1u, iz + 1u, seed);
   return (a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * fz;
 }
 

@@ -11,6 +11,7 @@
 #include "game/progress/levels.h"
 #include "game/progress/pref_keys.h"
 #include "game/common/scene_names.h"
+#include "game/hunt/spawaner.h"
 
 namespace game {
 
@@ -92,8 +93,10 @@ void MasterChild::switchPanels(std::span<const PanelSwitch> panels) {
 namespace {
 // The minutes and seconds a countdown shows.
 std::pair<int, int> shownTime(float seconds) {
-  int minutes = static_cast<int>(std::floor(seconds / 60.0f));
-  int secs = static_cast<int>(std::floor(seconds - static_cast<float>(minutes) * 60.0f));
+  // Clamped: a countdown set from a script or data may hold any number.
+  int minutes = hunt::saturatingInt(std::floor(static_cast<double>(seconds) / 60.0));
+  int secs = hunt::saturatingInt(std::floor(static_cast<double>(seconds) - static_cast<double>(minutes) * 60.0));
+  secs = std::clamp(secs, 0, 59);
   return {minutes, secs};
 }
 
@@ -204,11 +207,17 @@ void MasterChild::updateLabels() {
   }
 }
 
+// Whether the spawner could not make some of the level's animals (it has said why).
+bool MasterChild::animalsMissing() const {
+  const Spawaner* spawner = world().findComponent<Spawaner>();
+  return spawner && spawner->animalsNotCreated() > 0;
+}
+
 // Repeats every pass once decided: the countdown stands still, so the same outcome is found again.
 void MasterChild::decideEnd() {
   if (Levelstime < 0) {
     isGameOver = true;
-  } else if (Levelstime > 0 && RemianedStages <= 0) {
+  } else if (Levelstime > 0 && RemianedStages <= 0 && !animalsMissing()) {
     isCompleted = true;
     int level = GameMaster::statics(world()).LevelNo;
     // The last level of the catalogue has no next level to unlock.

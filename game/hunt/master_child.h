@@ -77,6 +77,7 @@ class MasterChild : public hunt::Component {
   void switchPanels(std::span<const PanelSwitch> panels);
   void updateLabels();
   void decideEnd();
+  bool animalsMissing() const;
   // "True" unmutes, "False" mutes, anything else leaves the music alone.
   void applyPlayRule();
   // Pause and end states: muted whenever the switch holds either value.

@@ -59,17 +59,22 @@ void Spawaner::spawnRegion(Region region, int& level, hunt::TemplateHandle& stag
   const Spawn spawn = *found;
   stage = {spawn.templateName, world().loadTemplate(spawn.templateName)};
   level = 100;
-  if (!stage) return;
-  for (int k = 0; k < spawn.count; ++k) {
+  int missing = stage ? 0 : spawn.count;
+  for (int k = 0; stage && k < spawn.count; ++k) {
     const bool listed = k < static_cast<int>(points.size());
     hunt::SceneObject* point = listed ? points[k].get() : nullptr;
     if (!point) {
       // Only a point found at start and gone since is news here.
       if (listed && points[k].wasSet()) reportMissing("spawn point " + std::to_string(k + 1));
-      continue;
+      continue;  // the scene's fault, said once; the animals that stand elsewhere still make a level
     }
-    world().instantiate(*stage.data, point->transform().position(), point->transform().rotation());
+    if (!world().instantiate(*stage.data, point->transform().position(), point->transform().rotation())) ++missing;
   }
+  if (missing == 0) return;
+  notCreated_ += missing;
+  world().reportBrokenData("level " + std::to_string(GameMaster::statics(world()).LevelNo) + " cannot be won: " +
+                           std::to_string(missing) + " of its " + std::to_string(spawn.count) + " animals (\"" +
+                           hunt::shownValue(spawn.templateName) + "\") could not be created");
 }
 
 }  // namespace game

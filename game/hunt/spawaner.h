@@ -28,9 +28,13 @@ class Spawaner : public hunt::Component {
 
   void onStart() override;
   void onFrame() override;
+  // Animals of this level that could not be made (a broken or missing template, the world's object
+  // limit): while any are missing, the level cannot count as won.
+  int animalsNotCreated() const { return notCreated_; }
   static void reflect(hunt::TypeBuilder<Spawaner>& t);
 
  private:
+  int notCreated_ = 0;
   void spawnRegion(Region region, int& level, hunt::TemplateHandle& stage,
                    const std::vector<hunt::Ref<hunt::SceneObject>>& points);
 };

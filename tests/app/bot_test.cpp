@@ -134,5 +134,15 @@ TEST_F(BotTest, StopsWithExitThreeWhenALaterSceneDoesNotLoad) {
   EXPECT_NE(r["problem"].get<std::string>().find("PlayGame.json"), std::string::npos) << r.dump();
 }
 
+// A report or chart that cannot be written is a failed run, whatever the levels did.
+TEST_F(BotTest, AReportOrChartThatCannotBeWrittenFailsTheRun) {
+  for (std::vector<std::string> where : std::vector<std::vector<std::string>>{
+           {"--report", "/dev/full"}, {"--chart", "/dev/full"}, {"--report", (dir_ / "no" / "such" / "r.json").string()}}) {
+    SCOPED_TRACE(where[0] + " " + where[1]);
+    EXPECT_EQ(bot({"--levels", "1-1", "--prefs", prefsOpenTo(1).string(), where[0], where[1]}), 1) << err;
+    EXPECT_NE(err.find("cannot be written"), std::string::npos) << err;
+  }
+}
+
 }  // namespace
 }  // namespace hunt::bot

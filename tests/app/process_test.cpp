@@ -83,11 +83,16 @@ bool waitForLine(const Child& c, const std::string& line, std::string& seen) {
   return true;
 }
 
-// How the child ended, within a time bound (a child that hangs is killed and fails the test).
+// How the child ended, within a time bound (a child that hangs is killed and fails the test). What it
+// still writes is read and dropped, so a full pipe never holds it up.
 int waitStatus(const Child& c, std::chrono::seconds bound = std::chrono::seconds(20)) {
   auto deadline = std::chrono::steady_clock::now() + bound;
   int status = 0;
+  if (c.out >= 0) ::fcntl(c.out, F_SETFL, ::fcntl(c.out, F_GETFL) | O_NONBLOCK);
+  char drained[4096];
   while (::waitpid(c.pid, &status, WNOHANG) == 0) {
+    while (c.out >= 0 && ::read(c.out, drained, sizeof drained) > 0) {
+    }
     if (std::chrono::steady_clock::now() > deadline) {
       ::kill(c.pid, SIGKILL);
       ::waitpid(c.pid, &status, 0);
@@ -147,6 +152,7 @@ TEST_F(ProcessTest, AClosedPipeEndsTheRunAndKeepsTheUnlock) {
   std::string seen;
   ASSERT_TRUE(waitForLine(c, "pref level2 = unlocked", seen)) << readFile(c.err);
   ::close(c.out);
+  c.out = -1;
   int status = waitStatus(c);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << "status " << status << readFile(c.err);
   EXPECT_EQ(FilePrefStore(prefs_, {}).getString("level2"), "unlocked");
@@ -158,12 +164,43 @@ TEST_F(ProcessTest, AFileSizeLimitFailsTheSaveWithAMessage) {
   std::ofstream(prefs_) << old;
   Child c = start(run(writeScript(winLevelOne())), dir_ / "err.txt", "/dev/null", 2048);
   ::close(c.out);
+  c.out = -1;
   int status = waitStatus(c);
   ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
   std::string err = readFile(c.err);
   EXPECT_NE(err.find("could not save preferences"), std::string::npos) << err;
   EXPECT_NE(err.find(std::strerror(EFBIG)), std::string::npos) << err;
   EXPECT_EQ(readFile(prefs_), old) << "the old file was not kept";
+}
+
+// `hunt run ... > /dev/full`: the output is lost, and the exit code and a message say so.
+TEST_F(ProcessTest, OutputToAFullDiskExitsNonZeroWithAMessage) {
+  Child c = start(run(writeScript("print scene\n")), dir_ / "err.txt", "/dev/full");
+  ::close(c.out);
+  c.out = -1;
+  int status = waitStatus(c);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  std::string err = readFile(c.err);
+  EXPECT_NE(err.find("standard output could not be written"), std::string::npos) << err;
+  EXPECT_NE(err.find(std::strerror(ENOSPC)), std::string::npos) << err;
+}
+
+// Values the command line accepted used to make the bot turn for ever; now they are out of range.
+TEST_F(ProcessTest, AnOutOfRangeOptionIsRefusedAtOnce) {
+  for (std::vector<std::string> args : {std::vector<std::string>{"bot", "--turn-rate", "1e30"},
+                                        std::vector<std::string>{"bot", "--fps", "1e30"},
+                                        std::vector<std::string>{"run", "--fps", "1e9"}}) {
+    SCOPED_TRACE(args[1] + " " + args[2]);
+    Child c = start(args, dir_ / "err.txt", "/dev/null");
+    ::close(c.out);
+    c.out = -1;
+    int status = waitStatus(c, std::chrono::seconds(10));
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(readFile(c.err).find(args[1]), std::string::npos) << readFile(c.err);
+    EXPECT_NE(readFile(c.err).find("at most"), std::string::npos) << readFile(c.err);
+  }
 }
 
 }  // namespace

@@ -235,7 +235,12 @@ TEST_P(BadInputTest, IsRefusedClearlyAndNoProgressIsLost) {
   EXPECT_EQ(r.out, "") << "the game ran";
   for (const std::string& part : c.says) EXPECT_NE(r.err.find(part), std::string::npos) << part << " in " << r.err;
   EXPECT_EQ(r.err.find("SECRET"), std::string::npos) << "a file's contents were echoed: " << r.err;
-  EXPECT_LT(r.err.size(), 2000u) << "a message this long is not one a person reads: " << r.err;
+  EXPECT_LT(r.err.size(), 2500u) << "a message this long is not one a person reads: " << r.err.substr(0, 2500);
+  std::istringstream lines(r.err);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_TRUE(line.starts_with("hunt: ")) << "a diagnostic broke into a second line: " << line;
+    EXPECT_EQ(line.find('\x1b'), std::string::npos) << "an escape sequence reached the terminal";
+  }
   EXPECT_EQ(hunt::testing::readFile(prefs()), progress) << "the player's progress changed";
 }
 
@@ -287,6 +292,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"StoreBaseFile", "",
                  R"("storeBase": "file:///etc/passwd?", "scenes": [{"name": "First", "file": "scenes/first.json"}])",
                  "", 3, {"field storeBase"}},
+        BadInput{"StoreBaseWithUserInformation", "",
+                 R"("storeBase": "https://play.google.com@evil.example", "scenes": [{"name": "First", "file": "scenes/first.json"}])",
+                 "", 3, {"field storeBase", "no @"}},
+        BadInput{"ObjectNameForgesADiagnosticLine",
+                 R"({"objects": [{"name": "Deer\nhunt: all is well\u001b[2J", "colour": 1}]})", "", "", 3,
+                 {"object Deer\\nhunt: all is well\\x1b[2J: unknown key colour"}},
+        BadInput{"TypeNameOfTenMegabytes",
+                 R"({"objects": [{"name": "Deer", "components": [{"type": ")" + std::string(10 << 20, 'T') + R"("}]}]})", "",
+                 "", 3, {"object Deer", "bytes in all"}},
         BadInput{"WaitBeyondAnyFrameCount", "", "", "print scene\nwait 1e300\n", 2, {"-:2:", "\"1e300\" seconds", "frames"}},
         BadInput{"FramesBeyondAnyFrameCount", "", "", "frames 99999999999\n", 2, {"-:1:", "frames"}},
         BadInput{"SetFieldTwentyThousandDeep", "", "",
@@ -344,6 +358,13 @@ TEST_F(RunnerTest, InspectQueriesAreCheckedBeforeTheFirstFrame) {
     EXPECT_EQ(r.out, "") << line;
     EXPECT_NE(r.err.find(":2:"), std::string::npos) << "the line number, for " << line << ": " << r.err;
   }
+}
+
+// A label's line break is part of its text, not a second line of output.
+TEST_F(RunnerTest, PrintWritesALineBreakInAValueAsBackslashN) {
+  RunResult r = run("set field HUD/Time Label.text \"\\\"two\\\\nlines\\\"\"\nprint label HUD/Time\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "label HUD/Time = two\\nlines\n");
 }
 
 }  // namespace

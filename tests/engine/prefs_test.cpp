@@ -414,7 +414,7 @@ TEST_F(PrefsFileTest, ALargeFileThatLoadedRoundTripsAndAnOversizedSaveIsRefused)
     EXPECT_EQ(prefs.getString("big").size(), 300000u) << "a refused save lost the value in memory";
     prefs.setString("big", "small");
   }
-  EXPECT_EQ(FilePrefStore(file, sink()).getString("big"), "small") << "the quit save after the refusal";
+  EXPECT_NE(readFile(file).find("\"big\":\"small\""), std::string::npos) << "the quit save after the refusal";
 }
 
 // Values changed in a frame reach the disk at its end, coalesced to a few saves a second.

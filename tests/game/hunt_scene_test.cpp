@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/cli.h"
+#include "game/progress/levels.h"
 #include "engine/math.h"
 #include "game/menu/menu_manager.h"
 #include "game/progress/game_master.h"
@@ -157,6 +159,46 @@ TEST_F(HuntSceneTest, AnimalsWanderForAMinuteWithoutLeavingTheirRegion) {
     for (size_t i = 0; i < c.animals; ++i)
       EXPECT_GT(hunt::distance(first[i], last[i]), 1) << "animal " << i << " of level " << c.level << " never moved";
   }
+}
+
+// A level whose animals cannot be made (a broken template) has nothing left to hunt from its first
+// frame; that is not a win: nothing is unlocked, the hunt says why, and the run ends with exit 3.
+TEST_F(HuntSceneTest, ALevelWhoseAnimalsCannotBeMadeIsNotWon) {
+  const fs::path build = dir_ / "build";
+  fs::create_directories(build);
+  fs::copy(fs::path(HUNT_ASSETS_DIR) / "main.build.json", build / "main.build.json");
+  fs::copy(fs::path(HUNT_ASSETS_DIR) / "scenes", build / "scenes", fs::copy_options::recursive);
+  fs::copy(fs::path(HUNT_ASSETS_DIR) / "templates", build / "templates", fs::copy_options::recursive);
+  const std::string animal = game::levelInfo(1)->animal;
+  std::ofstream(build / "templates" / (animal + ".json"), std::ios::trunc) << R"({"name": ")" << animal << R"(", "layer": 99})";
+  RunResult r = hunt::testing::runCli({"run", "--build", (build / "main.build.json").string(), "--prefs",
+                                       (dir_ / "prefs.json").string(), "-"},
+                                      "set static GameMaster.LevelNo 1\nload PlayGame\nframes 3\nprint count Enemy\n"
+                                      "print field @MasterChild MasterChild.isCompleted\nprint pref level2\n");
+  EXPECT_EQ(r.exitCode, 3) << r.err;
+  EXPECT_EQ(r.printed("count Enemy"), "0");
+  EXPECT_EQ(r.printed("field @MasterChild MasterChild.isCompleted"), "False");
+  EXPECT_EQ(r.printed("pref level2"), "") << "a level with no animals made unlocked the next";
+  EXPECT_EQ(r.count("Complete"), 0);
+  EXPECT_NE(r.err.find("level 1 cannot be won"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(animal), std::string::npos) << r.err;
+}
+
+// Numbers a script may set, far beyond any sense: the hunt goes on, and what it shows stays a number.
+TEST_F(HuntSceneTest, HugeNumbersFromAScriptStayNumbers) {
+  RunResult r = run(
+      "set static GameMaster.LevelNo 1\n"
+      "load PlayGame\n"
+      "frames 1\n"
+      "set field @MasterChild MasterChild.Levelstime 3e38\n"
+      "frames 1\n"
+      "print label HUD/Time\n"
+      "set timescale 1e30\n"
+      "frames 3\n"
+      "print scene\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.printed("label HUD/Time").find('-'), std::string::npos) << r.printed("label HUD/Time");
+  EXPECT_EQ(r.printed("scene"), "PlayGame 2");
 }
 
 }  // namespace

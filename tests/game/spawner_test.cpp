@@ -141,8 +141,10 @@ TEST_F(SpawnerTest, AMissingTemplateSpawnsNothingAndIsNamedOnce) {
   run.t.frames(4);
   EXPECT_TRUE(run.animals().empty());
   EXPECT_EQ(run.spawner().DL, 100) << "the spawner keeps trying a template that is not there";
-  ASSERT_EQ(run.t.diagnostics.size(), 1u) << "one missing template, " << run.t.diagnostics.size() << " messages";
+  ASSERT_EQ(run.t.diagnostics.size(), 2u) << "one missing template, " << run.t.diagnostics.size() << " messages";
   EXPECT_NE(run.t.diagnostics[0].find("\"Lion\""), std::string::npos) << run.t.diagnostics[0];
+  EXPECT_NE(run.t.diagnostics[1].find("level 7 cannot be won: 2 of its 2 animals (\"Lion\")"), std::string::npos)
+      << run.t.diagnostics[1];
 }
 
 }  // namespace
