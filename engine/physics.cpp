@@ -67,28 +67,40 @@ Rigidbody* Collider::attachedRigidbody() const {
   return link.body.get();
 }
 
+void Collider::forgetShapesBelow(SceneObject& object) {
+  for (const auto& c : object.components())
+    if (c->is<Collider>()) kindCast<Collider>(c.get())->shapeCache_.valid = false;
+  for (SceneObject* child : object.children())
+    if (child->transform().watchers() != 0) forgetShapesBelow(*child);
+}
+
+void Collider::forgetMovedShapes(World& world) {
+  world.poseWatch().take([](Transform& moved) { forgetShapesBelow(moved.object()); });
+}
+
+void Collider::watchPose(bool on) {
+  if (watching_ == on) return;
+  watching_ = on;
+  transform().addWatchers(on ? 1 : -1);
+  shapeCache_.valid = false;
+}
+
 const Shape& Collider::cachedShape() const {
   ShapeCache& cache = shapeCache_;
+  if (!watching_) {
+    cache.shape = worldShape();  // no one tells it of moves
+    return cache.shape;
+  }
+  if (World* w = object().world(); w && !w->poseWatch().empty()) forgetMovedShapes(*w);
   const ShapeInputs inputs = shapeInputs();
   // Bitwise, so a field holding NaN or -0 is not taken for another value.
-  bool same = cache.valid && cache.hierarchyVersion == transform().hierarchyVersion() &&
-              std::memcmp(&cache.inputs, &inputs, sizeof inputs) == 0;
-  size_t depth = 0;
-  for (const Transform* t = &transform(); same && t; t = t->parent(), ++depth)
-    same = depth < cache.depth && cache.chain[depth] == std::pair{t, t->localVersion()};
-  if (same && depth == cache.depth) return cache.shape;
+  const std::uint64_t hierarchy = transform().hierarchyVersion();
+  if (cache.valid && cache.hierarchyVersion == hierarchy && std::memcmp(&cache.inputs, &inputs, sizeof inputs) == 0)
+    return cache.shape;
   cache.shape = worldShape();
   cache.inputs = inputs;
-  cache.hierarchyVersion = transform().hierarchyVersion();
-  cache.depth = 0;
+  cache.hierarchyVersion = hierarchy;
   cache.valid = true;
-  for (const Transform* t = &transform(); t; t = t->parent()) {
-    if (cache.depth == kCachedDepth) {
-      cache.valid = false;  // too deep to keep: worked out on every call
-      break;
-    }
-    cache.chain[cache.depth++] = {t, t->localVersion()};
-  }
   return cache.shape;
 }
 
@@ -104,6 +116,7 @@ void Collider::onCreate() {
 
 void Collider::onDestroy() {
   if (PhysicsWorld* physics = world().system<PhysicsWorld>()) physics->remove(*this);
+  watchPose(false);
 }
 
 float Collider::radiusScale() const {
@@ -281,6 +294,7 @@ void PhysicsWorld::add(Collider& collider) {
   if (collider.serial_ != 0) return;
   collider.serial_ = ++nextSerial_;
   collider.joined_ = true;
+  collider.watchPose(true);
   colliders_.emplace_back(&collider);
   if (dynamic_cast<GroundCollider*>(&collider)) grounds_.emplace_back(&collider);
 }

@@ -1,6 +1,8 @@
 #include "engine/core/transform.h"
 
+#include "engine/core/pose_watch.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/world.h"
 
 namespace hunt {
 
@@ -67,6 +69,26 @@ void Transform::rotate(Vec3 eulerDegrees, bool selfSpace) {
 
 void Transform::translate(Vec3 delta, bool selfSpace) {
   setPosition(position() + (selfSpace ? rotation() * delta : delta));
+}
+
+void Transform::queueWrite() {
+  if (World* w = owner_->world()) {
+    queued_ = true;
+    w->poseWatch().noteMoved(*this);
+  }
+}
+
+void Transform::addWatchers(std::int32_t n) {
+  watchers_ += static_cast<std::uint32_t>(n);
+  addWatchersAbove(n);
+}
+
+void Transform::addWatchersAbove(std::int32_t n) {
+  for (Transform* t = parent(); t; t = t->parent()) t->watchers_ += static_cast<std::uint32_t>(n);
+}
+
+void PoseWatch::dropDead() {
+  std::erase_if(moved_, [](const Transform* t) { return !t->object().alive(); });
 }
 
 void Transform::hierarchyChanged() {

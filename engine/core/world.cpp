@@ -440,6 +440,7 @@ void World::reap() {
   std::erase_if(pendingComponentDestroy_, [](Component* c) { return !c->alive(); });
   hooked_.sweep();
   for (auto& s : systems_) s->beforeReap(*this);
+  poseWatch_.dropDead();
   for (auto& o : objects_)
     if (o->alive()) std::erase_if(o->components_, [](const auto& c) { return !c->alive(); });
   std::erase_if(objects_, [](const auto& o) { return !o->alive(); });

@@ -26,6 +26,7 @@
 #include "engine/core/hook_lists.h"
 #include "engine/core/object_data.h"
 #include "engine/core/object_index.h"
+#include "engine/core/pose_watch.h"
 #include "engine/core/random.h"
 #include "engine/core/reflection.h"
 #include "engine/core/run_state.h"
@@ -143,6 +144,9 @@ class World {
   void openUrl(std::string_view url);
   // Asks the application to quit; the host ends the run after this frame.
   void quit() { quitRequested_ = true; }
+  // The watched transforms written since the engine's caches of world poses last looked.
+  PoseWatch& poseWatch() { return poseWatch_; }
+
   // The engine system of that kind (the physics world, the ad networks), or nullptr. Components ask
   // every frame, so the answer is kept per kind until a system is added.
   template <class S>
@@ -240,6 +244,7 @@ class World {
   std::vector<SceneObject*> pendingDestroy_;
   std::vector<Component*> pendingComponentDestroy_;
   ObjectIndex index_;
+  PoseWatch poseWatch_;
   bool needsReap_ = false;
 
   Scheduler scheduler_{*this};
