@@ -260,6 +260,7 @@ int play(const app::PlayOptions& given, std::istream& in, std::ostream& out) {
     script->setFrameRunner([s = session.get()] { return s->runFrame(); });
     return runner::prepareScript(*script, options.script, scriptText);
   };
+  options.start.drawn = true;
   options.start.displayWidth = options.window.width;
   options.start.displayHeight = options.window.height;
   options.start.log = [&out](std::string_view line) { out << line << '\n'; };

@@ -60,6 +60,9 @@ struct WorldServices {
   std::function<void(std::string_view)> openUrl;    // how a web address is opened; only recorded when empty
   PrefStore* prefs = nullptr;                       // an in-memory store when null
   std::uint32_t seed = 0;
+  // Whether something draws the frames (a window, a page). Work that only shows, such as limbs
+  // swinging, is done only then; nothing a headless run can read depends on it.
+  bool drawn = false;
 };
 
 // The world as components see it: what a component author calls, and nothing else. The host's own
@@ -144,6 +147,8 @@ class World {
   void openUrl(std::string_view url);
   // Asks the application to quit; the host ends the run after this frame.
   void quit() { quitRequested_ = true; }
+  // Whether something draws this world's frames (WorldServices::drawn).
+  bool drawn() const { return services_.drawn; }
   // The watched transforms written since the engine's caches of world poses last looked.
   PoseWatch& poseWatch() { return poseWatch_; }
 
