@@ -67,31 +67,13 @@ Rigidbody* Collider::attachedRigidbody() const {
   return link.body.get();
 }
 
-void Collider::forgetShapesBelow(SceneObject& object) {
-  for (const auto& c : object.components())
-    if (c->is<Collider>()) kindCast<Collider>(c.get())->shapeCache_.valid = false;
-  for (SceneObject* child : object.children())
-    if (child->transform().watchers() != 0) forgetShapesBelow(*child);
-}
-
-void Collider::forgetMovedShapes(World& world) {
-  world.poseWatch().take([](Transform& moved) { forgetShapesBelow(moved.object()); });
-}
-
-void Collider::watchPose(bool on) {
-  if (watching_ == on) return;
-  watching_ = on;
-  transform().addWatchers(on ? 1 : -1);
-  shapeCache_.valid = false;
-}
-
 const Shape& Collider::cachedShape() const {
   ShapeCache& cache = shapeCache_;
-  if (!watching_) {
+  if (!watchesPose()) {
     cache.shape = worldShape();  // no one tells it of moves
     return cache.shape;
   }
-  if (World* w = object().world(); w && !w->poseWatch().empty()) forgetMovedShapes(*w);
+  if (World* w = object().world(); w && !w->poseWatch().empty()) w->poseWatch().tellMoved();
   const ShapeInputs inputs = shapeInputs();
   // Bitwise, so a field holding NaN or -0 is not taken for another value.
   const std::uint64_t hierarchy = transform().hierarchyVersion();
@@ -119,13 +101,11 @@ void Collider::onDestroy() {
   watchPose(false);
 }
 
-float Collider::radiusScale() const {
-  Vec3 s = absolute(transform().lossyScale());
-  return std::max({s.x, s.y, s.z});
-}
-
+// Each shape reads its transform's world pose once: one walk up the chain instead of one per value.
 Shape SphereCollider::worldShape() const {
-  return SphereShape{transform().transformPoint(center), std::fabs(radius) * radiusScale()};
+  const WorldPose pose = transform().worldPose();
+  const Vec3 s = absolute(pose.scale);
+  return SphereShape{pose.transformPoint(center), std::fabs(radius) * std::max({s.x, s.y, s.z})};
 }
 
 std::string SphereCollider::fieldProblem() const { return sizeProblem("radius", radius); }
@@ -135,8 +115,8 @@ void SphereCollider::reflect(TypeBuilder<SphereCollider>& t) {
 }
 
 Shape BoxCollider::worldShape() const {
-  return BoxShape{transform().transformPoint(center), transform().rotation(),
-                  absolute(scale(size, transform().lossyScale())) * 0.5f};
+  const WorldPose pose = transform().worldPose();
+  return BoxShape{pose.transformPoint(center), pose.rotation, absolute(scale(size, pose.scale)) * 0.5f};
 }
 
 std::string BoxCollider::fieldProblem() const {
@@ -149,9 +129,10 @@ void BoxCollider::reflect(TypeBuilder<BoxCollider>& t) {
 }
 
 Shape CapsuleCollider::worldShape() const {
-  Vec3 s = absolute(transform().lossyScale());
-  return geometry::capsuleAlong(transform().transformPoint(center), transform().up(), std::fabs(radius) * std::max(s.x, s.z),
-                      std::fabs(height) * s.y);
+  const WorldPose pose = transform().worldPose();
+  const Vec3 s = absolute(pose.scale);
+  return geometry::capsuleAlong(pose.transformPoint(center), pose.rotation * Vec3::up(),
+                                std::fabs(radius) * std::max(s.x, s.z), std::fabs(height) * s.y);
 }
 
 std::string CapsuleCollider::fieldProblem() const {
@@ -237,9 +218,10 @@ void Rigidbody::reflect(TypeBuilder<Rigidbody>& t) {
 // ================================================================================================
 
 Shape CharacterController::worldShape() const {
-  Vec3 s = absolute(transform().lossyScale());
-  return geometry::capsuleAlong(transform().transformPoint(center), Vec3::up(), std::fabs(radius) * std::max(s.x, s.z),
-                      std::fabs(height) * s.y);
+  const WorldPose pose = transform().worldPose();
+  const Vec3 s = absolute(pose.scale);
+  return geometry::capsuleAlong(pose.transformPoint(center), Vec3::up(), std::fabs(radius) * std::max(s.x, s.z),
+                                std::fabs(height) * s.y);
 }
 
 std::string CharacterController::fieldProblem() const {
@@ -294,6 +276,7 @@ void PhysicsWorld::add(Collider& collider) {
   if (collider.serial_ != 0) return;
   collider.serial_ = ++nextSerial_;
   collider.joined_ = true;
+  collider.shapeCache_.valid = false;
   collider.watchPose(true);
   colliders_.emplace_back(&collider);
   if (dynamic_cast<GroundCollider*>(&collider)) grounds_.emplace_back(&collider);

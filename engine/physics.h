@@ -82,8 +82,6 @@ class Collider : public Component {
   virtual ShapeInputs shapeInputs() const { return {}; }
   // What is wrong with the field values, or empty; said once when the collider is created.
   virtual std::string fieldProblem() const { return {}; }
-  // The largest absolute axis of the object's scale, which sizes radii.
-  float radiusScale() const;
 
  private:
   friend class PhysicsWorld;
@@ -92,15 +90,11 @@ class Collider : public Component {
 
   // Makes the colliders on `object` and below look their body up again.
   static void forgetBodyLinks(SceneObject& object);
-  // Makes the colliders below every watched transform written since the last look work their shapes
-  // out again.
-  static void forgetMovedShapes(World& world);
-  static void forgetShapesBelow(SceneObject& object);
   // worldShape(), reused until a transform on the chain is written, the chain changes or a shape
   // input does; worked out on every call while the collider is not in a physics world.
   const Shape& cachedShape() const;
   Rigidbody* findRigidbody() const;
-  void watchPose(bool on);
+  void onPoseMoved() override { shapeCache_.valid = false; }
 
   struct ShapeCache {
     Shape shape;
@@ -117,7 +111,6 @@ class Collider : public Component {
   mutable BodyLink bodyLink_;
   std::uint64_t serial_ = 0;  // given by the physics world on joining; never reused
   bool joined_ = false;       // in the physics world's lists and not yet left
-  bool watching_ = false;     // counted among its transform chain's watchers
 };
 
 class SphereCollider : public Collider {

@@ -4,7 +4,8 @@
 // of comparing every cache with its transform chain on every use.
 //
 // A transform is watched while some cache at or below it counts on its pose (Transform::watchers()).
-// Its first write after the watcher looked puts it on the list, once; the watcher takes the list.
+// Its first write after the list was last told puts it on the list, once; whoever needs the caches
+// fresh tells the list before reading one (Component::onPoseMoved).
 
 #include <vector>
 
@@ -15,17 +16,9 @@ namespace hunt {
 class PoseWatch {
  public:
   bool empty() const { return moved_.empty(); }
-  // Each watched transform written since the last take, once, in the order of their first writes;
-  // the list is empty afterwards.
-  template <class Visit>
-  void take(Visit&& visit) {
-    for (size_t i = 0; i < moved_.size(); ++i) {
-      Transform* t = moved_[i];
-      t->queued_ = false;
-      visit(*t);
-    }
-    moved_.clear();
-  }
+  // Calls onPoseMoved on every watching component at or below each watched transform written since
+  // the last time, and empties the list. Only the branches that hold a watcher are walked.
+  void tellMoved();
   // Lets go of the transforms of destroyed objects, before the world frees them.
   void dropDead();
 

@@ -14,6 +14,15 @@ namespace hunt {
 class PoseWatch;
 class SceneObject;
 
+// A transform's world position, rotation and scale, worked out in one walk up the chain: the same
+// values, bit for bit, as position(), rotation() and lossyScale(), for code that needs several.
+struct WorldPose {
+  Vec3 position;
+  Quat rotation;
+  Vec3 scale;
+  Vec3 transformPoint(Vec3 local) const { return position + rotation * hunt::scale(scale, local); }
+};
+
 class Transform {
  public:
   explicit Transform(SceneObject& owner) : owner_(&owner) {}
@@ -49,6 +58,7 @@ class Transform {
   void setEulerAngles(Vec3 deg) { setRotation(Quat::euler(deg)); }
   // Product of the scales up the chain, per axis (exact without rotated non-uniform parents).
   Vec3 lossyScale() const;
+  WorldPose worldPose() const;
 
   Vec3 forward() const { return rotation() * Vec3::forward(); }
   Vec3 right() const { return rotation() * Vec3::right(); }
