@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <bit>
 #include <cstring>
 #include <exception>
 
@@ -67,6 +68,19 @@ Rigidbody* Collider::attachedRigidbody() const {
   return link.body.get();
 }
 
+namespace {
+
+// Bitwise, so a field holding NaN or -0 is not taken for another value; inline, as this is asked on
+// every use of a shape.
+template <size_t N>
+bool sameBits(const std::array<float, N>& a, const std::array<float, N>& b) {
+  for (size_t i = 0; i < N; ++i)
+    if (std::bit_cast<std::uint32_t>(a[i]) != std::bit_cast<std::uint32_t>(b[i])) return false;
+  return true;
+}
+
+}  // namespace
+
 const Shape& Collider::cachedShape() const {
   ShapeCache& cache = shapeCache_;
   if (!watchesPose()) {
@@ -75,10 +89,8 @@ const Shape& Collider::cachedShape() const {
   }
   if (World* w = object().world(); w && !w->poseWatch().empty()) w->poseWatch().tellMoved();
   const ShapeInputs inputs = shapeInputs();
-  // Bitwise, so a field holding NaN or -0 is not taken for another value.
   const std::uint64_t hierarchy = transform().hierarchyVersion();
-  if (cache.valid && cache.hierarchyVersion == hierarchy && std::memcmp(&cache.inputs, &inputs, sizeof inputs) == 0)
-    return cache.shape;
+  if (cache.valid && cache.hierarchyVersion == hierarchy && sameBits(cache.inputs, inputs)) return cache.shape;
   cache.shape = worldShape();
   cache.inputs = inputs;
   cache.hierarchyVersion = hierarchy;
