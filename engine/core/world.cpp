@@ -466,7 +466,7 @@ const ObjectData* World::loadTemplate(std::string_view name) {
   if (!parseTemplateData(*text, registry_, *data, error)) return fail(error);
   // Build it once so broken field values are found now, not at some later instantiation.
   BuiltObjects trial;
-  if (!buildObjects({*data}, text->origin, registry_, trial, error, memory())) return fail(error);
+  if (!buildObjects(std::span(data.get(), 1), text->origin, registry_, trial, error, memory())) return fail(error);
   return templates_.emplace(std::string(name), std::move(data)).first->second.get();
 }
 
@@ -478,7 +478,7 @@ SceneObject* World::instantiate(std::string_view templateName, Vec3 position, Qu
 SceneObject* World::instantiate(const ObjectData& templ, Vec3 position, Quat rotation) {
   BuiltObjects built;
   std::string error;
-  if (!buildObjects({templ}, "template " + templ.name, registry_, built, error, memory())) {
+  if (!buildObjects(std::span(&templ, 1), "template " + templ.name, registry_, built, error, memory())) {
     diagnose(error);
     return nullptr;
   }
