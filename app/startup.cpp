@@ -65,6 +65,7 @@ struct Starter {
     services.openUrl = options.openUrl;
     services.prefs = session->prefs_.get();
     services.seed = options.seed;
+    services.drawn = options.drawn;
     auto assets = std::make_shared<DirectoryAssets>(buildFilePath(options.build).parent_path());
     session->world_ = std::make_unique<WorldHost>(session->registry_, assets, std::move(build), std::move(services));
     installEngineSystems(*session->world_);

@@ -48,6 +48,8 @@ struct StartOptions {
   DiagnosticSink diagnostics;
   // How a web address is opened; only recorded when empty (headless).
   std::function<void(std::string_view)> openUrl;
+  // Whether the front end draws the frames; presentation-only work (limbs swinging) runs only then.
+  bool drawn = false;
 
   // The front end's own checks, with the problem as the result. `afterBuild` runs once the build file
   // is read and before anything is made (the runner reads its script there); `beforeFirstScene` runs

@@ -488,6 +488,7 @@ int play(const app::PlayOptions& given, std::istream& in, std::ostream& out) {
     runner->setFrameRunner([s = session.get()](std::optional<double> frameTime) { return s->runFrame(frameTime); });
     return runner::prepareScript(*runner, options.script, script.text);
   };
+  options.start.drawn = true;
   if (!script.header) {
     options.start.displayWidth = options.window.width;
     options.start.displayHeight = options.window.height;

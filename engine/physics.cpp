@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <bit>
 #include <cstring>
 #include <exception>
 
@@ -67,28 +68,33 @@ Rigidbody* Collider::attachedRigidbody() const {
   return link.body.get();
 }
 
+namespace {
+
+// Bitwise, so a field holding NaN or -0 is not taken for another value; inline, as this is asked on
+// every use of a shape.
+template <size_t N>
+bool sameBits(const std::array<float, N>& a, const std::array<float, N>& b) {
+  for (size_t i = 0; i < N; ++i)
+    if (std::bit_cast<std::uint32_t>(a[i]) != std::bit_cast<std::uint32_t>(b[i])) return false;
+  return true;
+}
+
+}  // namespace
+
 const Shape& Collider::cachedShape() const {
   ShapeCache& cache = shapeCache_;
+  if (!watchesPose()) {
+    cache.shape = worldShape();  // no one tells it of moves
+    return cache.shape;
+  }
+  if (World* w = object().world(); w && !w->poseWatch().empty()) w->poseWatch().tellMoved();
   const ShapeInputs inputs = shapeInputs();
-  // Bitwise, so a field holding NaN or -0 is not taken for another value.
-  bool same = cache.valid && cache.hierarchyVersion == transform().hierarchyVersion() &&
-              std::memcmp(&cache.inputs, &inputs, sizeof inputs) == 0;
-  size_t depth = 0;
-  for (const Transform* t = &transform(); same && t; t = t->parent(), ++depth)
-    same = depth < cache.depth && cache.chain[depth] == std::pair{t, t->localVersion()};
-  if (same && depth == cache.depth) return cache.shape;
+  const std::uint64_t hierarchy = transform().hierarchyVersion();
+  if (cache.valid && cache.hierarchyVersion == hierarchy && sameBits(cache.inputs, inputs)) return cache.shape;
   cache.shape = worldShape();
   cache.inputs = inputs;
-  cache.hierarchyVersion = transform().hierarchyVersion();
-  cache.depth = 0;
+  cache.hierarchyVersion = hierarchy;
   cache.valid = true;
-  for (const Transform* t = &transform(); t; t = t->parent()) {
-    if (cache.depth == kCachedDepth) {
-      cache.valid = false;  // too deep to keep: worked out on every call
-      break;
-    }
-    cache.chain[cache.depth++] = {t, t->localVersion()};
-  }
   return cache.shape;
 }
 
@@ -104,15 +110,14 @@ void Collider::onCreate() {
 
 void Collider::onDestroy() {
   if (PhysicsWorld* physics = world().system<PhysicsWorld>()) physics->remove(*this);
+  watchPose(false);
 }
 
-float Collider::radiusScale() const {
-  Vec3 s = absolute(transform().lossyScale());
-  return std::max({s.x, s.y, s.z});
-}
-
+// Each shape reads its transform's world pose once: one walk up the chain instead of one per value.
 Shape SphereCollider::worldShape() const {
-  return SphereShape{transform().transformPoint(center), std::fabs(radius) * radiusScale()};
+  const WorldPose pose = transform().worldPose();
+  const Vec3 s = absolute(pose.scale);
+  return SphereShape{pose.transformPoint(center), std::fabs(radius) * std::max({s.x, s.y, s.z})};
 }
 
 std::string SphereCollider::fieldProblem() const { return sizeProblem("radius", radius); }
@@ -122,8 +127,8 @@ void SphereCollider::reflect(TypeBuilder<SphereCollider>& t) {
 }
 
 Shape BoxCollider::worldShape() const {
-  return BoxShape{transform().transformPoint(center), transform().rotation(),
-                  absolute(scale(size, transform().lossyScale())) * 0.5f};
+  const WorldPose pose = transform().worldPose();
+  return BoxShape{pose.transformPoint(center), pose.rotation, absolute(scale(size, pose.scale)) * 0.5f};
 }
 
 std::string BoxCollider::fieldProblem() const {
@@ -136,9 +141,10 @@ void BoxCollider::reflect(TypeBuilder<BoxCollider>& t) {
 }
 
 Shape CapsuleCollider::worldShape() const {
-  Vec3 s = absolute(transform().lossyScale());
-  return geometry::capsuleAlong(transform().transformPoint(center), transform().up(), std::fabs(radius) * std::max(s.x, s.z),
-                      std::fabs(height) * s.y);
+  const WorldPose pose = transform().worldPose();
+  const Vec3 s = absolute(pose.scale);
+  return geometry::capsuleAlong(pose.transformPoint(center), pose.rotation * Vec3::up(),
+                                std::fabs(radius) * std::max(s.x, s.z), std::fabs(height) * s.y);
 }
 
 std::string CapsuleCollider::fieldProblem() const {
@@ -224,9 +230,10 @@ void Rigidbody::reflect(TypeBuilder<Rigidbody>& t) {
 // ================================================================================================
 
 Shape CharacterController::worldShape() const {
-  Vec3 s = absolute(transform().lossyScale());
-  return geometry::capsuleAlong(transform().transformPoint(center), Vec3::up(), std::fabs(radius) * std::max(s.x, s.z),
-                      std::fabs(height) * s.y);
+  const WorldPose pose = transform().worldPose();
+  const Vec3 s = absolute(pose.scale);
+  return geometry::capsuleAlong(pose.transformPoint(center), Vec3::up(), std::fabs(radius) * std::max(s.x, s.z),
+                                std::fabs(height) * s.y);
 }
 
 std::string CharacterController::fieldProblem() const {
@@ -281,6 +288,8 @@ void PhysicsWorld::add(Collider& collider) {
   if (collider.serial_ != 0) return;
   collider.serial_ = ++nextSerial_;
   collider.joined_ = true;
+  collider.shapeCache_.valid = false;
+  collider.watchPose(true);
   colliders_.emplace_back(&collider);
   if (dynamic_cast<GroundCollider*>(&collider)) grounds_.emplace_back(&collider);
 }

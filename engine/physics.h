@@ -60,7 +60,9 @@ enum class TriggerQuery { Include, Ignore };
 //
 // The physics world keeps each collider's shape and body from one query to the next: the shape is
 // worked out again only when the object (or an ancestor) moved or a sizing field changed, the body
-// only when the hierarchy changed or a body joined or left the physics world at or above it.
+// only when the hierarchy changed or a body joined or left the physics world at or above it. A
+// collider in the physics world watches its transform chain (engine/core/pose_watch.h), so a move is
+// told to the colliders below what moved, and the others are not checked against their chains.
 class Collider : public Component {
  public:
   // Reported by queries (unless asked not to) but never touches anything.
@@ -80,8 +82,6 @@ class Collider : public Component {
   virtual ShapeInputs shapeInputs() const { return {}; }
   // What is wrong with the field values, or empty; said once when the collider is created.
   virtual std::string fieldProblem() const { return {}; }
-  // The largest absolute axis of the object's scale, which sizes radii.
-  float radiusScale() const;
 
  private:
   friend class PhysicsWorld;
@@ -90,20 +90,17 @@ class Collider : public Component {
 
   // Makes the colliders on `object` and below look their body up again.
   static void forgetBodyLinks(SceneObject& object);
-  // worldShape(), reused while the transform chain and the shape inputs are those it was made from.
+  // worldShape(), reused until a transform on the chain is written, the chain changes or a shape
+  // input does; worked out on every call while the collider is not in a physics world.
   const Shape& cachedShape() const;
   Rigidbody* findRigidbody() const;
+  void onPoseMoved() override { shapeCache_.valid = false; }
 
-  // The transforms from the collider's own up to the root, with their write counts, as the shape was
-  // made; deeper chains are not cached.
-  static constexpr size_t kCachedDepth = 8;
   struct ShapeCache {
     Shape shape;
     ShapeInputs inputs{};
-    std::array<std::pair<const Transform*, std::uint64_t>, kCachedDepth> chain{};
-    size_t depth = 0;
     std::uint64_t hierarchyVersion = 0;  // any re-parenting on the chain since makes it stale
-    bool valid = false;
+    bool valid = false;                  // cleared when a transform on the chain is written
   };
   struct BodyLink {
     Ref<Rigidbody> body;

@@ -21,6 +21,12 @@ bool Component::isKind(TypeKey key, KindProbe probe) const {
   return type_ ? type_->isKind(key, probe, *this) : probe(*this);
 }
 
+void Component::watchPose(bool on) {
+  if (watchesPose_ == on || !object_) return;
+  watchesPose_ = on;
+  object_->transform().addWatchers(on ? 1 : -1);
+}
+
 bool Component::isActiveAndEnabledBeforeStart() const {
   return alive() && enabled_ && object_ && object_->activeInHierarchy();
 }

@@ -114,6 +114,14 @@ class Component : public EngineObject {
   void cancelInvoke(std::string_view name);
   bool isInvoking(std::string_view name) const;
 
+  // --- Caches of the world pose ----------------------------------------------------------------
+  // A component that keeps data worked out from its world pose (a collider's shape) watches it:
+  // while it does, a write to its transform or an ancestor's calls onPoseMoved once, when the
+  // world's PoseWatch list is taken (PoseWatch::tellMoved), and nothing else is checked.
+  void watchPose(bool on);
+  bool watchesPose() const { return watchesPose_; }
+  virtual void onPoseMoved() {}
+
   // --- Output ----------------------------------------------------------------------------------
   // A game log line, exactly as given.
   void log(std::string_view line) const;
@@ -138,6 +146,7 @@ class Component : public EngineObject {
   bool created_ = false;
   bool started_ = false;
   bool queuedForStart_ = false;
+  bool watchesPose_ = false;
   FrameHookSet frameHooks_ = kAllFrameHooks;  // the passes that call it; every one unless made by makeComponent
   unsigned reportedHooks_ = 0;  // one bit per hook that threw, so a failing hook is reported once
 };

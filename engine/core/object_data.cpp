@@ -83,6 +83,7 @@ bool parseComponent(ParseContext& ctx, const json& j, const std::string& path, C
       return ctx.fail(path, "field " + typeName + "." + key + ": the value is nested more than " +
                                 std::to_string(kMaxValueDepth) + " deep");
     out.fields.push_back({key, fromJson(value)});
+    out.fieldInfo.push_back(out.type->field(key));
   }
   return true;
 }
@@ -96,6 +97,7 @@ bool parseObject(ParseContext& ctx, const json& j, const std::string& parentPath
   out.name = j["name"].get<std::string>();
   if (out.name.find('/') != std::string::npos) return ctx.fail(out.name, "field name: must not contain '/'");
   std::string path = parentPath.empty() ? out.name : parentPath + "/" + out.name;
+  out.path = path;
 
   static const std::set<std::string> known = {"name",     "tag",   "layer",      "active",  "position",
                                               "rotation", "scale", "components", "children"};
@@ -187,31 +189,38 @@ bool parseJson(const AssetText& file, bool isTemplate, json& out, std::string& e
   return false;
 }
 
-// Resolves paths among the objects being built, by the names they have in the data.
+struct PendingFields {
+  const ObjectData* data;
+  SceneObject* object;
+  std::string madePath;  // only for data made in code, which carries no path
+  const std::string& path() const { return data->path.empty() ? madePath : data->path; }
+};
+
+// Resolves paths among the objects being built, by the names they have in the data. The index is
+// made at the first reference, so objects that refer to nothing cost no paths.
 class BuiltResolver : public RefResolver {
  public:
-  explicit BuiltResolver(const Registry& registry) : registry_(registry) {}
+  BuiltResolver(const Registry& registry, const std::vector<PendingFields>& built)
+      : registry_(registry), built_(built) {}
   const Registry* registry() const override { return &registry_; }
-  void add(const std::string& path, SceneObject* o) { byPath_.emplace(path, o); }
   SceneObject* resolveObject(std::string_view path) const override {
+    if (!indexed_) {
+      for (const PendingFields& p : built_) byPath_.emplace(p.path(), p.object);  // keeps the first of equal paths
+      indexed_ = true;
+    }
     auto it = byPath_.find(path);
     return it == byPath_.end() ? nullptr : it->second;
   }
 
  private:
   const Registry& registry_;
-  std::map<std::string, SceneObject*, std::less<>> byPath_;  // emplace keeps the first of equal paths
-};
-
-struct PendingFields {
-  const ObjectData* data;
-  SceneObject* object;
-  std::string path;
+  const std::vector<PendingFields>& built_;
+  mutable std::map<std::string_view, SceneObject*, std::less<>> byPath_;
+  mutable bool indexed_ = false;
 };
 
 struct BuildContext {
   BuiltObjects& out;
-  BuiltResolver& resolver;
   std::vector<PendingFields>& pending;
   ObjectMemory memory;
 };
@@ -220,11 +229,12 @@ SceneObject* buildTree(const ObjectData& data, SceneObject* parent, const std::s
   ObjectPtr object = makeObject(ctx.memory, data.name);
   SceneObject* o = object.get();
   BuiltObjects& out = ctx.out;
-  BuiltResolver& resolver = ctx.resolver;
   std::vector<PendingFields>& pending = ctx.pending;
   out.objects.push_back(std::move(object));
-  std::string path = parentPath.empty() ? data.name : parentPath + "/" + data.name;
-  resolver.add(path, o);
+  std::string madePath;
+  if (data.path.empty()) madePath = parentPath.empty() ? data.name : parentPath + "/" + data.name;
+  const size_t index = pending.size();
+  pending.push_back({&data, o, std::move(madePath)});
   if (parent) o->setParent(parent, /*keepWorldPose=*/false);
   o->setTag(data.tag);
   o->setLayer(data.layer);
@@ -232,8 +242,14 @@ SceneObject* buildTree(const ObjectData& data, SceneObject* parent, const std::s
   o->transform().setLocalEulerAngles(data.rotation);
   o->transform().setLocalScale(data.scale);
   for (const ComponentData& c : data.components) o->addComponent(*c.type).setEnabled(c.enabled);
-  pending.push_back({&data, o, path});
-  for (const ObjectData& child : data.children) buildTree(child, o, path, ctx);
+  // Children built below push more entries, so the parent's path is not read through `pending`.
+  std::string madeForChildren;
+  const std::string* childParent = &data.path;
+  if (data.path.empty()) {
+    madeForChildren = pending[index].madePath;
+    childParent = &madeForChildren;
+  }
+  for (const ObjectData& child : data.children) buildTree(child, o, *childParent, ctx);
   o->setActive(data.active);
   return o;
 }
@@ -275,12 +291,12 @@ bool parseTemplateData(const AssetText& file, const Registry& registry, ObjectDa
   return false;
 }
 
-bool buildObjects(const std::vector<ObjectData>& roots, const std::string& origin, const Registry& registry,
+bool buildObjects(std::span<const ObjectData> roots, const std::string& origin, const Registry& registry,
                   BuiltObjects& out, std::string& error, ObjectMemory memory) {
   BuiltObjects built;
-  BuiltResolver resolver(registry);
   std::vector<PendingFields> pending;
-  BuildContext ctx{built, resolver, pending, memory};
+  BuiltResolver resolver(registry, pending);
+  BuildContext ctx{built, pending, memory};
   for (const ObjectData& root : roots) built.roots.push_back(buildTree(root, nullptr, "", ctx));
 
   // Fields last, so references may point at objects that come later in the file.
@@ -288,10 +304,12 @@ bool buildObjects(const std::vector<ObjectData>& roots, const std::string& origi
     for (size_t i = 0; i < p.data->components.size(); ++i) {
       const ComponentData& cd = p.data->components[i];
       Component& component = *p.object->components()[i];
-      for (const auto& [name, value] : cd.fields) {
+      for (size_t f = 0; f < cd.fields.size(); ++f) {
+        const auto& [name, value] = cd.fields[f];
+        const FieldInfo* field = f < cd.fieldInfo.size() ? cd.fieldInfo[f] : cd.type->field(name);
         std::string why;
-        if (!cd.type->field(name)->assign(component, value, resolver, why)) {
-          error = origin + ": object " + p.path + ", field " + cd.type->name + "." + name + ": " + why;
+        if (!field->assign(component, value, resolver, why)) {
+          error = origin + ": object " + p.path() + ", field " + cd.type->name + "." + name + ": " + why;
           return false;
         }
       }

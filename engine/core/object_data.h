@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <memory_resource>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,10 +33,16 @@ class Registry;
 class SceneObject;
 struct TypeInfo;
 
+struct FieldInfo;
+
+// What a file says, parsed and checked once, with its types and fields looked up: every object
+// built from it (a template's instances, each load of a scene) is made from this without parsing or
+// looking anything up by name again.
 struct ComponentData {
   const TypeInfo* type = nullptr;
   bool enabled = true;
   DataValue::Object fields;
+  std::vector<const FieldInfo*> fieldInfo;  // fields[i]'s field of `type`, found when parsed
 };
 
 struct ObjectData {
@@ -48,6 +55,7 @@ struct ObjectData {
   Vec3 scale = Vec3::one();
   std::vector<ComponentData> components;
   std::vector<ObjectData> children;
+  std::string path;  // from the file's root ("HUD/Time"), as references name it; set when parsed
 };
 
 // Objects built from data and not yet handed to a world.
@@ -68,7 +76,8 @@ bool parseTemplateData(const AssetText& file, const Registry& registry, ObjectDa
 
 // Builds the objects with their components and applies every field value. References resolve among
 // these objects by their paths.
-bool buildObjects(const std::vector<ObjectData>& roots, const std::string& origin, const Registry& registry,
+// Paths are made and looked up only when a field value refers to an object.
+bool buildObjects(std::span<const ObjectData> roots, const std::string& origin, const Registry& registry,
                   BuiltObjects& out, std::string& error, ObjectMemory memory = {});
 
 // Scene files parsed once per run: the first load of a scene reads and parses its file, every later

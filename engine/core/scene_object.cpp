@@ -43,9 +43,13 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
     if (p == this) return;  // would make a cycle
   Vec3 position = transform_.position();
   Quat rotation = transform_.rotation();
+  // The caches watching this subtree's poses now count on the new chain instead of the old.
+  const auto carried = static_cast<std::int32_t>(transform_.watchers_);
+  if (carried) transform_.addWatchersAbove(-carried);
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  if (carried) transform_.addWatchersAbove(carried);
   transform_.hierarchyChanged();
   if (keepWorldPose) {
     transform_.setPosition(position);

@@ -1,6 +1,9 @@
 #include "engine/core/transform.h"
 
+#include "engine/core/component.h"
+#include "engine/core/pose_watch.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/world.h"
 
 namespace hunt {
 
@@ -11,7 +14,7 @@ Transform* Transform::parent() const {
 
 Vec3 Transform::position() const {
   const Transform* p = parent();
-  return p ? p->transformPoint(localPosition_) : localPosition_;
+  return p ? p->worldPose().transformPoint(localPosition_) : localPosition_;
 }
 
 void Transform::setPosition(Vec3 world) {
@@ -36,11 +39,19 @@ Vec3 Transform::lossyScale() const {
   return p ? scale(p->lossyScale(), localScale_) : localScale_;
 }
 
-Vec3 Transform::transformPoint(Vec3 local) const { return position() + rotation() * scale(lossyScale(), local); }
+WorldPose Transform::worldPose() const {
+  const Transform* p = parent();
+  if (!p) return {localPosition_, localRotation_, localScale_};
+  const WorldPose up = p->worldPose();
+  return {up.transformPoint(localPosition_), (up.rotation * localRotation_).normalized(), scale(up.scale, localScale_)};
+}
+
+Vec3 Transform::transformPoint(Vec3 local) const { return worldPose().transformPoint(local); }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
-  Vec3 s = lossyScale();
-  Vec3 v = rotation().inverse() * (world - position());
+  const WorldPose pose = worldPose();
+  Vec3 s = pose.scale;
+  Vec3 v = pose.rotation.inverse() * (world - pose.position);
   auto safeDiv = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
   return {safeDiv(v.x, s.x), safeDiv(v.y, s.y), safeDiv(v.z, s.z)};
 }
@@ -67,6 +78,52 @@ void Transform::rotate(Vec3 eulerDegrees, bool selfSpace) {
 
 void Transform::translate(Vec3 delta, bool selfSpace) {
   setPosition(position() + (selfSpace ? rotation() * delta : delta));
+}
+
+void Transform::queueWrite() {
+  if (World* w = owner_->world()) {
+    queued_ = true;
+    w->poseWatch().noteMoved(*this);
+  }
+}
+
+void Transform::addWatchers(std::int32_t n) {
+  watchers_ += static_cast<std::uint32_t>(n);
+  addWatchersAbove(n);
+}
+
+void Transform::addWatchersAbove(std::int32_t n) {
+  for (Transform* t = parent(); t; t = t->parent()) t->watchers_ += static_cast<std::uint32_t>(n);
+}
+
+namespace {
+
+// The watchers on an object's own components are what its count holds beyond its children's.
+void tellBelow(SceneObject& object) {
+  std::uint32_t below = 0;
+  for (SceneObject* child : object.children())
+    if (const std::uint32_t w = child->transform().watchers(); w != 0) {
+      below += w;
+      tellBelow(*child);
+    }
+  if (object.transform().watchers() == below) return;
+  for (const auto& c : object.components())
+    if (c->watchesPose()) c->onPoseMoved();
+}
+
+}  // namespace
+
+void PoseWatch::tellMoved() {
+  for (size_t i = 0; i < moved_.size(); ++i) {
+    Transform* t = moved_[i];
+    t->queued_ = false;
+    tellBelow(t->object());
+  }
+  moved_.clear();
+}
+
+void PoseWatch::dropDead() {
+  std::erase_if(moved_, [](const Transform* t) { return !t->object().alive(); });
 }
 
 void Transform::hierarchyChanged() {

@@ -1,8 +1,9 @@
 #pragma once
 // Position, rotation and scale of a scene object, local to its parent, with world-space views.
 // World values are derived from the parent chain on every read, so nothing can go stale. Caches of
-// world-space data kept elsewhere (collider shapes) compare the chain's localVersion() counts instead
-// of recomputing.
+// world-space data kept elsewhere (collider shapes) watch the transforms they count on: a write to a
+// watched transform puts it on its world's PoseWatch list (engine/core/pose_watch.h), once until the
+// cache's owner takes the list.
 
 #include <cstdint>
 
@@ -10,7 +11,17 @@
 
 namespace hunt {
 
+class PoseWatch;
 class SceneObject;
+
+// A transform's world position, rotation and scale, worked out in one walk up the chain: the same
+// values, bit for bit, as position(), rotation() and lossyScale(), for code that needs several.
+struct WorldPose {
+  Vec3 position;
+  Quat rotation;
+  Vec3 scale;
+  Vec3 transformPoint(Vec3 local) const { return position + rotation * hunt::scale(scale, local); }
+};
 
 class Transform {
  public:
@@ -47,6 +58,7 @@ class Transform {
   void setEulerAngles(Vec3 deg) { setRotation(Quat::euler(deg)); }
   // Product of the scales up the chain, per axis (exact without rotated non-uniform parents).
   Vec3 lossyScale() const;
+  WorldPose worldPose() const;
 
   Vec3 forward() const { return rotation() * Vec3::forward(); }
   Vec3 right() const { return rotation() * Vec3::right(); }
@@ -74,20 +86,34 @@ class Transform {
   // the counts of every ancestor are (and the ancestors are the same); only ever compared with an
   // earlier value of itself.
   std::uint64_t localVersion() const { return localVersion_; }
+  // How many caches at or below this transform count on its pose. A cache adds itself (+1) on its
+  // own transform when it starts watching and takes itself off (-1) when it stops; the count moves
+  // up the chain, and with the object when it gets a new parent.
+  std::uint32_t watchers() const { return watchers_; }
+  void addWatchers(std::int32_t n);
   // Rises whenever this object or an ancestor gets a new parent (rare, so it is pushed down at once).
   std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
  private:
+  friend class PoseWatch;
   friend class SceneObject;
 
   // Every write ends here.
-  void poseChanged() { ++localVersion_; }
+  void poseChanged() {
+    ++localVersion_;
+    if (watchers_ != 0 && !queued_) queueWrite();
+  }
+  void queueWrite();
+  // n more (or fewer) watchers from a descendant, on every ancestor.
+  void addWatchersAbove(std::int32_t n);
   // Called by SceneObject::setParent for the re-parented object.
   void hierarchyChanged();
 
   SceneObject* owner_;
   std::uint64_t localVersion_ = 0;
   std::uint64_t hierarchyVersion_ = 0;
+  std::uint32_t watchers_ = 0;
+  bool queued_ = false;  // on the world's PoseWatch list
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_ = Vec3::one();

@@ -448,6 +448,7 @@ void World::reap() {
   std::erase_if(pendingComponentDestroy_, [](Component* c) { return !c->alive(); });
   hooked_.sweep();
   forEachSystem([this](EngineSystem& s) { s.beforeReap(*this); });
+  poseWatch_.dropDead();
   for (auto& o : objects_)
     if (o->alive()) std::erase_if(o->components_, [](const auto& c) { return !c->alive(); });
   std::erase_if(objects_, [](const auto& o) { return !o->alive(); });
@@ -473,7 +474,7 @@ const ObjectData* World::loadTemplate(std::string_view name) {
   if (!parseTemplateData(*text, registry_, *data, error)) return fail(error);
   // Build it once so broken field values are found now, not at some later instantiation.
   BuiltObjects trial;
-  if (!buildObjects({*data}, text->origin, registry_, trial, error, memory())) return fail(error);
+  if (!buildObjects(std::span(data.get(), 1), text->origin, registry_, trial, error, memory())) return fail(error);
   return templates_.emplace(std::string(name), std::move(data)).first->second.get();
 }
 
@@ -492,7 +493,7 @@ SceneObject* World::instantiate(const ObjectData& templ, Vec3 position, Quat rot
   if (objects_.size() >= objectLimit_) return refuse();  // before building: a full world is asked often
   BuiltObjects built;
   std::string error;
-  if (!buildObjects({templ}, "template " + templ.name, registry_, built, error, memory())) {
+  if (!buildObjects(std::span(&templ, 1), "template " + templ.name, registry_, built, error, memory())) {
     diagnose(error);
     return nullptr;
   }

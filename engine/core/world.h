@@ -26,6 +26,7 @@
 #include "engine/core/hook_lists.h"
 #include "engine/core/object_data.h"
 #include "engine/core/object_index.h"
+#include "engine/core/pose_watch.h"
 #include "engine/core/random.h"
 #include "engine/core/reflection.h"
 #include "engine/core/run_state.h"
@@ -61,6 +62,9 @@ struct WorldServices {
   std::function<void(std::string_view)> openUrl;    // how a web address is opened; only recorded when empty
   PrefStore* prefs = nullptr;                       // an in-memory store when null
   std::uint32_t seed = 0;
+  // Whether something draws the frames (a window, a page). Work that only shows, such as limbs
+  // swinging, is done only then; nothing a headless run can read depends on it.
+  bool drawn = false;
 };
 
 // The world as components see it: what a component author calls, and nothing else. The host's own
@@ -164,6 +168,11 @@ class World {
     if (!brokenData_) brokenData_ = std::move(message);
   }
   const std::optional<std::string>& brokenData() const { return brokenData_; }
+  // Whether something draws this world's frames (WorldServices::drawn).
+  bool drawn() const { return services_.drawn; }
+  // The watched transforms written since the engine's caches of world poses last looked.
+  PoseWatch& poseWatch() { return poseWatch_; }
+
   // The engine system of that kind (the physics world, the ad networks), or nullptr. Components ask
   // every frame, so the answer is kept per kind until a system is added.
   template <class S>
@@ -268,6 +277,7 @@ class World {
   std::vector<SceneObject*> pendingDestroy_;
   std::vector<Component*> pendingComponentDestroy_;
   ObjectIndex index_;
+  PoseWatch poseWatch_;
   bool needsReap_ = false;
 
   Scheduler scheduler_{*this};

@@ -84,6 +84,7 @@ TEST(LimbSwing, SwingsWhileTheAnimalWalksAndRestsWhenItStops) {
   testing::TestWorld t;
   t.addScene("S", R"({"objects": [{"name": "Animal", "children": [{"name": "Leg", "position": [0, 0.5, 0],
       "components": [{"type": "LimbSwing", "fields": {"angle": 30, "stride": 1}}]}]}]})");
+  t.drawn = true;
   ASSERT_TRUE(t.start());
   SceneObject& animal = t.object("Animal");
   SceneObject& leg = t.object("Animal/Leg");
@@ -100,6 +101,23 @@ TEST(LimbSwing, SwingsWhileTheAnimalWalksAndRestsWhenItStops) {
   t.frames(60);
   float pitch = leg.transform().localEulerAngles().x;
   EXPECT_LT(std::min(pitch, 360 - pitch), 1.0f) << "the leg kept swinging after the animal stopped";
+  EXPECT_EQ(leg.transform().localPosition(), (Vec3{0, 0.5f, 0}));
+}
+
+// Headless, nobody sees a limb: it keeps its pose and nothing is written below a walking animal.
+TEST(LimbSwing, RestsInAWorldThatNobodyDraws) {
+  testing::TestWorld t;
+  t.addScene("S", R"({"objects": [{"name": "Animal", "children": [{"name": "Leg", "position": [0, 0.5, 0],
+      "components": [{"type": "LimbSwing", "fields": {"angle": 30, "bob": 0.1, "stride": 1}}]}]}]})");
+  ASSERT_TRUE(t.start());
+  SceneObject& animal = t.object("Animal");
+  SceneObject& leg = t.object("Animal/Leg");
+  const std::uint64_t written = leg.transform().localVersion();
+  for (int i = 0; i < 30; ++i) {
+    animal.transform().setPosition(animal.transform().position() + Vec3{0, 0, 0.05f});
+    t.frames(1);
+  }
+  EXPECT_EQ(leg.transform().localVersion(), written);
   EXPECT_EQ(leg.transform().localPosition(), (Vec3{0, 0.5f, 0}));
 }
 
@@ -137,6 +155,7 @@ TEST(LimbSwing, FollowsTheNewRootAfterItsParentChanges) {
   testing::TestWorld t;
   t.addScene("S", R"({"objects": [{"name": "New"}, {"name": "Old", "children": [{"name": "Hip", "children": [
       {"name": "Leg", "components": [{"type": "LimbSwing", "fields": {"stride": 1}}]}]}]}]})");
+  t.drawn = true;
   ASSERT_TRUE(t.start());
   auto& swing = t.component<LimbSwing>("Old/Hip/Leg");
   SceneObject &oldRoot = t.object("Old"), &newRoot = t.object("New"), &hip = t.object("Old/Hip");

@@ -42,6 +42,7 @@ class TestWorld {
     services.diagnostics = [this](std::string_view line) { diagnostics.emplace_back(line); };
     services.prefs = &prefs;
     services.seed = seed;
+    services.drawn = drawn;
     world = std::make_unique<WorldHost>(registry, assets, build, std::move(services));
     installEngineSystems(*world);
     return build.scenes.empty() || world->loadSceneNow(0);
@@ -75,6 +76,8 @@ class TestWorld {
   Registry registry;
   std::shared_ptr<MemoryAssets> assets = std::make_shared<MemoryAssets>();
   BuildSettings build;
+  // Whether the world's frames count as drawn (presentation-only work such as limbs swinging).
+  bool drawn = false;
   MemoryPrefStore prefs;
   std::unique_ptr<WorldHost> world;
   std::vector<std::string> logLines;

@@ -1,0 +1,141 @@
+"""The headless workloads of bench/run-benchmarks: what a test, a bot or a bug report costs to run.
+
+Each is a `hunt` command run side by side by two executables (an older commit's and this tree's):
+
+- *hunt, firing* and *hunt, animals alive*: every level of the campaign, 1,750 frames each, loaded
+  straight into the hunt by a script, with the scope up and the rifle fired at the nearest animal
+  all along, or with nothing done. Both sides play the older commit's scenes and templates, so they
+  run the same content.
+- *bot campaign*: `hunt bot`, the whole campaign from a fresh preference file, each side its own
+  content (the bot is newer than the oldest commit it could be compared with).
+- *start-up*: a one-frame `hunt run` of the main build, each side its own content.
+
+Instructions are counted by callgrind (stable on a loaded machine); wall time is the median of
+alternated runs (old, new, new, old, ...).
+"""
+
+import re
+import statistics
+import subprocess
+import tempfile
+import time
+from pathlib import Path
+
+LEVELS = 24
+FRAMES_PER_LEVEL = 1750
+AIM_EVERY = 7
+
+
+def workload_script(firing):
+    lines = []
+    for level in range(1, LEVELS + 1):
+        lines += [f"set static GameMaster.LevelNo {level}", "load PlayGame"]
+        if not firing:
+            lines.append(f"frames {FRAMES_PER_LEVEL}")
+            continue
+        lines += ["frames 2", "tap Fire3", "frames 2", "press Fire1"]
+        for _ in range((FRAMES_PER_LEVEL - 4) // AIM_EVERY):
+            lines += ["aim #Enemy", f"frames {AIM_EVERY}"]
+        lines.append("release Fire1")
+    return "\n".join(lines) + "\n"
+
+
+def commands(old_hunt, new_hunt, old_content, work):
+    """name -> (old command, new command)."""
+    work = Path(work)
+    scripts = {}
+    for firing in (True, False):
+        path = work / ("firing.hunt" if firing else "alive.hunt")
+        path.write_text(workload_script(firing))
+        scripts[firing] = path
+    (work / "one-frame.hunt").write_text("frames 1\n")
+    build = str(Path(old_content) / "main.build.json")
+    cmds = {}
+    for name, firing in (("hunt, firing", True), ("hunt, animals alive", False)):
+        cmds[name] = tuple([h, "run", "--build", build, "--prefs", str(work / "prefs.json"), str(scripts[firing])]
+                           for h in (old_hunt, new_hunt))
+    cmds["start-up (one frame)"] = tuple([h, "run", "--build", "main", "--prefs", str(work / "prefs.json"),
+                                          str(work / "one-frame.hunt")] for h in (old_hunt, new_hunt))
+    return cmds
+
+
+def bot_commands(old_hunt, new_hunt, work):
+    return tuple([h, "bot", "--prefs", str(Path(work) / "bot-prefs.json")] for h in (old_hunt, new_hunt))
+
+
+def fresh(work):
+    for name in ("prefs.json", "bot-prefs.json"):
+        p = Path(work) / name
+        for f in (p, p.with_name(p.name + ".tmp")):
+            if f.exists():
+                f.unlink()
+
+
+def instructions(cmd, work):
+    fresh(work)
+    out = Path(work) / "callgrind.out"
+    r = subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}", *cmd],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    m = re.search(r"Collected : (\d+)", r.stderr)
+    if not m:
+        raise RuntimeError("callgrind gave no count for " + " ".join(cmd) + ":\n" + r.stderr[-2000:])
+    return int(m.group(1))
+
+
+def wall(cmd, work, pin):
+    fresh(work)
+    full = (["taskset", "-c", pin] if pin else []) + list(cmd)
+    start = time.perf_counter()
+    subprocess.run(full, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return time.perf_counter() - start
+
+
+def measure(pair, work, rounds, pin, callgrind=True):
+    """(old, new) instructions and the wall-time samples of each, alternated."""
+    counts = (instructions(pair[0], work), instructions(pair[1], work)) if callgrind else (None, None)
+    samples = ([], [])
+    for r in range(rounds):
+        order = (0, 1) if r % 2 == 0 else (1, 0)
+        for side in order:
+            samples[side].append(wall(pair[side], work, pin))
+    return counts, samples
+
+
+def fmt_count(n):
+    return "–" if n is None else f"{n / 1e9:.2f} G" if n >= 1e9 else f"{n / 1e6:.1f} M"
+
+
+def fmt_seconds(s):
+    return f"{s * 1e3:.1f} ms" if s < 1 else f"{s:.2f} s"
+
+
+def report(old_hunt, new_hunt, old_content, old_name, bot_old_hunt, bot_old_name, rounds, start_rounds, pin):
+    """The markdown section of RESULTS.md."""
+    lines = []
+    say = lines.append
+    with tempfile.TemporaryDirectory(prefix="hunt-workload-") as work:
+        cmds = commands(old_hunt, new_hunt, old_content, work)
+        rows = []
+        for name in ("hunt, firing", "hunt, animals alive"):
+            rows.append((name, old_name) + measure(cmds[name], work, rounds, pin))
+        if bot_old_hunt:
+            rows.append(("bot campaign", bot_old_name) + measure(bot_commands(bot_old_hunt, new_hunt, work), work, rounds, pin))
+        rows.append(("start-up (one frame)", old_name) + measure(cmds["start-up (one frame)"], work, start_rounds, pin))
+    say("## Headless runs")
+    say("")
+    say(f"Whole `hunt` commands, old against new. *hunt, firing* and *hunt, animals alive* play all {LEVELS} levels,")
+    say(f"{FRAMES_PER_LEVEL:,} frames each, loaded straight into the hunt (the scope up and the rifle firing at the")
+    say("nearest animal, or nothing done), on the old commit's scenes and templates for both sides. The bot")
+    say("plays the whole campaign and the one-frame run starts the main build; both on each side's own content.")
+    say("*instructions* are callgrind's count for the whole command; *wall* is the median of the alternated")
+    say(f"runs ({rounds} per side, {start_rounds} for the start-up), pinned to CPU {pin or '(none)'}.")
+    say("")
+    say("| run | old | instructions, old | new | old / new | wall, old | wall, new | old / new |")
+    say("|---|---|---:|---:|---:|---:|---:|---:|")
+    for name, against, (ci_old, ci_new), (w_old, w_new) in rows:
+        mo, mn = statistics.median(w_old), statistics.median(w_new)
+        ratio_i = f"{ci_old / ci_new:.2f}x" if ci_old and ci_new else "–"
+        say(f"| {name} | {against} | {fmt_count(ci_old)} | {fmt_count(ci_new)} | {ratio_i} | {fmt_seconds(mo)} | "
+            f"{fmt_seconds(mn)} | {mo / mn:.2f}x |")
+    say("")
+    return "\n".join(lines)
