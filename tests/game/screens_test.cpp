@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -83,6 +85,41 @@ TEST_F(ScreensTest, PrintDrawListsTheHudTheMinimapAndTheTouchControls) {
   EXPECT_TRUE(drawsFrom(r, "TolvMapSystem"));
   // The touch controls: the stick's ring, made by no object.
   EXPECT_TRUE(r.has("draw = circle at (170, 630) radius 110 colour (1, 1, 1, 0.3529412) outline 3 depth 0")) << r.out;
+}
+
+// The classic "LEVEL COMPLETED" floated over the hunt with no panel, its buttons over the raised rifle
+// (the lower middle of the screen, from 460 design pixels down). Now it stands on the result panel,
+// its buttons above the rifle.
+TEST_F(ScreensTest, TheClassicCompletedScreenStandsOnItsPanelClearOfTheRifle) {
+  hunt::testing::CliRun r = run("load WolfLevel1\nframes 2\ndestroy #wolf\ndestroy #wolf\ndestroy #wolf\nframes 3\n"
+                                "print draw\n", "classic");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(r.has("draw = texture ResultPanel at (340, 40, 600, 400) depth 0")) << r.out;
+  EXPECT_TRUE(r.has("draw = button \"\" style ButtonNextLevel named Next Level at (650, 320, 240, 90) depth 0")) << r.out;
+  EXPECT_TRUE(r.has("draw = button \"\" style ButtonMainMenu named Main Menu at (390, 320, 240, 90) depth 0")) << r.out;
+}
+
+// Every screen and panel of both builds, at a laptop's, a small phone's and a wide phone's size:
+// the shipped audit scripts find nothing.
+TEST_F(ScreensTest, TheScreenAuditOfBothBuildsFindsNothingAtThreeSizes) {
+  for (const char* build : {"main", "classic"})
+    for (const char* screen : {"1280x800", "800x480", "2400x1080"}) {
+      SCOPED_TRACE(std::string(build) + " at " + screen);
+      std::filesystem::remove(prefs_);
+      std::ifstream file(std::string(HUNT_ASSETS_DIR) + "/scripts/audit-" + build + ".hunt");
+      std::stringstream script;
+      script << file.rdbuf();
+      hunt::testing::CliRun r = run(script.str(), build, screen);
+      ASSERT_EQ(r.exitCode, 0) << r.err;
+      int audits = 0;
+      for (const std::string& line : r.lines) {
+        if (!line.starts_with("audit ")) continue;
+        ++audits;
+        EXPECT_TRUE(line.ends_with(" = ok")) << line;
+      }
+      EXPECT_GE(audits, std::string(build) == "main" ? 24 : 8);
+      EXPECT_EQ(r.err.find("nothing ran"), std::string::npos) << "a click of the script was refused: " << r.err;
+    }
 }
 
 }  // namespace
