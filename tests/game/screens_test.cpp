@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/support/cli_run.h"
@@ -100,27 +101,36 @@ TEST_F(ScreensTest, TheClassicCompletedScreenStandsOnItsPanelClearOfTheRifle) {
 }
 
 // Every screen and panel of both builds, at a laptop's, a small phone's and a wide phone's size:
-// the shipped audit scripts find nothing.
-TEST_F(ScreensTest, TheScreenAuditOfBothBuildsFindsNothingAtThreeSizes) {
-  for (const char* build : {"main", "classic"})
-    for (const char* screen : {"1280x800", "800x480", "2400x1080"}) {
-      SCOPED_TRACE(std::string(build) + " at " + screen);
-      std::filesystem::remove(prefs_);
-      std::ifstream file(std::string(HUNT_ASSETS_DIR) + "/scripts/audit-" + build + ".hunt");
-      std::stringstream script;
-      script << file.rdbuf();
-      hunt::testing::CliRun r = run(script.str(), build, screen);
-      ASSERT_EQ(r.exitCode, 0) << r.err;
-      int audits = 0;
-      for (const std::string& line : r.lines) {
-        if (!line.starts_with("audit ")) continue;
-        ++audits;
-        EXPECT_TRUE(line.ends_with(" = ok")) << line;
-      }
-      EXPECT_GE(audits, std::string(build) == "main" ? 24 : 8);
-      EXPECT_EQ(r.err.find("nothing ran"), std::string::npos) << "a click of the script was refused: " << r.err;
-    }
+// the shipped audit scripts find nothing. One case per build and size, each its own test.
+class ScreenAuditTest : public ScreensTest,
+                        public ::testing::WithParamInterface<std::tuple<const char*, const char*>> {};
+
+TEST_P(ScreenAuditTest, FindsNothing) {
+  const std::string build = std::get<0>(GetParam()), screen = std::get<1>(GetParam());
+  std::ifstream file(std::string(HUNT_ASSETS_DIR) + "/scripts/audit-" + build + ".hunt");
+  std::stringstream script;
+  script << file.rdbuf();
+  hunt::testing::CliRun r = run(script.str(), build, screen);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  int audits = 0;
+  for (const std::string& line : r.lines) {
+    if (!line.starts_with("audit ")) continue;
+    ++audits;
+    EXPECT_TRUE(line.ends_with(" = ok")) << line;
+  }
+  EXPECT_GE(audits, build == "main" ? 24 : 8);
+  EXPECT_EQ(r.err.find("nothing ran"), std::string::npos) << "a click of the script was refused: " << r.err;
 }
+
+INSTANTIATE_TEST_SUITE_P(BothBuildsAtThreeSizes, ScreenAuditTest,
+                         ::testing::Combine(::testing::Values("main", "classic"),
+                                            ::testing::Values("1280x800", "800x480", "2400x1080")),
+                         [](const auto& info) {
+                           std::string name = std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param);
+                           for (char& c : name)
+                             if (c == 'x') c = '_';
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace game
