@@ -167,13 +167,12 @@ void normalMatrix(const Mat4& model, float out[9]) {
     for (int r = 0; r < 3; ++r) out[c * 3 + r] = inv.m[r][c];
 }
 
-std::string key(const PropScatter& s) {
-  std::ostringstream k;
+// What shapes a baked scatter: its fields and where it stands (no text is made for it per frame).
+SceneRenderer::BakeKey key(const PropScatter& s) {
   Vec3 p = s.transform().position();
-  k << "scatter " << s.kind << ' ' << s.count << ' ' << s.innerRadius << ' ' << s.outerRadius << ' ' << s.minScale
-    << ' ' << s.maxScale << ' ' << s.seed << ' ' << p.x << ' ' << p.y << ' ' << p.z << ' ' << s.color.r << ' '
-    << s.color.g << ' ' << s.color.b << ' ' << s.trunk.r << ' ' << s.trunk.g << ' ' << s.trunk.b;
-  return k.str();
+  return {s.kind, {static_cast<float>(s.count), s.innerRadius, s.outerRadius, s.minScale, s.maxScale,
+                   static_cast<float>(s.seed), p.x, p.y, p.z, s.color.r, s.color.g, s.color.b, s.trunk.r, s.trunk.g,
+                   s.trunk.b}};
 }
 
 }  // namespace
@@ -288,10 +287,9 @@ const GpuMesh& SceneRenderer::meshFor(World& world, const MeshRenderer& r) {
     p = Primitive::Box;
   }
   if (*p != Primitive::Ground) return primitives_.at(*p);
-  std::ostringstream k;
-  k << "ground " << r.groundSize << ' ' << r.hills << ' ' << r.flatRadius;
-  auto it = baked_.find(k.str());
-  if (it == baked_.end()) it = baked_.emplace(k.str(), GpuMesh(buildHeightField(r.heightField()))).first;
+  const BakeKey k{"ground", {r.groundSize, r.hills, r.flatRadius}};
+  auto it = baked_.find(k);
+  if (it == baked_.end()) it = baked_.emplace(k, GpuMesh(buildHeightField(r.heightField()))).first;
   return it->second;
 }
 
@@ -308,7 +306,7 @@ void SceneRenderer::drawMesh(World& world, const MeshRenderer& r, const View&) {
 }
 
 void SceneRenderer::drawScatter(const PropScatter& scatter, const View&) {
-  std::string k = key(scatter);
+  const BakeKey k = key(scatter);
   auto it = baked_.find(k);
   if (it == baked_.end()) {
     BakedMesh baked = bakeScatter(scatter);

@@ -3,6 +3,8 @@
 // with the sun, ambient light and fog of where the camera stands, then the gun view's meshes (the
 // rifle) over it.
 
+#include <array>
+#include <compare>
 #include <map>
 #include <optional>
 #include <memory>
@@ -16,6 +18,13 @@ namespace hunt::desktop {
 
 class SceneRenderer {
  public:
+  // What a baked mesh (a ground, a scatter) is made from: a kind and the numbers that shape it.
+  struct BakeKey {
+    std::string kind;
+    std::array<float, 15> numbers{};
+    auto operator<=>(const BakeKey&) const = default;
+  };
+
   SceneRenderer();
   ~SceneRenderer();
   SceneRenderer(const SceneRenderer&) = delete;
@@ -43,7 +52,7 @@ class SceneRenderer {
     int inverseViewProjection, sky, horizon, sunDirection, sunColor;
   } sky_{};
   std::map<Primitive, GpuMesh> primitives_;
-  std::map<std::string, GpuMesh> baked_;  // grounds and scatters, by their fields
+  std::map<BakeKey, GpuMesh> baked_;  // grounds and scatters, by their fields
 };
 
 }  // namespace hunt::desktop

@@ -97,14 +97,14 @@ def game_master():
                 RestartStyel=style("ButtonRestart", "Restart"), RestartR=[490, 510, 300, 80],
                 **EXIT_PANEL)
     result = dict(healthR=[40, 740, 300, 24], TotalTime=60,
-                  gameOverBackgroundT=pic("ResultPanel", "", BROWN, (300, 250)), gameOverBackgroundR=[340, 150, 600, 500],
-                  gameOverText=pic("GameOverTitle", "Game Over", RED, (400, 120)), gameOverR=[440, 190, 400, 120],
-                  restartStyle=style("ButtonRestart", "Restart"), restartR=[390, 480, 240, 90],
-                  mainMenuStyle=style("ButtonMainMenu", "Main Menu"), mainMenuR=[650, 480, 240, 90],
-                  levelcompletedText=pic("LevelCompletedTitle", "Level Completed", GREEN, (500, 150)), levelcompletedR=[390, 200, 500, 150],
-                  mainMenuStyle1=style("ButtonMainMenu", "Main Menu"), mainMenuR1=[390, 480, 240, 90],
-                  nextLevelStyle=style("ButtonNextLevel", "Next Level"), nextLevelR=[650, 480, 240, 90],
-                  GamecompletedText=pic("GameCompletedTitle", "All wolves hunted!", GREEN, (600, 300)), GamecompletedR=[340, 200, 600, 300])
+                  gameOverBackgroundT=pic("ResultPanel", "", BROWN, (300, 250)), gameOverBackgroundR=[340, 40, 600, 400],
+                  gameOverText=pic("GameOverTitle", "Game Over", RED, (400, 120)), gameOverR=[440, 70, 400, 120],
+                  restartStyle=style("ButtonRestart", "Restart"), restartR=[390, 320, 240, 90],
+                  mainMenuStyle=style("ButtonMainMenu", "Main Menu"), mainMenuR=[650, 320, 240, 90],
+                  levelcompletedText=pic("LevelCompletedTitle", "Level Completed", GREEN, (500, 150)), levelcompletedR=[390, 80, 500, 150],
+                  mainMenuStyle1=style("ButtonMainMenu", "Main Menu"), mainMenuR1=[390, 320, 240, 90],
+                  nextLevelStyle=style("ButtonNextLevel", "Next Level"), nextLevelR=[650, 320, 240, 90],
+                  GamecompletedText=pic("GameCompletedTitle", "All wolves hunted!", GREEN, (600, 300)), GamecompletedR=[340, 40, 600, 260])
     return obj("GameMaster", [comp("PlayerHealthBar", barTex=pic("HealthBar", "", RED, (300, 24))), comp("GameMaster1", **hunt),
                               comp("LevelCompeletedOrGameOver", **result), comp("HowTo"),
                               music("HuntMusic", 96)])

@@ -133,12 +133,14 @@ def layout_hud(hud):
     by_name["Stages"]["components"][0]["fields"]["rect"] = [206, 12, 120, 60]
     for name, (title, buttons, texts) in PANELS.items():
         panel = by_name[name]
-        height = 130 + 84 * len(buttons)
+        # A long panel packs its buttons closer, so its title stays clear of the countdown above it.
+        pitch = 84 if len(buttons) <= 5 else 74
+        height = 130 + pitch * len(buttons)
         top = (800 - height) / 2
         set_fields(panel, "Panel", {"rect": [440, top, 400, height], "title": title})
         for i, child in enumerate(c for c in panel["children"] if c["name"] in buttons):
             fields = dict(PANEL_BUTTON)
-            fields.update({"rect": [490, top + 100 + 84 * i, 300, 64], "text": texts.get(child["name"], child["name"])})
+            fields.update({"rect": [490, top + 100 + pitch * i, 300, 64], "text": texts.get(child["name"], child["name"])})
             set_fields(child, "Button", fields)
 
 

@@ -32,12 +32,14 @@ float textWidth(const std::string& text, float size) {
       continue;
     }
     if ((ch & 0xC0) == 0x80) continue;  // the rest of a UTF-8 character
-    ems += ch == ' '                         ? 0.35f
-           : (ch == 'i' || ch == 'l' || ch == '.' || ch == ',' || ch == ':' || ch == '!' || ch == '\'') ? 0.34f
-           : (ch == 'M' || ch == 'W' || ch == 'm' || ch == 'w')                                          ? 0.95f
-           : (ch >= 'A' && ch <= 'Z')                                                                    ? 0.76f
-           : (ch >= '0' && ch <= '9')                                                                    ? 0.7f
-                                                                                                         : 0.64f;
+    ems += ch == ' '                                                                 ? 0.35f
+           : (ch == 'i' || ch == 'l' || ch == 'j' || ch == '.' || ch == ',' || ch == ':' || ch == '!' ||
+              ch == '\'' || ch == '|')                                                ? 0.36f
+           : (ch == 'f' || ch == 't' || ch == 'r' || ch == 'I' || ch == 'J' || ch == '(' || ch == ')') ? 0.46f
+           : (ch == 'M' || ch == 'W' || ch == 'm' || ch == 'w')                          ? 0.98f
+           : (ch >= 'A' && ch <= 'Z')                                                    ? 0.76f
+           : (ch >= '0' && ch <= '9')                                                    ? 0.7f
+                                                                                         : 0.66f;
   }
   return std::max(widest, ems) * size;
 }

@@ -37,6 +37,12 @@ bool overlap(Rect a, Rect b) {
   return w > 1.5f && h > 1.5f;
 }
 
+Rect onScreen(Rect r, float width, float height) {
+  float x0 = std::max(r.x, 0.0f), y0 = std::max(r.y, 0.0f);
+  float x1 = std::min(r.x + r.width, width), y1 = std::min(r.y + r.height, height);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
 bool inside(Rect r, float width, float height) {
   return r.width > 0 && r.height > 0 && r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= width + 0.5f &&
          r.y + r.height <= height + 0.5f;
@@ -100,7 +106,9 @@ std::vector<std::string> auditFrame(World& world, bool wayOnNeeded) {
       const Draw2D &a = draws[i], &b = draws[j];
       if (isFace(a) && isFace(b) && overlap(a.rect, b.rect))
         problems.push_back(nameOf(a) + " and " + nameOf(b) + " overlap");
-      if (a.kind == Draw2D::Kind::Text && b.kind == Draw2D::Kind::Text && overlap(inkOf(a), inkOf(b)))
+      // Words parked off screen (a showroom's other descriptions) trouble no one.
+      if (a.kind == Draw2D::Kind::Text && b.kind == Draw2D::Kind::Text &&
+          overlap(onScreen(inkOf(a), width, height), onScreen(inkOf(b), width, height)))
         problems.push_back("text " + textName(a) + " and " + textName(b) + " overlap");
     }
 

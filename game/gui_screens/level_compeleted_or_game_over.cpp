@@ -96,8 +96,15 @@ void LevelCompeletedOrGameOver::completedPanel(hunt::gui::Gui& g) {
   holdPlayer();
   if (world().sceneIndex() > kLastLevelIndex) {
     g.drawTexture(GamecompletedR, GamecompletedText);
+    // The last level done: a way back to the menu rather than a screen that leads nowhere.
+    if (g.button(mainMenuR1, "", mainMenuStyle1)) {
+      restorePlayer();
+      world().loadScene(0);
+    }
     return;
   }
+  // The title and its buttons stand on the result panel, as the game-over ones do.
+  g.drawTexture(gameOverBackgroundR, gameOverBackgroundT);
   g.drawTexture(levelcompletedR, levelcompletedText);
   if (g.button(mainMenuR1, "", mainMenuStyle1)) {
     restorePlayer();

@@ -156,9 +156,9 @@ print active HUD/Pause
   EXPECT_EQ(pause, (std::vector<std::string>{"True", "False", "True"}))
       << "Start pauses, A on the focused Resume resumes, and a pad plugged in again pauses:\n" << run.out;
   // The focus ring is drawn in gold around the first button of the pause panel (Resume, at the
-  // design rectangle 490, 156, 300, 64 of a 1280 x 800 window).
+  // design rectangle 490, 176, 300, 64 of a 1280 x 800 window).
   Image focus = run.shot("focus.png");
-  EXPECT_GT(focus.count(480, 128, 320, 24, [](Rgb c) { return c.r > 200 && c.g > 170 && c.b < 120; }), 100)
+  EXPECT_GT(focus.count(480, 163, 320, 24, [](Rgb c) { return c.r > 200 && c.g > 170 && c.b < 120; }), 100)
       << "no focus ring over the Resume button";
 }
 

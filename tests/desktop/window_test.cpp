@@ -232,6 +232,35 @@ print count Enemy
       << "holding the fire button on an animal under the scope killed nothing:\n" << run.out;
 }
 
+// The pointer held for looking: P still pauses. A trigger held as the win panel appears does not
+// press the panel's button on its release; a fresh click does.
+TEST(Window, PauseAnswersPWhileLookingAndAHeldTriggerNeverPressesTheWinPanel) {
+  PLAY_OR_SKIP(run, "panels", R"(set static GameMaster.LevelNo 1
+load PlayGame
+wait 0.3
+key down P
+frames 1
+key up P
+frames 2
+print active HUD/Pause
+click HUD/Pause/Resume
+frames 3
+mouse down left
+frames 2
+destroy #Enemy
+destroy #Enemy
+destroy #Enemy
+frames 5
+mouse up left
+frames 5
+print active HUD/NextLevelPanel
+)");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("active HUD/Pause = True"), std::string::npos) << "P did not pause:\n" << run.out;
+  EXPECT_NE(run.out.find("active HUD/NextLevelPanel = True"), std::string::npos)
+      << "the held trigger's release pressed a button of the win panel:\n" << run.out;
+}
+
 // The keyboard and mouse as the controls table in the README has them.
 TEST(Window, KeysAndMouseWalkLookScopeFireAndOpenTheLeavePanel) {
   PLAY_OR_SKIP(run, "keys", R"(set static GameMaster.LevelNo 1

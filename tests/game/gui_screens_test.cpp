@@ -277,7 +277,7 @@ TEST(ResultScreenTest, NoWolfLeftCompletesTheLevelAndUnlocksTheKeyOfItsBuildInde
   }
 }
 
-TEST(ResultScreenTest, TheLevelCompletedPanelLeadsToTheNextLevelAndTheLastShowsNoButtons) {
+TEST(ResultScreenTest, TheLevelCompletedPanelLeadsToTheNextLevelAndTheLastBackToTheMenu) {
   ResultRun run(3, resultScene());
   EXPECT_TRUE(drew(run.t, "Won") && drew(run.t, "Next Level") && drew(run.t, "Main Menu"));
   click(run.t, kNextLevel);
@@ -288,8 +288,12 @@ TEST(ResultScreenTest, TheLevelCompletedPanelLeadsToTheNextLevelAndTheLastShowsN
 
   ResultRun last(6, resultScene());
   EXPECT_EQ(last.t.prefs.getInt("L6"), 1);
-  ASSERT_EQ(drawn(last.t).size(), 1u) << "the game-completed panel is one picture, no buttons";
+  // Once a screen that led nowhere: the game-completed picture and a way back to the menu.
+  ASSERT_EQ(drawn(last.t).size(), 2u);
   EXPECT_EQ(drawn(last.t)[0].content, "AllDone");
+  EXPECT_TRUE(drew(last.t, "Main Menu"));
+  click(last.t, kMainMenu);
+  EXPECT_EQ(last.t.world->sceneIndex(), 0);
 }
 
 TEST(ResultScreenTest, ANegativeHealthWidthLosesEvenWhenTheLevelWasAlreadyCompleted) {

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/support/cli_run.h"
@@ -84,6 +87,50 @@ TEST_F(ScreensTest, PrintDrawListsTheHudTheMinimapAndTheTouchControls) {
   // The touch controls: the stick's ring, made by no object.
   EXPECT_TRUE(r.has("draw = circle at (170, 630) radius 110 colour (1, 1, 1, 0.3529412) outline 3 depth 0")) << r.out;
 }
+
+// The classic "LEVEL COMPLETED" floated over the hunt with no panel, its buttons over the raised rifle
+// (the lower middle of the screen, from 460 design pixels down). Now it stands on the result panel,
+// its buttons above the rifle.
+TEST_F(ScreensTest, TheClassicCompletedScreenStandsOnItsPanelClearOfTheRifle) {
+  hunt::testing::CliRun r = run("load WolfLevel1\nframes 2\ndestroy #wolf\ndestroy #wolf\ndestroy #wolf\nframes 3\n"
+                                "print draw\n", "classic");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(r.has("draw = texture ResultPanel at (340, 40, 600, 400) depth 0")) << r.out;
+  EXPECT_TRUE(r.has("draw = button \"\" style ButtonNextLevel named Next Level at (650, 320, 240, 90) depth 0")) << r.out;
+  EXPECT_TRUE(r.has("draw = button \"\" style ButtonMainMenu named Main Menu at (390, 320, 240, 90) depth 0")) << r.out;
+}
+
+// Every screen and panel of both builds, at a laptop's, a small phone's and a wide phone's size:
+// the shipped audit scripts find nothing. One case per build and size, each its own test.
+class ScreenAuditTest : public ScreensTest,
+                        public ::testing::WithParamInterface<std::tuple<const char*, const char*>> {};
+
+TEST_P(ScreenAuditTest, FindsNothing) {
+  const std::string build = std::get<0>(GetParam()), screen = std::get<1>(GetParam());
+  std::ifstream file(std::string(HUNT_ASSETS_DIR) + "/scripts/audit-" + build + ".hunt");
+  std::stringstream script;
+  script << file.rdbuf();
+  hunt::testing::CliRun r = run(script.str(), build, screen);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  int audits = 0;
+  for (const std::string& line : r.lines) {
+    if (!line.starts_with("audit ")) continue;
+    ++audits;
+    EXPECT_TRUE(line.ends_with(" = ok")) << line;
+  }
+  EXPECT_GE(audits, build == "main" ? 24 : 8);
+  EXPECT_EQ(r.err.find("nothing ran"), std::string::npos) << "a click of the script was refused: " << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothBuildsAtThreeSizes, ScreenAuditTest,
+                         ::testing::Combine(::testing::Values("main", "classic"),
+                                            ::testing::Values("1280x800", "800x480", "2400x1080")),
+                         [](const auto& info) {
+                           std::string name = std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param);
+                           for (char& c : name)
+                             if (c == 'x') c = '_';
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace game
