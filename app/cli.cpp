@@ -134,8 +134,19 @@ CommandRun declareBot(OptionTable& t, const FrontEnds&) {
   prefsOption(t, o->prefs);
   t.value("--seed", "N", "the world's random seed (default 1)", [o, bad](const std::string& v) -> OptionProblem {
     if (!parseSeed(v, o->seed)) return bad("--seed", v);
+    o->lastSeed.reset();
     return std::nullopt;
   });
+  t.value("--seeds", "A-B", "one campaign per seed from A to B, each from the same preference file",
+          [o](const std::string& v) -> OptionProblem {
+            if (!bot::parseSeeds(v, o->seed, o->lastSeed)) return "--seeds needs A-B with A <= B";
+            return std::nullopt;
+          });
+  t.value("--profile", "expert|casual", "how the bot plays: expert, casual, or both as expert,casual (default expert)",
+          [o](const std::string& v) -> OptionProblem {
+            if (!bot::parseProfiles(v, o->profiles)) return "--profile needs expert, casual or expert,casual";
+            return std::nullopt;
+          });
   t.value("--report", "FILE.json", "write the results as JSON", [o](const std::string& v) -> OptionProblem {
     o->reportFile = v;
     return std::nullopt;
@@ -148,10 +159,13 @@ CommandRun declareBot(OptionTable& t, const FrontEnds&) {
     if (!parseWord(v, o->fps) || !(o->fps > 0) || !std::isfinite(o->fps)) return bad("--fps", v);
     return std::nullopt;
   });
-  t.value("--turn-rate", "DEG_PER_S", "how fast the bot may turn (default 240)", [o, bad](const std::string& v) -> OptionProblem {
-    if (!parseWord(v, o->turnRate) || !(o->turnRate > 0) || !std::isfinite(o->turnRate)) return bad("--turn-rate", v);
-    return std::nullopt;
-  });
+  t.value("--turn-rate", "DEG_PER_S", "how fast the bot may turn (default: the profile's, 240 or 120)",
+          [o, bad](const std::string& v) -> OptionProblem {
+            float rate = 0;
+            if (!parseWord(v, rate) || !(rate > 0) || !std::isfinite(rate)) return bad("--turn-rate", v);
+            o->turnRate = rate;
+            return std::nullopt;
+          });
   return [o](std::istream& in, std::ostream& out) { return bot::runBot(*o, in, out); };
 }
 

@@ -17,6 +17,7 @@
 #include "engine/particles.h"
 #include "engine/prefs.h"
 #include "engine/render.h"
+#include "engine/terrain.h"
 #include "engine/textures.h"
 #include "engine/ui.h"
 #include "engine/widgets.h"

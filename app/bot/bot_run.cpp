@@ -4,7 +4,12 @@
 
 #include <chrono>
 #include <cmath>
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
 #include <iostream>
 
 #include "app/bot/campaign.h"
@@ -43,6 +48,38 @@ class Progress {
   long frames_ = 0;
 };
 
+// Several campaigns start alike: each from its own copy of the preference file as it was before the
+// first, in a scratch folder that goes with the run.
+class ScratchPrefs {
+ public:
+  explicit ScratchPrefs(const std::optional<std::string>& from) {
+    std::error_code ec;
+    if (from && std::filesystem::is_regular_file(*from, ec)) {
+      std::ifstream in(*from, std::ios::binary);
+      content_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "hunt-bot-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) folder_ = pattern;
+  }
+  ~ScratchPrefs() {
+    std::error_code ec;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
+  }
+  ScratchPrefs(const ScratchPrefs&) = delete;
+  ScratchPrefs& operator=(const ScratchPrefs&) = delete;
+
+  std::string freshCopy() {
+    std::string path = folder_ + "/prefs-" + std::to_string(++copies_) + ".json";
+    if (!content_.empty()) writeFile(path, content_);
+    return path;
+  }
+
+ private:
+  std::string content_;  // empty: a fresh store
+  std::string folder_;
+  int copies_ = 0;
+};
+
 }  // namespace
 
 bool parseLevels(const std::string& text, int& first, int& last) {
@@ -52,11 +89,38 @@ bool parseLevels(const std::string& text, int& first, int& last) {
   return ok && first >= 1 && last <= game::levelCount() && first <= last;
 }
 
-int playCampaign(WorldHost& world, const BotOptions& options, std::ostream& out) {
+bool parseProfiles(const std::string& text, std::vector<std::string>& profiles) {
+  std::vector<std::string> names;
+  std::string name;
+  std::istringstream words(text);
+  while (std::getline(words, name, ',')) {
+    if (!profileNamed(name)) return false;
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  }
+  if (names.empty()) return false;
+  profiles = names;
+  return true;
+}
+
+bool parseSeeds(const std::string& text, std::uint32_t& first, std::optional<std::uint32_t>& last) {
+  auto dash = text.find('-');
+  std::uint32_t a = 0, b = 0;
+  bool ok = dash == std::string::npos ? runner::parseWord(text, a) && (b = a, true)
+                                      : runner::parseWord(text.substr(0, dash), a) && runner::parseWord(text.substr(dash + 1), b);
+  if (!ok || a > b) return false;
+  first = a;
+  last = b;
+  return true;
+}
+
+CampaignReport playCampaign(WorldHost& world, const BotOptions& options, const std::string& profile,
+                            std::uint32_t seed, std::ostream& out) {
   CampaignSettings settings;
   settings.firstLevel = options.firstLevel;
   settings.lastLevel = options.lastLevel;
-  settings.brain.turnRate = options.turnRate;
+  settings.profile = *profileNamed(profile);
+  if (options.turnRate) settings.profile.turnRate = *options.turnRate;
+  settings.seed = seed;
   Campaign campaign(world, settings);
   Progress progress;
   const double dt = 1.0 / options.fps;
@@ -72,35 +136,69 @@ int playCampaign(WorldHost& world, const BotOptions& options, std::ostream& out)
     for (; reported < campaign.results().size(); ++reported) progress.levelDone(campaign.results()[reported]);
   }
   CampaignReport report;
-  report.seed = options.seed;
+  report.seed = seed;
+  report.profile = profile;
+  report.peakTurnRate = campaign.peakTurnRate();
   report.levels = campaign.results();
   report.simulatedSeconds = simulated;
   report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   if (campaign.problem()) report.problem = *campaign.problem();
-  const bool brokenData = world.lastLoadError().has_value();
-  if (brokenData) report.problem = "a scene did not load: " + *world.lastLoadError();
+  if (world.lastLoadError()) report.problem = "a scene did not load: " + *world.lastLoadError();
+  report.brokenData = world.lastLoadError().has_value();
   writeTable(out, report);
-  if (options.reportFile && !writeFile(*options.reportFile, toJson(report)))
-    writeDiagnosticToStderr("the report " + *options.reportFile + " cannot be written");
-  if (options.chartFile && !writeFile(*options.chartFile, toSvg(report)))
-    writeDiagnosticToStderr("the chart " + *options.chartFile + " cannot be written");
-  const int asked = options.lastLevel - options.firstLevel + 1;
-  if (brokenData) return runner::kExitBadData;
-  return report.won() == asked ? 0 : 1;
+  return report;
 }
 
-int runBot(const BotOptions& options, std::istream&, std::ostream& out) {
+namespace {
+
+// One campaign in a game of its own, from the start the options give.
+std::optional<CampaignReport> playOne(const BotOptions& options, const std::optional<std::string>& prefs,
+                                      const std::string& profile, std::uint32_t seed, std::ostream& out) {
   app::StartOptions start;
   start.build = options.build;
-  if (options.prefs) start.prefs = *options.prefs;
-  start.seed = options.seed;
+  if (prefs) start.prefs = *prefs;
+  start.seed = seed;
   start.log = [](std::string_view) {};  // the game's own lines would drown the report
   app::Started started = app::startGame(start);
   if (!started.session) {
     if (!started.message.empty()) writeDiagnosticToStderr(started.message);
-    return runner::kExitBadData;
+    return std::nullopt;
   }
-  return playCampaign(started.session->world(), options, out);
+  return playCampaign(started.session->world(), options, profile, seed, out);
+}
+
+void writeOutputs(const BotOptions& options, const std::vector<CampaignReport>& runs) {
+  const bool several = options.several();
+  if (options.reportFile && !writeFile(*options.reportFile, several ? toJson(runs) : toJson(runs.front())))
+    writeDiagnosticToStderr("the report " + *options.reportFile + " cannot be written");
+  if (options.chartFile && !writeFile(*options.chartFile, several ? toSvg(runs) : toSvg(runs.front())))
+    writeDiagnosticToStderr("the chart " + *options.chartFile + " cannot be written");
+}
+
+}  // namespace
+
+int runBot(const BotOptions& options, std::istream&, std::ostream& out) {
+  std::vector<CampaignReport> runs;
+  const std::uint32_t lastSeed = options.lastSeed.value_or(options.seed);
+  std::optional<ScratchPrefs> fresh;
+  if (options.several()) fresh.emplace(options.prefs);
+  for (const std::string& profile : options.profiles)
+    for (std::uint32_t seed = options.seed;; ++seed) {
+      if (options.several()) out << "profile " << profile << ", seed " << seed << ":\n";
+      std::optional<CampaignReport> report =
+          playOne(options, fresh ? std::optional<std::string>(fresh->freshCopy()) : options.prefs, profile, seed, out);
+      if (!report) return runner::kExitBadData;
+      runs.push_back(*report);
+      if (report->brokenData) break;
+      if (seed == lastSeed) break;
+    }
+  if (options.several()) writeBalanceTable(out, balanceOf(runs));
+  writeOutputs(options, runs);
+  const int asked = options.lastLevel - options.firstLevel + 1;
+  bool broken = std::any_of(runs.begin(), runs.end(), [](const CampaignReport& r) { return r.brokenData; });
+  if (broken) return runner::kExitBadData;
+  bool allWon = std::all_of(runs.begin(), runs.end(), [asked](const CampaignReport& r) { return r.won() == asked; });
+  return allWon ? 0 : 1;
 }
 
 }  // namespace hunt::bot

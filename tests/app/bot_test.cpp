@@ -8,7 +8,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/bot/campaign.h"
 #include "app/cli.h"
+#include "app/startup.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/files.h"
 #include "tests/support/scratch_dir.h"
@@ -132,6 +134,38 @@ TEST_F(BotTest, StopsWithExitThreeWhenALaterSceneDoesNotLoad) {
   EXPECT_NE(err.find("PlayGame.json"), std::string::npos) << err;
   nlohmann::json r = nlohmann::json::parse(std::ifstream(out));
   EXPECT_NE(r["problem"].get<std::string>().find("PlayGame.json"), std::string::npos) << r.dump();
+}
+
+// The turn-rate bound holds for the view itself, yaw and pitch together, whatever the look
+// sensitivity: the first level at three of them, each profile, the fastest turn measured frame to
+// frame from the camera (the whole campaign's is in every report: "peak_turn_rate").
+TEST_F(BotTest, TheViewNeverTurnsFasterThanTheProfileAllowsAtAnySensitivity) {
+  for (const char* name : {"expert", "casual"}) {
+    for (float lookSpeed : {40.0f, 120.0f, 600.0f}) {
+      SCOPED_TRACE(std::string(name) + " at look speed " + std::to_string(lookSpeed));
+      app::StartOptions start;
+      start.prefs = dir_ / ("fresh-" + std::to_string(runs_) + ".json");
+      start.log = [](std::string_view) {};
+      app::Started started = app::startGame(start);
+      ASSERT_TRUE(started.session);
+      WorldHost& world = started.session->world();
+      CampaignSettings settings;
+      settings.firstLevel = 1;
+      settings.lastLevel = 1;
+      settings.profile = *profileNamed(name);
+      Campaign campaign(world, settings);
+      for (int frame = 0; frame < 60 * 200 && !campaign.finished(); ++frame) {
+        if (SceneObject* player = world.findWithTag("Player"))
+          if (auto* motor = player->getComponent<FirstPersonMotor>()) motor->lookSpeed = lookSpeed;
+        campaign.think(1.0 / 60);
+        world.step(1.0 / 60);
+      }
+      EXPECT_TRUE(campaign.finished());
+      EXPECT_GT(campaign.peakTurnRate(), settings.profile.turnRate * 0.5);  // it did turn
+      EXPECT_LE(campaign.peakTurnRate(), settings.profile.turnRate * 1.0001);
+      ++runs_;
+    }
+  }
 }
 
 }  // namespace

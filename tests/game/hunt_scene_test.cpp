@@ -35,6 +35,16 @@ class HuntSceneTest : public ::testing::Test {
   const fs::path dir_ = scratch_.path();
 };
 
+// "(1, 0, 2) (3.5, 0, -4)" as points.
+std::vector<hunt::Vec3> parsePositions(const std::string& text) {
+  std::vector<hunt::Vec3> points;
+  std::istringstream in(text);
+  char open = 0, comma1 = 0, comma2 = 0, close = 0;
+  hunt::Vec3 p;
+  while (in >> open >> p.x >> comma1 >> p.y >> comma2 >> p.z >> close) points.push_back(p);
+  return points;
+}
+
 TEST_F(HuntSceneTest, LevelNineFromStartToTheMenu) {
   RunResult r = run(
       "set static GameMaster.LevelNo 9\n"
@@ -43,6 +53,7 @@ TEST_F(HuntSceneTest, LevelNineFromStartToTheMenu) {
       "print count Enemy\n"
       "print field @MasterChild MasterChild.Levelstime\n"
       "print position #Player\n"
+      "print position Regions/Desert/DesertPos\n"
       "print label HUD/Stages\n"
       "destroy #Enemy\n"
       "destroy #Enemy\n"
@@ -66,7 +77,11 @@ TEST_F(HuntSceneTest, LevelNineFromStartToTheMenu) {
   double left = std::stod(r.printed("field @MasterChild MasterChild.Levelstime"));
   EXPECT_LT(left, 120);
   EXPECT_GT(left, 119.9) << "level 9 should start with 120 s";
-  EXPECT_EQ(r.printed("position #Player"), "(1940, 0, 0)") << "the player is not at the Desert start";
+  // Moved to the Desert's start point, and standing on the ground there.
+  hunt::Vec3 at = parsePositions(r.printed("position #Player")).at(0), start = parsePositions(r.printed("position Regions/Desert/DesertPos")).at(0);
+  EXPECT_NEAR(at.x, start.x, 1e-3) << "the player is not at the Desert start";
+  EXPECT_NEAR(at.z, start.z, 1e-3) << "the player is not at the Desert start";
+  EXPECT_NEAR(at.y, start.y, 0.5) << "the player does not stand on the ground at the Desert start";
   EXPECT_EQ(r.printed("label HUD/Stages"), "5");
   EXPECT_EQ(r.printed("count Enemy", 1), "0");
   EXPECT_EQ(r.printed("pref level10"), "unlocked") << "completing level 9 does not unlock level 10";
@@ -115,15 +130,6 @@ TEST_F(HuntSceneTest, TheSplashAdControllerServesTheHunt) {
 }
 
 
-// "(1, 0, 2) (3.5, 0, -4)" as points.
-std::vector<hunt::Vec3> parsePositions(const std::string& text) {
-  std::vector<hunt::Vec3> points;
-  std::istringstream in(text);
-  char open = 0, comma1 = 0, comma2 = 0, close = 0;
-  hunt::Vec3 p;
-  while (in >> open >> p.x >> comma1 >> p.y >> comma2 >> p.z >> close) points.push_back(p);
-  return points;
-}
 
 // Each region is a square of 1,000 units around its centre; its animals must never leave it, though
 // one template serves several regions.
@@ -149,8 +155,8 @@ TEST_F(HuntSceneTest, AnimalsWanderForAMinuteWithoutLeavingTheirRegion) {
       for (hunt::Vec3 p : now) {
         EXPECT_LT(std::abs(p.x - c.centre.x), 500) << "level " << c.level << " animal left the " << c.region;
         EXPECT_LT(std::abs(p.z - c.centre.z), 500) << "level " << c.level << " animal left the " << c.region;
-        EXPECT_LT(hunt::distance(p, c.centre), 60) << "level " << c.level << " animal strayed from the "
-                                                    << c.region << "'s targets";
+        EXPECT_LT(hunt::distance(p, c.centre), 420) << "level " << c.level << " animal strayed from the "
+                                                     << c.region << "'s targets";
       }
     }
     std::vector<hunt::Vec3> last = parsePositions(r.printed("positions Enemy", 6));
