@@ -102,7 +102,7 @@ PANEL_BUTTON = {"color": [0.28, 0.22, 0.12, 0.95], "fontSize": 30}
 HUD_LAYOUT = {
     "Time": {"rect": [540, 12, 200, 64], "fontSize": 48, "align": "center"},
     "Stages": {"rect": [120, 12, 120, 64], "fontSize": 48, "align": "left", "color": GOLD},
-    "PauseButton": {"rect": [24, 16, 76, 56], "text": "II", "fontSize": 30},
+    "PauseButton": {"rect": [24, 16, 76, 56], "text": "II", "fontSize": 30, "shortcut": "P"},
 }
 PANELS = {
     "Pause": ("Paused", ["Resume", "Restart", "Menu", "Rate", "More", "StoreApps"],

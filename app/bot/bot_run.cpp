@@ -16,6 +16,7 @@
 #include "app/bot/report.h"
 #include "app/cli.h"
 #include "app/option_values.h"
+#include "app/quit_signals.h"
 #include "app/startup.h"
 
 namespace hunt::bot {
@@ -128,6 +129,10 @@ CampaignReport playCampaign(WorldHost& world, const BotOptions& options, const s
   double simulated = 0;
   size_t reported = 0;
   while (!campaign.finished() && !world.quitRequested()) {
+    if (app::QuitSignals::received()) {
+      world.quit();  // the game quits as it normally does; the levels so far are reported
+      break;
+    }
     campaign.think(dt);
     world.step(dt);
     simulated += dt;

@@ -1,11 +1,13 @@
-#include "desktop/touch_controls.h"
-
-#include <imgui.h>
+#include "engine/touch_controls.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace hunt::desktop {
+#include "engine/core/host_access.h"
+#include "engine/first_person.h"
+#include "engine/render/frame_view.h"
+
+namespace hunt {
 
 namespace {
 
@@ -20,7 +22,29 @@ constexpr float kScopeRadius = 55;
 Vec2 toScreen(Vec2 design, Vec2 size) { return {design.x * size.x / 1280, design.y * size.y / 800}; }
 float toScreen(float r, Vec2 size) { return r * std::min(size.x / 1280, size.y / 800); }
 float distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
-ImVec2 im(Vec2 v) { return {v.x, v.y}; }
+Color rgba(int r, int g, int b, int a) { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
+
+Draw2D circle(Vec2 centre, float radius, Color color, float thickness = 0) {
+  Draw2D d;
+  d.kind = Draw2D::Kind::Circle;
+  d.a = centre;
+  d.radius = radius;
+  d.color = color;
+  d.thickness = thickness;
+  d.rect = {centre.x - radius, centre.y - radius, radius * 2, radius * 2};
+  return d;
+}
+
+Draw2D line(Vec2 from, Vec2 to, Color color, float thickness) {
+  Draw2D d;
+  d.kind = Draw2D::Kind::Line;
+  d.a = from;
+  d.b = to;
+  d.color = color;
+  d.thickness = thickness;
+  d.rect = {std::min(from.x, to.x), std::min(from.y, to.y), std::abs(to.x - from.x), std::abs(to.y - from.y)};
+  return d;
+}
 
 }  // namespace
 
@@ -90,28 +114,39 @@ int TouchControls::takeScopeTaps() {
   return n;
 }
 
-void TouchControls::draw(ImDrawList* list, Vec2 size) const {
-  const ImU32 ring = IM_COL32(255, 255, 255, 90), fill = IM_COL32(20, 30, 20, 70), strong = IM_COL32(255, 255, 255, 150);
-  Vec2 stick = toScreen(kStick, size);
-  list->AddCircleFilled(im(stick), toScreen(kStickRadius, size), fill, 48);
-  list->AddCircle(im(stick), toScreen(kStickRadius, size), ring, 48, 3);
-  bool held = std::any_of(touches_.begin(), touches_.end(), [](const auto& t) { return t.second.control == Control::Stick; });
-  list->AddCircleFilled(im(held ? stickKnob_ : stick), toScreen(42, size), strong, 32);
-
-  Vec2 fire = toScreen(kFire, size);
-  list->AddCircleFilled(im(fire), toScreen(kFireRadius, size), fireHeld() ? IM_COL32(200, 60, 40, 170) : IM_COL32(160, 40, 30, 110), 48);
-  list->AddCircle(im(fire), toScreen(kFireRadius, size), ring, 48, 3);
-  // A bullet's silhouette says "fire" without words.
-  float u = toScreen(10, size);
-  list->AddRectFilled(ImVec2(fire.x - u, fire.y - u * 1.5f), ImVec2(fire.x + u, fire.y + u * 3), strong, u * 0.3f);
-  list->AddCircleFilled(ImVec2(fire.x, fire.y - u * 1.5f), u, strong, 16);
-
-  Vec2 scope = toScreen(kScope, size);
-  list->AddCircleFilled(im(scope), toScreen(kScopeRadius, size), fill, 40);
-  list->AddCircle(im(scope), toScreen(kScopeRadius, size), ring, 40, 3);
-  list->AddCircle(im(scope), toScreen(24, size), strong, 32, 3);
-  list->AddLine(ImVec2(scope.x - toScreen(34, size), scope.y), ImVec2(scope.x + toScreen(34, size), scope.y), strong, 2);
-  list->AddLine(ImVec2(scope.x, scope.y - toScreen(34, size)), ImVec2(scope.x, scope.y + toScreen(34, size)), strong, 2);
+bool TouchControls::shown(World& world) {
+  return world.findComponent<FirstPersonMotor>() && !frameViewOf(world).panelShown();
 }
 
-}  // namespace hunt::desktop
+void TouchControls::draw(std::vector<Draw2D>& out, Vec2 size) const {
+  const Color ring = rgba(255, 255, 255, 90), fill = rgba(20, 30, 20, 70), strong = rgba(255, 255, 255, 150);
+  Vec2 stick = toScreen(kStick, size);
+  out.push_back(circle(stick, toScreen(kStickRadius, size), fill));
+  out.push_back(circle(stick, toScreen(kStickRadius, size), ring, 3));
+  bool held = std::any_of(touches_.begin(), touches_.end(), [](const auto& t) { return t.second.control == Control::Stick; });
+  out.push_back(circle(held ? stickKnob_ : stick, toScreen(42, size), strong));
+
+  Vec2 fire = toScreen(kFire, size);
+  out.push_back(circle(fire, toScreen(kFireRadius, size), fireHeld() ? rgba(200, 60, 40, 170) : rgba(160, 40, 30, 110)));
+  out.push_back(circle(fire, toScreen(kFireRadius, size), ring, 3));
+  // A bullet's silhouette says "fire" without words.
+  float u = toScreen(10, size);
+  Draw2D body;
+  body.kind = Draw2D::Kind::RoundedRect;
+  body.rect = {fire.x - u, fire.y - u * 1.5f, u * 2, u * 4.5f};
+  body.radius = u * 0.3f;
+  body.color = strong;
+  out.push_back(body);
+  out.push_back(circle({fire.x, fire.y - u * 1.5f}, u, strong));
+
+  Vec2 scope = toScreen(kScope, size);
+  out.push_back(circle(scope, toScreen(kScopeRadius, size), fill));
+  out.push_back(circle(scope, toScreen(kScopeRadius, size), ring, 3));
+  out.push_back(circle(scope, toScreen(24, size), strong, 3));
+  out.push_back(line({scope.x - toScreen(34, size), scope.y}, {scope.x + toScreen(34, size), scope.y}, strong, 2));
+  out.push_back(line({scope.x, scope.y - toScreen(34, size)}, {scope.x, scope.y + toScreen(34, size)}, strong, 2));
+}
+
+TouchControls& touchControlsOf(World& world) { return systemOrAdd<TouchControls>(world); }
+
+}  // namespace hunt
