@@ -6,8 +6,8 @@ wander targets. The looks of each region (colours, sky, fog, far scenery) are sc
 region_look(); this script puts them on the land it shapes.
 
 How a region plays, from its table below:
-- spawn points 1-3 (level 1, and the first of every later level) stand 95-200 units from the start,
-  all round it (farther in the open Mountain and Snow);
+- spawn points 1-3 (level 1, and the first of every later level) stand 95-130 units from the start,
+  all round it; in the Mountain and the Snow a low ridge close to the start hides the first of them;
 - spawn point 4 (from level 2 on) lies about 250 units out, too far for a sure shot, so every level
   after the first asks for a walk; points 5-10 lie 160-380 units out, several behind a ridge, in a
   hollow or in a wood, and point 10 (the sixth level only) is the farthest of all;
@@ -46,7 +46,7 @@ DESIGN = {
         roughness=(40, 2.0), spread=1.0),
     "Desert": dict(
         start_bearing=250, start_distance=60,
-        spawns=[(10, 100), (130, 115), (250, 125), (60, 240), (180, 210), (300, 230), (100, 290), (0, 320),
+        spawns=[(10, 100), (130, 115), (250, 125), (60, 240), (180, 210), (300, 230), (100, 290), (0, 360),
                 (220, 340), (320, 300)],
         targets=[(40, 110), (150, 140), (270, 130), (340, 220), (200, 260)],
         ridges=[(60, 130, 110, 150, 8, 30), (0, 260, 140, 95, 12, 34), (220, 280, 130, 130, 11, 32),
@@ -56,20 +56,21 @@ DESIGN = {
         roughness=(36, 2.5), spread=1.05),
     "Mountain": dict(
         start_bearing=250, start_distance=60,
-        spawns=[(340, 190), (110, 200), (220, 215), (40, 290), (160, 220), (280, 240), (80, 260), (330, 280),
-                (200, 290), (70, 430)],
+        spawns=[(340, 140), (110, 150), (220, 160), (40, 290), (160, 220), (280, 240), (80, 230), (330, 250),
+                (200, 260), (70, 500)],
         targets=[(20, 120), (130, 150), (250, 140), (180, 270)],
-        ridges=[(30, 140, 120, 120, 14, 30), (150, 160, 100, 60, 12, 28), (280, 170, 110, 10, 13, 30),
+        ridges=[(340, 45, 60, 70, 5, 14), (70, 370, 90, 160, 10, 24), (30, 140, 120, 120, 14, 30), (150, 160, 100, 60, 12, 28), (280, 170, 110, 10, 13, 30),
                 (330, 270, 140, 60, 16, 34), (200, 290, 120, 110, 15, 32)],
-        mounds=[(80, 300, 55, -10), (250, 380, 60, -11), (60, 60, 35, 7), (120, 420, 90, 30), (300, 430, 90, 34)],
+        mounds=[(80, 300, 55, -10), (250, 380, 60, -11), (60, 60, 35, 7), (120, 420, 90, 30), (300, 430, 90, 34),
+                (70, 425, 45, -12)],
         cover=[("pine", 16, 22, 400), ("boulder", 10, 25, 400), ("rock", 6, 16, 380)],
         roughness=(46, 3.5), spread=0.85),
     "Snow": dict(
         start_bearing=250, start_distance=60,
-        spawns=[(60, 220), (180, 235), (300, 250), (10, 310), (130, 230), (250, 250), (90, 270), (330, 280),
-                (190, 300), (60, 450)],
+        spawns=[(60, 140), (180, 150), (300, 160), (10, 310), (130, 230), (250, 250), (90, 270), (330, 280),
+                (190, 300), (60, 520)],
         targets=[(30, 130), (140, 150), (260, 140), (350, 240), (200, 260)],
-        ridges=[(0, 140, 120, 100, 10, 28), (120, 170, 110, 40, 11, 30), (240, 180, 120, 160, 12, 30),
+        ridges=[(60, 45, 60, 150, 5, 14), (0, 140, 120, 100, 10, 28), (120, 170, 110, 40, 11, 30), (240, 180, 120, 160, 12, 30),
                 (60, 300, 150, 150, 13, 32)],
         mounds=[(90, 310, 50, -8), (190, 350, 55, -9), (330, 330, 50, -8), (300, 60, 35, 6)],
         cover=[("pine", 16, 22, 400), ("rock", 6, 16, 380), ("drift", 8, 18, 380)],
