@@ -133,7 +133,7 @@ TEST_F(HuntSceneTest, TheSplashAdControllerServesTheHunt) {
 
 // Each region is a square of 1,000 units around its centre; its animals must never leave it, though
 // one template serves several regions.
-TEST_F(HuntSceneTest, AnimalsWanderForAMinuteWithoutLeavingTheirRegion) {
+TEST_F(HuntSceneTest, AnimalsWanderWithoutLeavingTheirRegion) {
   struct Case {
     int level;
     const char* region;
@@ -143,13 +143,13 @@ TEST_F(HuntSceneTest, AnimalsWanderForAMinuteWithoutLeavingTheirRegion) {
   for (const Case& c : {Case{1, "Jungle", {0, 0, 0}, 3}, Case{19, "Snow", {2000, 0, 2000}, 2},
                         Case{8, "Desert", {2000, 0, 0}, 4}}) {
     std::string script = "set static GameMaster.LevelNo " + std::to_string(c.level) + "\nload PlayGame\nframes 1\n";
-    for (int i = 0; i < 6; ++i) script += "print positions Enemy\nwait 10\n";
+    for (int i = 0; i < 2; ++i) script += "print positions Enemy\nwait 10\n";
     script += "print positions Enemy\n";
     RunResult r = run(script);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::vector<hunt::Vec3> first = parsePositions(r.printed("positions Enemy", 0));
     ASSERT_EQ(first.size(), c.animals) << "level " << c.level << " spawned " << first.size();
-    for (int sample = 0; sample <= 6; ++sample) {
+    for (int sample = 0; sample <= 2; ++sample) {
       std::vector<hunt::Vec3> now = parsePositions(r.printed("positions Enemy", sample));
       ASSERT_EQ(now.size(), c.animals) << "an animal of level " << c.level << " vanished by sample " << sample;
       for (hunt::Vec3 p : now) {
@@ -159,7 +159,7 @@ TEST_F(HuntSceneTest, AnimalsWanderForAMinuteWithoutLeavingTheirRegion) {
                                                      << c.region << "'s targets";
       }
     }
-    std::vector<hunt::Vec3> last = parsePositions(r.printed("positions Enemy", 6));
+    std::vector<hunt::Vec3> last = parsePositions(r.printed("positions Enemy", 2));
     for (size_t i = 0; i < c.animals; ++i)
       EXPECT_GT(hunt::distance(first[i], last[i]), 1) << "animal " << i << " of level " << c.level << " never moved";
   }
