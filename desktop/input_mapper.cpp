@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace hunt::desktop {
 
@@ -10,6 +11,9 @@ namespace {
 
 // Degrees the view turns per pixel of mouse travel.
 constexpr float kMouseDegreesPerPixel = 0.12f;
+
+// A right stick held all the way turns as fast as 1,500 pixels of mouse a second (180 degrees).
+constexpr float kPadPixelsPerSecond = 1500;
 
 // The game's own keys, before the player's settings rebind them.
 constexpr const char* kDefaultKeys[][2] = {
@@ -52,16 +56,20 @@ bool InputMapper::pollEvents(World& world, double frameTime, Vec2 screenSize) {
     if (e.type == SDL_QUIT) open = false;
     handle(world, e, screenSize);
   }
+  PadState pad = pads_.read();
+  if (pad.any() || pad.startPressed || pad.stepFocus) noteTouch(false);
   updateTouchVisibility(world);
   updateCapture(world);
+  padInput(world, pad);
 
-  float h = keyAxis(moveKeys_[0], SDLK_LEFT, moveKeys_[1], SDLK_RIGHT) + touchControlsOf(world).move().x;
-  float v = keyAxis(moveKeys_[2], SDLK_DOWN, moveKeys_[3], SDLK_UP) + touchControlsOf(world).move().y;
+  float h = keyAxis(moveKeys_[0], SDLK_LEFT, moveKeys_[1], SDLK_RIGHT) + touchControlsOf(world).move().x + pad.move.x;
+  float v = keyAxis(moveKeys_[2], SDLK_DOWN, moveKeys_[3], SDLK_UP) + touchControlsOf(world).move().y + pad.move.y;
   setAxis(world, "Horizontal", std::clamp(h, -1.0f, 1.0f));
   setAxis(world, "Vertical", std::clamp(v, -1.0f, 1.0f));
 
   // The motor turns by axis x lookSpeed x frame time; give it the axis that turns by the travel.
-  Vec2 travel = (mouseTravel_ + touchControlsOf(world).takeLook() * 1.5f) * lookScale_;
+  Vec2 padTravel = pad.look * (kPadPixelsPerSecond * static_cast<float>(frameTime));
+  Vec2 travel = (mouseTravel_ + touchControlsOf(world).takeLook() * 1.5f + padTravel) * lookScale_;
   if (invertY_) travel.y = -travel.y;
   mouseTravel_ = {};
   const FirstPersonMotor* motor = world.findComponent<FirstPersonMotor>();
@@ -69,7 +77,7 @@ bool InputMapper::pollEvents(World& world, double frameTime, Vec2 screenSize) {
   setAxis(world, "Mouse X", travel.x * kMouseDegreesPerPixel / perAxis);
   setAxis(world, "Mouse Y", -travel.y * kMouseDegreesPerPixel / perAxis);
 
-  setHeld(world, "Fire1", mouseFire_ || touchControlsOf(world).fireHeld());
+  setHeld(world, "Fire1", mouseFire_ || touchControlsOf(world).fireHeld() || (pad.fire && captured_));
   for (int taps = touchControlsOf(world).takeScopeTaps(); taps > 0; --taps) world.input().driver().tap("Fire3");
   return open;
 }
@@ -83,6 +91,7 @@ float InputMapper::keyAxis(int negativeA, int negativeB, int positiveA, int posi
 }
 
 void InputMapper::handle(World& world, const SDL_Event& e, Vec2 size) {
+  if (pads_.handle(e)) return;
   switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -146,6 +155,77 @@ void InputMapper::handle(World& world, const SDL_Event& e, Vec2 size) {
 // A press goes to what lies on top: an engine UI button (the engine clicks it from its frame view),
 // else the touch controls, else the immediate-mode GUI (which sees every press). A free mouse press
 // on nothing in the hunt takes the pointer back for looking.
+// The pad in play: Start pauses (the hunt's pause button answers "P"), the left trigger is the
+// scope's button. In menus and panels (the pointer is free) the pad moves the focus and A presses it.
+void InputMapper::padInput(World& world, const PadState& pad) {
+  if (pad.startPressed) world.input().driver().tap("P");
+  if (pad.scope != padScope_) {
+    padScope_ = pad.scope;
+    setHeld(world, "Fire3", pad.scope);
+  }
+  if (captured_) {
+    focus_ = nullptr;
+    return;
+  }
+  if (pad.stepFocus) moveFocus(world, *pad.stepFocus);
+  if (pad.aDown == padPress_) return;
+  padPress_ = pad.aDown;
+  Button* focused = focus_.get();
+  std::optional<Vec2> at = focused ? frameViewOf(world).clickPoint(*focused) : std::nullopt;
+  if (!at) return;
+  if (pad.aDown) pointerPress(world, kPadPointer, *at, {static_cast<float>(frameViewOf(world).width()),
+                                                          static_cast<float>(frameViewOf(world).height())});
+  else pointerRelease(world, kPadPointer, *at);
+}
+
+// The next button that way from the focused one (the nearest along the way, straying little
+// across it), or the top-left one when nothing is focused.
+void InputMapper::moveFocus(World& world, Vec2 way) {
+  const FrameView& view = frameViewOf(world);
+  auto middle = [](const Rect& r) { return Vec2{r.x + r.width / 2, r.y + r.height / 2}; };
+  std::optional<Rect> from;
+  for (const Draw2D& d : view.draws())
+    if (d.button && d.button.get() == focus_.get() && d.takesClicks) from = d.rect;
+  Button* best = nullptr;
+  float bestScore = 0;
+  for (const Draw2D& d : view.draws()) {
+    Button* b = d.button.get();
+    if (!b || !d.takesClicks || b == focus_.get() || !view.clickPoint(*b)) continue;
+    Vec2 m = middle(d.rect);
+    float score = m.x + m.y * 4;  // nothing focused yet: the top-left button
+    if (from) {
+      Vec2 delta = m - middle(*from);
+      float along = delta.x * way.x + delta.y * way.y;
+      float across = std::fabs(delta.x * way.y) + std::fabs(delta.y * way.x);
+      if (along <= 1) continue;
+      score = along + across * 3;
+    }
+    if (!best || score < bestScore) {
+      best = b;
+      bestScore = score;
+    }
+  }
+  if (best) focus_ = best;
+}
+
+std::vector<Draw2D> InputMapper::focusDraws(World& world) const {
+  std::vector<Draw2D> out;
+  Button* focused = focus_.get();
+  if (!focused || captured_) return out;
+  for (const Draw2D& d : frameViewOf(world).draws()) {
+    if (d.button.get() != focused || !d.takesClicks) continue;
+    Draw2D ring;
+    ring.kind = Draw2D::Kind::RoundedRect;
+    ring.rect = {d.rect.x - 4, d.rect.y - 4, d.rect.width + 8, d.rect.height + 8};
+    ring.radius = 10;
+    ring.thickness = 4;
+    ring.color = {1.0f, 0.85f, 0.3f, 1.0f};
+    out.push_back(ring);
+    break;
+  }
+  return out;
+}
+
 void InputMapper::pointerPress(World& world, long id, Vec2 p, Vec2 size) {
   InputDriver& driver = world.input().driver();
   driver.setPointer(p);

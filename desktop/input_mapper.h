@@ -23,7 +23,9 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "desktop/gamepad.h"
 #include "engine/engine.h"
 
 union SDL_Event;
@@ -42,6 +44,9 @@ class InputMapper {
   // Takes every pending SDL event. False when the window was closed.
   bool pollEvents(World& world, double frameTime, Vec2 screenSize);
   bool statsOverlay() const { return statsOverlay_; }
+  // The ring around the button the gamepad has focused, for the painter to draw over the frame.
+  std::vector<Draw2D> focusDraws(World& world) const;
+  int gamepads() const { return pads_.connected(); }
 
  private:
   void handle(World& world, const SDL_Event& e, Vec2 screenSize);
@@ -55,6 +60,13 @@ class InputMapper {
   void windowEvent(World& world, const SDL_Event& e);
   void noteTouch(bool touched) { lastInputWasTouch_ = touched; }
   void updateTouchVisibility(World& world) const;
+  void padInput(World& world, const PadState& pad);
+  void moveFocus(World& world, Vec2 way);
+
+  static constexpr long kPadPointer = -2;  // the pad's presses, beside the mouse (-1) and fingers
+  Gamepads pads_;
+  Ref<Button> focus_;
+  bool padScope_ = false, padPress_ = false;
 
   std::map<int, bool> keys_;            // SDL key codes held
   std::map<std::string, float> axes_;   // what this mapper last set, so a script's axis stays put

@@ -48,6 +48,7 @@ class Session {
     audio_.update(world_);                     // so one-shots of the first frame are heard
   }
   ~Session() {
+    detachPad();
     audio_.close();
     rememberWindowSize();
   }
@@ -90,6 +91,31 @@ class Session {
   }
 
   const FrameStats& stats() const { return stats_; }
+  // A virtual gamepad for scripts, plugged in as a player plugs one in.
+  bool attachPad() {
+    if (pad_) return true;
+    int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                          SDL_CONTROLLER_BUTTON_MAX, 0);
+    if (index < 0) return false;
+    pad_ = SDL_JoystickOpen(index);
+    padIndex_ = index;
+    return pad_ != nullptr;
+  }
+  void detachPad() {
+    if (!pad_) return;
+    SDL_JoystickClose(pad_);
+    SDL_JoystickDetachVirtual(padIndex_);
+    pad_ = nullptr;
+  }
+  bool padAxis(SDL_GameControllerAxis axis, double value) {
+    if (!pad_) return false;
+    return SDL_JoystickSetVirtualAxis(pad_, axis, static_cast<Sint16>(std::lround(value * 32767))) == 0;
+  }
+  bool padButton(SDL_GameControllerButton button, bool down) {
+    if (!pad_) return false;
+    return SDL_JoystickSetVirtualButton(pad_, button, down ? 1 : 0) == 0;
+  }
+
   // As a player drags the window's corner.
   void resize(int w, int h) { SDL_SetWindowSize(window_.sdl(), w, h); }
   std::uint32_t windowId() const { return SDL_GetWindowID(window_.sdl()); }
@@ -153,7 +179,7 @@ class Session {
 
   void draw() {
     bool drawn = scene_.draw(world_, window_.width(), window_.height());
-    overlay_.draw(world_, input_.statsOverlay() ? &stats_ : nullptr, drawn);
+    overlay_.draw(world_, input_.statsOverlay() ? &stats_ : nullptr, drawn, input_.focusDraws(world_));
   }
 
   WorldHost& world_;
@@ -169,6 +195,8 @@ class Session {
   PlayerSettings lastApplied_;
   std::optional<std::pair<int, int>> windowedSize_;  // as the player last resized the window
   long frames_ = 0, fullscreenChangedAt_ = -1000;
+  SDL_Joystick* pad_ = nullptr;  // a script's virtual gamepad
+  int padIndex_ = -1;
 };
 
 void addWindowCommands(runner::Runner& r, Session& session) {
@@ -209,6 +237,37 @@ void addWindowCommands(runner::Runner& r, Session& session) {
                   e.window.windowID = session.windowId();
                   e.window.event = c.arg(0) == "lost" ? SDL_WINDOWEVENT_FOCUS_LOST : SDL_WINDOWEVENT_FOCUS_GAINED;
                   SDL_PushEvent(&e);
+                }});
+  // A gamepad plugged in and out, and its sticks, triggers and buttons by SDL's names ("leftx",
+  // "righttrigger", "a", "start", "dpdown"): SDL's virtual joystick, seen by the game as any pad.
+  r.addCommand({{"pad", "attach"}, "pad attach", 0, 0, nullptr, [&session](const runner::Command& c, runner::Runner& run) {
+                  if (!session.attachPad()) run.fail(c, std::string("no virtual gamepad: ") + SDL_GetError());
+                }});
+  r.addCommand({{"pad", "detach"}, "pad detach", 0, 0, nullptr,
+                [&session](const runner::Command&, runner::Runner&) { session.detachPad(); }});
+  r.addCommand({{"pad", "axis"}, "pad axis NAME VALUE", 2, 2,
+                [](const runner::Command& c, const runner::Runner&) -> std::optional<std::string> {
+                  if (SDL_GameControllerGetAxisFromString(c.arg(0).c_str()) == SDL_CONTROLLER_AXIS_INVALID)
+                    return "no gamepad axis named \"" + c.arg(0) + "\"";
+                  auto v = runner::parseNumber(c.arg(1));
+                  if (!v || *v < -1 || *v > 1) return "a gamepad axis takes a number from -1 to 1";
+                  return std::nullopt;
+                },
+                [&session](const runner::Command& c, runner::Runner& run) {
+                  double v = *runner::parseNumber(c.arg(1));
+                  if (!session.padAxis(SDL_GameControllerGetAxisFromString(c.arg(0).c_str()), v))
+                    run.fail(c, "no gamepad attached");
+                }});
+  r.addCommand({{"pad", "button"}, "pad button NAME down|up", 2, 2,
+                [](const runner::Command& c, const runner::Runner&) -> std::optional<std::string> {
+                  if (SDL_GameControllerGetButtonFromString(c.arg(0).c_str()) == SDL_CONTROLLER_BUTTON_INVALID)
+                    return "no gamepad button named \"" + c.arg(0) + "\"";
+                  if (c.arg(1) != "down" && c.arg(1) != "up") return "a gamepad button goes down or up";
+                  return std::nullopt;
+                },
+                [&session](const runner::Command& c, runner::Runner& run) {
+                  if (!session.padButton(SDL_GameControllerGetButtonFromString(c.arg(0).c_str()), c.arg(1) == "down"))
+                    run.fail(c, "no gamepad attached");
                 }});
   // Touches, as a phone's screen sends them: finger ID down, moving, up, at window pixels.
   const auto touchCheck = wholeArgs(0, "a finger number", "a pixel position");
