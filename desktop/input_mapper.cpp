@@ -11,6 +11,8 @@ namespace {
 
 // Degrees the view turns per pixel of mouse travel.
 constexpr float kMouseDegreesPerPixel = 0.12f;
+// Degrees a look axis of 1 turns a view that reads it once a frame (the shooter kit's rotations).
+constexpr float kDegreesPerFrameAxis = 6.0f;
 
 // A right stick held all the way turns as fast as 1,500 pixels of mouse a second (180 degrees).
 constexpr float kPadPixelsPerSecond = 1500;
@@ -73,7 +75,9 @@ bool InputMapper::pollEvents(World& world, double frameTime, Vec2 screenSize) {
   if (invertY_) travel.y = -travel.y;
   mouseTravel_ = {};
   const FirstPersonMotor* motor = world.findComponent<FirstPersonMotor>();
-  float perAxis = (motor ? motor->lookSpeed : 120.0f) * static_cast<float>(std::max(frameTime, 1e-3));
+  // Without the hunt's motor (the classic wolf hunt) the look axes are read once a frame and turn the
+  // view by the axis times a sensitivity of about six degrees, as a mouse's raw axes do.
+  float perAxis = motor ? motor->lookSpeed * static_cast<float>(std::max(frameTime, 1e-3)) : kDegreesPerFrameAxis;
   setAxis(world, "Mouse X", travel.x * kMouseDegreesPerPixel / perAxis);
   setAxis(world, "Mouse Y", -travel.y * kMouseDegreesPerPixel / perAxis);
 
@@ -283,8 +287,13 @@ void InputMapper::setHeld(World& world, const std::string& name, bool held) {
 }
 
 // Look around while hunting; a pointer for panels, menus and the touch controls.
+// A game that locks the cursor (the classic hunt's camera does, every frame) asks for it too, while
+// the game runs: a stopped game (a pause or result panel of the immediate-mode GUI) frees it.
 void InputMapper::updateCapture(World& world) {
-  bool want = world.findComponent<FirstPersonMotor>() && !frameViewOf(world).panelShown() && !userFreed_ && !unfocused_;
+  Display& display = displayOf(world);
+  const bool locked = display.cursorLocked && world.timeScale() > 0;
+  display.cursorLocked = false;  // a request of the frame that made it
+  bool want = (world.findComponent<FirstPersonMotor>() || locked) && !frameViewOf(world).panelShown() && !userFreed_ && !unfocused_;
   if (want == captured_) return;
   captured_ = want;
   SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE);

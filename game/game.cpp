@@ -11,7 +11,10 @@
 #include "game/gui_screens/main_manu.h"
 #include "game/gui_screens/player_health_bar.h"
 #include "game/gui_screens/wolf.h"
+#include "game/hunt/animal_sounds.h"
 #include "game/hunt/death_stag.h"
+#include "game/hunt/hit_reaction.h"
+#include "game/hunt/hud_feedback.h"
 #include "game/hunt/desert_stag.h"
 #include "game/hunt/hit_body.h"
 #include "game/hunt/hit_head.h"
@@ -31,6 +34,7 @@
 #include "game/rifle/draw_gizmozz.h"
 #include "game/rifle/enemy.h"
 #include "game/rifle/gun_behaviour.h"
+#include "game/rifle/scope_hint.h"
 #include "game/rifle/movement.h"
 #include "game/rifle/slider.h"
 #include "game/menu/cam_rotate.h"
@@ -38,6 +42,7 @@
 #include "game/menu/loading.h"
 #include "game/menu/options_screen.h"
 #include "game/menu/scene_link.h"
+#include "game/menu/switch_label.h"
 #include "game/menu/ui_manager.h"
 #include "game/menu/widget_menu.h"
 #include "game/shooter_kit/generic_shooter.h"
@@ -66,8 +71,13 @@ void registerGameComponents(hunt::Registry& registry) {
   registry.add<DesertStag>("DesertStag");
   registry.add<MountSTAG>("MountSTAG");
   registry.add<SnowStag>("SnowStag");
+  registry.add<AnimalSounds>("AnimalSounds");
+  registry.add<HitReaction>("HitReaction");
+  registry.add<HitMarker>("HitMarker");
+  registry.add<CountdownAlarm>("CountdownAlarm");
   registry.add<Movement>("Movement");
   registry.add<GunBehaviour>("GunBehaviour");
+  registry.add<ScopeHint>("ScopeHint");
   registry.add<CameraFollow>("CameraFollow");
   registry.add<CameraMovements>("CameraMovements");
   registry.add<Slider>("Slider");
@@ -84,6 +94,7 @@ void registerGameComponents(hunt::Registry& registry) {
   registry.add<Loading>("Loading");
   registry.add<LoadMenu>("LoadMenu");
   registry.add<SceneLink>("SceneLink");
+  registry.add<SwitchLabel>("SwitchLabel");
   registry.add<OptionsScreen>("OptionsScreen");
   registry.add<OptionsButton>("OptionsButton");
   registry.add<MainManu>("MainManu");

@@ -14,6 +14,7 @@ it is.
 import os
 import sys
 
+from hunt_feedback import add_animal_sounds, hit_puff, hud_feedback
 from scene_json import assets, load, run, write
 
 
@@ -171,7 +172,9 @@ def bullet_model():
 
 
 def shell_model():
-    return part("Model", "cylinder", (0.85, 0.65, 0.25), (0, 0, 0), (0.02, 0.06, 0.02), rotation=[90, 0, 0])
+    # Drawn with the rifle by the gun view, so a shell is never seen inside the scope picture.
+    return part("Model", "cylinder", (0.85, 0.65, 0.25), (0, 0, 0), (0.02, 0.06, 0.02), rotation=[90, 0, 0],
+                overlay=True)
 
 
 def muzzle_model():
@@ -315,6 +318,7 @@ def play_game():
     scene = load(path)
     objects = {o["name"]: o for o in scene["objects"]}
     layout_hud(objects["HUD"])
+    hud_feedback(objects["HUD"])
     # The regions' land (its looks from region_look, its ground, cover and points) is make_levels.py's.
     rifle = objects["Player"]["children"][0]["children"]
     for c in rifle:
@@ -520,7 +524,10 @@ def templates():
             continue
         t = load(path)
         replace_child(t, build())
+        if name == "Wolf_Walk":
+            add_animal_sounds(t, name)
         write(path, t)
+    write(os.path.join(folder, "HitPuff.json"), hit_puff())
 
 
 def generate():
