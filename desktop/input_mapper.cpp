@@ -17,10 +17,12 @@ constexpr float kDegreesPerFrameAxis = 6.0f;
 // A right stick held all the way turns as fast as 1,500 pixels of mouse a second (180 degrees).
 constexpr float kPadPixelsPerSecond = 1500;
 
-// The game's own keys, before the player's settings rebind them.
+// The game's own keys, before the player's settings rebind them. Left Shift holds the breath while the
+// classic hunt's scope is up (its help says so), so running is on the left Ctrl (and the right Shift).
 constexpr const char* kDefaultKeys[][2] = {
     {"Horizontal-", "A"}, {"Horizontal+", "D"}, {"Vertical-", "S"}, {"Vertical+", "W"},
-    {"Fire2", "Left Shift"}, {"Jump", "Space"}, {"Escape", "Escape"}, {"F", "F"}, {"P", "P"}};
+    {"Fire2", "Left Ctrl"}, {"Breath", "Left Shift"}, {"Q", "Q"},
+    {"Jump", "Space"}, {"Escape", "Escape"}, {"F", "F"}, {"P", "P"}};
 
 }  // namespace
 
@@ -36,7 +38,7 @@ void InputMapper::configure(const PlayerSettings& settings) {
       moveKeys_[slot] = key;
     } else {
       keyInputs_[key] = name;
-      if (name == "Fire2" && key == SDLK_LSHIFT) keyInputs_[SDLK_RSHIFT] = name;  // either Shift runs
+      if (name == "Fire2" && key == SDLK_LCTRL) keyInputs_[SDLK_RSHIFT] = name;  // the right Shift runs too
     }
   }
   lookScale_ = static_cast<float>(settings.lookSensitivity) / 100.0f;
@@ -82,6 +84,9 @@ bool InputMapper::pollEvents(World& world, double frameTime, Vec2 screenSize) {
   setAxis(world, "Mouse Y", -travel.y * kMouseDegreesPerPixel / perAxis);
 
   setHeld(world, "Fire1", mouseFire_ || touchControlsOf(world).fireHeld() || (pad.fire && captured_));
+  // The wheel's notches of this frame, for this frame only.
+  setAxis(world, "Mouse ScrollWheel", wheel_);
+  wheel_ = 0;
   for (int taps = touchControlsOf(world).takeScopeTaps(); taps > 0; --taps) world.input().driver().tap("Fire3");
   return open;
 }
@@ -140,6 +145,9 @@ void InputMapper::handle(World& world, const SDL_Event& e, Vec2 size) {
       }
       break;
     }
+    case SDL_MOUSEWHEEL:
+      wheel_ += static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+      break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {

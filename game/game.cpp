@@ -49,6 +49,9 @@
 #include "game/shooter_kit/playercontroller.h"
 #include "game/shooter_kit/raycastfire.h"
 #include "game/shooter_kit/weapon_sway.h"
+#include "game/shooter_kit/kit_hud.h"
+#include "game/shooter_kit/scope_aim.h"
+#include "game/shooter_kit/weapon_switch.h"
 
 namespace game {
 
@@ -113,6 +116,10 @@ void registerGameComponents(hunt::Registry& registry) {
   registry.add<playerrotate>("playerrotate");
   registry.add<camerarotate>("camerarotate");
   registry.add<weaponSway>("weaponSway");
+  registry.add<weaponSwitch>("weaponSwitch");
+  registry.add<scopeZoom>("scopeZoom");
+  registry.add<breathHold>("breathHold");
+  registry.add<kitHud>("kitHud");
   // Every world of the game: the bullet-and-hit package's sounds follow the game's sound switch.
   registry.addWorldSetup([](hunt::World& world) {
     hunt::setBulletSoundGate(world, [](hunt::World& w) { return prefkeys::soundOn(w.prefs()); });

@@ -166,6 +166,19 @@ def rifle_model():
     ]}
 
 
+def shotgun_model():
+    """The classic kit's second weapon: a short pump gun, dark wood and blued steel, no scope."""
+    o = dict(overlay=True)
+    return {"name": "Model", "position": [0.02, 0.1, 0], "scale": [0.75, 0.75, 0.75], "children": [
+        part("Stock", "box", (0.3, 0.18, 0.1), (0, -0.06, -0.2), (0.07, 0.12, 0.36), **o),
+        part("Receiver", "box", METAL, (0, 0, 0.06), (0.065, 0.08, 0.2), **o),
+        part("Barrel", "cylinder", METAL, (0, 0.02, 0.38), (0.04, 0.46, 0.04), rotation=[90, 0, 0], **o),
+        part("Tube", "cylinder", METAL, (0, -0.025, 0.34), (0.035, 0.38, 0.035), rotation=[90, 0, 0], **o),
+        part("Pump", "box", (0.3, 0.18, 0.1), (0, -0.03, 0.3), (0.07, 0.06, 0.16), **o),
+        part("Bead", "sphere", (0.85, 0.8, 0.6), (0, 0.045, 0.6), (0.012, 0.012, 0.012), **o),
+    ]}
+
+
 def bullet_model():
     # A tracer's streak: long enough to be seen for the frame or two it is on screen.
     return part("Model", "capsule", (1.0, 0.9, 0.55), (0, 0, -0.6), (0.035, 0.6, 0.035), rotation=[90, 0, 0], unlit=True)
@@ -511,6 +524,9 @@ def wolf_levels():
             model = rifle_model()
             model["position"] = [0, 0.1, 0]  # the kit holds its weapon lower than the main hunt's gun view
             replace_child(weapon, model)
+        shotgun = at_path({"children": scene["objects"]}, "Player/MainCamera/WeaponRoot/Shotgun")
+        if shotgun:
+            replace_child(shotgun, shotgun_model())
         replace_objects(scene, look, sun([35, 60, 0], [1, 0.9, 0.78, 1], 0.95))
         write(path, scene)
 

@@ -121,6 +121,34 @@ print field Player/MainCamera/WeaponRoot/Weapon genericShooter.currentammo
   EXPECT_LT(std::stoi(ammo[1]), std::stoi(ammo[0])) << "the left mouse button did not fire:\n" << run.out;
 }
 
+// The classic hunt's sights: the crosshair at the hip with the weapon's rounds, the scope picture
+// through the raised sights (the weapon out of the eye's way), zoomed further by the wheel.
+TEST(Window, TheClassicHuntShowsItsCrosshairRoundsAndAScopeTheWheelZooms) {
+  PLAY_OR_SKIP(run, "classic-scope", R"(load 2
+wait 1.5
+screenshot hip.png
+mouse down right
+wait 1.2
+screenshot scope.png
+mouse wheel 3
+wait 0.3
+print field Player/MainCamera/WeaponRoot/Weapon genericShooter.aimFOV
+mouse up right
+)", "1280x800", "--build classic");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  Image hip = run.shot("hip.png"), scope = run.shot("scope.png");
+  Rgb cross = textureColour("Crosshair");
+  EXPECT_GT(hip.count(590, 350, 100, 100, [&](Rgb p) { return near(p, cross, 40); }), 60) << "no crosshair at the hip";
+  auto light = [](Rgb p) { return p.r > 225 && p.g > 215 && p.b > 170; };
+  EXPECT_GT(hip.count(900, 724, 350, 56, light), 100) << "no weapon name and rounds at the bottom right";
+  Rgb rim = textureColour("ScopeView");
+  for (auto [x, y] : {std::pair{8, 400}, std::pair{1271, 400}, std::pair{640, 794}})
+    EXPECT_TRUE(near(scope.at(x, y), rim, 60)) << "no scope picture's rim at (" << x << ", " << y << ")";
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(run.out, m, std::regex("aimFOV = ([0-9.]+)"))) << run.out;
+  EXPECT_LT(std::stof(m[1]), 20.0f) << "the wheel did not zoom the scope in";
+}
+
 TEST(Window, AnAnimalInFrontOfTheCameraChangesThePixelsWhereItStands) {
   PLAY_OR_SKIP(run, "animal", R"(set static GameMaster.LevelNo 1
 load PlayGame
