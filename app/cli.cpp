@@ -171,8 +171,19 @@ CommandRun declareBot(OptionTable& t, const FrontEnds&) {
   prefsOption(t, o->prefs);
   t.value("--seed", "N", "the world's random seed (default 1)", [o, bad](const std::string& v) -> OptionProblem {
     if (!parseSeed(v, o->seed)) return bad("--seed", v);
+    o->lastSeed.reset();
     return std::nullopt;
   });
+  t.value("--seeds", "A-B", "one campaign per seed from A to B, each from the same preference file",
+          [o](const std::string& v) -> OptionProblem {
+            if (!bot::parseSeeds(v, o->seed, o->lastSeed)) return "--seeds needs A-B with A <= B";
+            return std::nullopt;
+          });
+  t.value("--profile", "expert|casual", "how the bot plays: expert, casual, or both as expert,casual (default expert)",
+          [o](const std::string& v) -> OptionProblem {
+            if (!bot::parseProfiles(v, o->profiles)) return "--profile needs expert, casual or expert,casual";
+            return std::nullopt;
+          });
   t.value("--report", "FILE.json", "write the results as JSON", [o](const std::string& v) -> OptionProblem {
     o->reportFile = v;
     return std::nullopt;
@@ -186,10 +197,12 @@ CommandRun declareBot(OptionTable& t, const FrontEnds&) {
     if (o->fps > kMaxFps) return bad("--fps", v) + " (at most " + std::to_string(kMaxFps) + ")";
     return std::nullopt;
   });
-  t.value("--turn-rate", "DEG_PER_S", "how fast the bot may turn, at most 100000 degrees a second (default 240)",
+  t.value("--turn-rate", "DEG_PER_S", "how fast the bot may turn, at most 100000 degrees a second (default: the profile's, 240 or 120)",
           [o, bad](const std::string& v) -> OptionProblem {
-            if (!parseWord(v, o->turnRate) || !(o->turnRate > 0) || !std::isfinite(o->turnRate)) return bad("--turn-rate", v);
-            if (o->turnRate > kMaxTurnRate) return bad("--turn-rate", v) + " (at most " + std::to_string(kMaxTurnRate) + ")";
+            float rate = 0;
+            if (!parseWord(v, rate) || !(rate > 0) || !std::isfinite(rate)) return bad("--turn-rate", v);
+            if (rate > kMaxTurnRate) return bad("--turn-rate", v) + " (at most " + std::to_string(kMaxTurnRate) + ")";
+            o->turnRate = rate;
             return std::nullopt;
           });
   return [o](std::istream& in, std::ostream& out) { return bot::runBot(*o, in, out); };

@@ -287,6 +287,13 @@ const GpuMesh& SceneRenderer::meshFor(World& world, const MeshRenderer& r) {
     p = Primitive::Box;
   }
   if (*p != Primitive::Ground) return primitives_.at(*p);
+  if (const Terrain* terrain = r.object().getComponent<Terrain>()) {
+    // A terrain's fields are read once, so its object names its mesh for the scene's life.
+    const BakeKey key{"terrain " + r.object().path(), {}};
+    auto it = baked_.find(key);
+    if (it == baked_.end()) it = baked_.emplace(key, GpuMesh(buildTerrain(*terrain))).first;
+    return it->second;
+  }
   const BakeKey k{"ground", {r.groundSize, r.hills, r.flatRadius}};
   auto it = baked_.find(k);
   if (it == baked_.end()) it = baked_.emplace(k, GpuMesh(buildHeightField(r.heightField()))).first;

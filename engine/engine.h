@@ -20,6 +20,7 @@
 #include "engine/render/frame_view.h"
 #include "engine/settings.h"
 #include "engine/touch_controls.h"
+#include "engine/terrain.h"
 #include "engine/textures.h"
 #include "engine/ui.h"
 #include "engine/widgets.h"

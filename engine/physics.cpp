@@ -6,6 +6,8 @@
 #include <cstring>
 #include <exception>
 
+#include "engine/terrain.h"
+
 // Sections: colliders · rigid bodies · character controller · physics world queries · the physics
 // step · registration. The shapes' geometry is engine/physics/geometry.cpp, the broad phase
 // engine/physics/broad_phase.cpp.
@@ -159,7 +161,7 @@ void CapsuleCollider::reflect(TypeBuilder<CapsuleCollider>& t) {
       .field("isTrigger", &Collider::isTrigger);
 }
 
-Shape GroundCollider::worldShape() const { return GroundShape{transform().position().y}; }
+Shape GroundCollider::worldShape() const { return GroundShape{transform().position().y, object().getComponent<Terrain>()}; }
 
 void GroundCollider::reflect(TypeBuilder<GroundCollider>& t) { t.field("isTrigger", &Collider::isTrigger); }
 
@@ -388,7 +390,8 @@ std::optional<float> PhysicsWorld::groundHeightBelow(Vec3 point) const {
   for (Collider* c : grounds_) {
     if (!c->joined_ || c->isTrigger || !c->isActiveAndEnabled()) continue;
     const auto* ground = std::get_if<GroundShape>(&c->cachedShape());
-    if (ground && ground->height <= point.y + kContactSlop && (!best || ground->height > *best)) best = ground->height;
+    std::optional<float> h = ground ? ground->heightAt(point.x, point.z) : std::nullopt;
+    if (h && *h <= point.y + kContactSlop && (!best || *h > *best)) best = *h;
   }
   return best;
 }
@@ -477,10 +480,12 @@ void PhysicsWorld::integrate(Rigidbody& body, float dt) const {
 // are taken as the step found them.
 void PhysicsWorld::restOnGround(Rigidbody& body, std::span<const size_t> own, float midBefore) const {
   std::optional<float> ground;
+  const Vec3 at = body.transform().position();
   for (size_t i : groundEntries_) {
     const Entry& e = entries_[i];
     const auto* g = std::get_if<GroundShape>(&e.shape);
-    if (g && e.body != &body && g->height <= midBefore && (!ground || g->height > *ground)) ground = g->height;
+    std::optional<float> h = g && e.body != &body ? g->heightAt(at.x, at.z) : std::nullopt;
+    if (h && *h <= midBefore && (!ground || *h > *ground)) ground = *h;
   }
   if (!ground) return;
   Transform& t = body.transform();
@@ -531,8 +536,8 @@ void PhysicsWorld::raiseCollisions() {
   for (size_t g : unbounded) {
     const auto* ground = std::get_if<GroundShape>(&entries[g].shape);
     // Well above the plane a shape cannot touch it; the margin leaves the exact test every close call.
-    const float reach = ground ? ground->height + kContactSlop + 1e-3f * (1 + std::fabs(ground->height))
-                               : std::numeric_limits<float>::infinity();
+    const float top = ground && ground->terrain ? ground->terrain->top() : ground ? ground->height : 0;
+    const float reach = ground ? top + kContactSlop + 1e-3f * (1 + std::fabs(top)) : std::numeric_limits<float>::infinity();
     for (size_t i = 0; i < entries.size(); ++i)
       if (i != g && (i > g || !std::holds_alternative<GroundShape>(entries[i].shape)) && !(lowest[i] > reach))
         consider(g, i);
@@ -642,6 +647,7 @@ void registerPhysicsComponents(Registry& registry) {
   registry.add<BoxCollider>("BoxCollider");
   registry.add<CapsuleCollider>("CapsuleCollider");
   registry.add<GroundCollider>("GroundCollider");
+  registry.add<Terrain>("Terrain");
   registry.add<Rigidbody>("Rigidbody");
   registry.add<CharacterController>("CharacterController");
 }

@@ -36,6 +36,7 @@
 namespace hunt {
 
 class Collider;
+class Terrain;
 class Rigidbody;
 
 // --- Layers and masks ----------------------------------------------------------------------------
@@ -154,7 +155,8 @@ class CapsuleCollider : public Collider {
   std::string fieldProblem() const override;
 };
 
-// The walkable ground: an infinite horizontal plane at the object's world height.
+// The walkable ground: an infinite horizontal plane at the object's world height, or, when its object
+// carries a Terrain, that terrain's ground.
 class GroundCollider : public Collider {
  public:
   Shape worldShape() const override;

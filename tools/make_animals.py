@@ -20,22 +20,23 @@ from scene_looks import animal_model, dead_model
 ENEMY_LAYER = 8
 
 # Body (width, height, length) and head position follow the animal's shape; health is level design: a
-# rifle bullet does 40, a head hit three times that. The small and fast ones fall to one body hit; the
-# big ones stand after it and are left to the kill flag's five seconds, unless hit in the head.
+# rifle bullet does 40, a head hit three times that (120, enough for every animal: a head shot always
+# drops it at once). The small gazelle falls to one body hit; every other animal stands after it and
+# the kill flag takes it five seconds later, so a head shot is worth the aim.
 SPECIES = {
-    "Gazelle": dict(size=(0.5, 1.1, 1.3), head=(0, 0.94, 0.65), head_radius=0.17, mass=40, health=30,
+    "Gazelle": dict(size=(0.5, 1.1, 1.3), head=(0, 0.94, 0.65), head_radius=0.17, mass=40, health=40,
                     coat=(0.72, 0.52, 0.3), belly=(0.93, 0.88, 0.8), leg=0.55, extras="horns"),
-    "Zebra": dict(size=(0.7, 1.4, 2.0), head=(0, 1.19, 1.0), head_radius=0.24, mass=300, health=50,
+    "Zebra": dict(size=(0.7, 1.4, 2.0), head=(0, 1.19, 1.0), head_radius=0.24, mass=300, health=60,
                   coat=(0.93, 0.93, 0.9), belly=(0.93, 0.93, 0.9), leg=0.7, extras="stripes", mark=(0.08, 0.08, 0.08)),
-    "Lion": dict(size=(0.8, 1.1, 2.0), head=(0, 0.94, 1.0), head_radius=0.28, mass=190, health=60,
+    "Lion": dict(size=(0.8, 1.1, 2.0), head=(0, 0.94, 1.0), head_radius=0.28, mass=190, health=70,
                  coat=(0.78, 0.6, 0.34), belly=(0.86, 0.72, 0.5), leg=0.5, extras="mane", mark=(0.42, 0.25, 0.1)),
-    "Tiger": dict(size=(0.8, 1.1, 2.2), head=(0, 0.94, 1.1), head_radius=0.28, mass=220, health=60,
+    "Tiger": dict(size=(0.8, 1.1, 2.2), head=(0, 0.94, 1.1), head_radius=0.28, mass=220, health=70,
                   coat=(0.88, 0.46, 0.12), belly=(0.95, 0.92, 0.85), leg=0.5, extras="stripes", mark=(0.08, 0.06, 0.05)),
-    "cheetah": dict(size=(0.6, 0.9, 1.8), head=(0, 0.77, 0.9), head_radius=0.21, mass=60, health=40,
+    "cheetah": dict(size=(0.6, 0.9, 1.8), head=(0, 0.77, 0.9), head_radius=0.21, mass=60, health=60,
                     coat=(0.88, 0.72, 0.4), belly=(0.95, 0.9, 0.78), leg=0.5, extras="spots", mark=(0.1, 0.08, 0.06)),
     "Elephant": dict(size=(1.8, 3.0, 4.0), head=(0, 2.55, 2.0), head_radius=0.63, mass=5000, health=120,
                      coat=(0.52, 0.51, 0.53), belly=(0.48, 0.47, 0.5), leg=1.3, extras="trunk"),
-    "Rhino": dict(size=(1.2, 1.7, 3.2), head=(0, 1.44, 1.6), head_radius=0.42, mass=2000, health=100,
+    "Rhino": dict(size=(1.2, 1.7, 3.2), head=(0, 1.44, 1.6), head_radius=0.42, mass=2000, health=110,
                   coat=(0.47, 0.45, 0.42), belly=(0.42, 0.4, 0.38), leg=0.65, extras="horn"),
 }
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the looks of the hunt into its data files: each region's land, sky and scenery, the sun, the
+"""Writes the looks of the hunt into its data files: each region's colours, sky and scenery (placed on
+the land by make_levels.py), the sun, the
 HUD layout, the rifle in the gun view, bullets, shells and muzzle flashes, and the animals' bodies
 built from primitives in their species' shapes and colours (the main build's animal templates are
 written whole by make_animals.py, which calls animal_model and dead_model here). Run it again after
@@ -333,9 +334,7 @@ def play_game():
     objects = {o["name"]: o for o in scene["objects"]}
     layout_hud(objects["HUD"])
     hud_feedback(objects["HUD"])
-    for region in objects["Regions"]["children"]:
-        if region["name"] in REGIONS:
-            replace_child(region, region_look(region["name"], REGIONS[region["name"]]))
+    # The regions' land (its looks from region_look, its ground, cover and points) is make_levels.py's.
     rifle = objects["Player"]["children"][0]["children"]
     for c in rifle:
         if c["name"] == "Rifle":

@@ -7,7 +7,12 @@
 #include <cstring>
 #include <optional>
 #include <cmath>
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
 #include <iostream>
 
 #include "app/bot/campaign.h"
@@ -54,6 +59,38 @@ class Progress {
   long frames_ = 0;
 };
 
+// Several campaigns start alike: each from its own copy of the preference file as it was before the
+// first, in a scratch folder that goes with the run.
+class ScratchPrefs {
+ public:
+  explicit ScratchPrefs(const std::optional<std::string>& from) {
+    std::error_code ec;
+    if (from && std::filesystem::is_regular_file(*from, ec)) {
+      std::ifstream in(*from, std::ios::binary);
+      content_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "hunt-bot-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) folder_ = pattern;
+  }
+  ~ScratchPrefs() {
+    std::error_code ec;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
+  }
+  ScratchPrefs(const ScratchPrefs&) = delete;
+  ScratchPrefs& operator=(const ScratchPrefs&) = delete;
+
+  std::string freshCopy() {
+    std::string path = folder_ + "/prefs-" + std::to_string(++copies_) + ".json";
+    if (!content_.empty()) writeFile(path, content_);
+    return path;
+  }
+
+ private:
+  std::string content_;  // empty: a fresh store
+  std::string folder_;
+  int copies_ = 0;
+};
+
 }  // namespace
 
 bool parseLevels(const std::string& text, int& first, int& last) {
@@ -63,11 +100,38 @@ bool parseLevels(const std::string& text, int& first, int& last) {
   return ok && first >= 1 && last <= game::levelCount() && first <= last;
 }
 
-int playCampaign(WorldHost& world, const BotOptions& options, std::ostream& out) {
+bool parseProfiles(const std::string& text, std::vector<std::string>& profiles) {
+  std::vector<std::string> names;
+  std::string name;
+  std::istringstream words(text);
+  while (std::getline(words, name, ',')) {
+    if (!profileNamed(name)) return false;
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  }
+  if (names.empty()) return false;
+  profiles = names;
+  return true;
+}
+
+bool parseSeeds(const std::string& text, std::uint32_t& first, std::optional<std::uint32_t>& last) {
+  auto dash = text.find('-');
+  std::uint32_t a = 0, b = 0;
+  bool ok = dash == std::string::npos ? runner::parseWord(text, a) && (b = a, true)
+                                      : runner::parseWord(text.substr(0, dash), a) && runner::parseWord(text.substr(dash + 1), b);
+  if (!ok || a > b) return false;
+  first = a;
+  last = b;
+  return true;
+}
+
+CampaignReport playCampaign(WorldHost& world, const BotOptions& options, const std::string& profile,
+                            std::uint32_t seed, std::ostream& out) {
   CampaignSettings settings;
   settings.firstLevel = options.firstLevel;
   settings.lastLevel = options.lastLevel;
-  settings.brain.turnRate = options.turnRate;
+  settings.profile = *profileNamed(profile);
+  if (options.turnRate) settings.profile.turnRate = *options.turnRate;
+  settings.seed = seed;
   Campaign campaign(world, settings);
   Progress progress;
   const double dt = 1.0 / options.fps;
@@ -87,16 +151,42 @@ int playCampaign(WorldHost& world, const BotOptions& options, std::ostream& out)
     for (; reported < campaign.results().size(); ++reported) progress.levelDone(campaign.results()[reported]);
   }
   CampaignReport report;
-  report.seed = options.seed;
+  report.seed = seed;
+  report.profile = profile;
+  report.peakTurnRate = campaign.peakTurnRate();
   report.levels = campaign.results();
   report.simulatedSeconds = simulated;
   report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   if (campaign.problem()) report.problem = *campaign.problem();
-  const bool brokenData = world.lastLoadError() || world.brokenData();
   if (world.lastLoadError()) report.problem = "a scene did not load: " + *world.lastLoadError();
   else if (world.brokenData()) report.problem = *world.brokenData();
+  report.brokenData = world.lastLoadError().has_value() || world.brokenData().has_value();
   writeTable(out, report);
-  bool written = runner::flushedOutput(out);
+  return report;
+}
+
+namespace {
+
+// One campaign in a game of its own, from the start the options give.
+std::optional<CampaignReport> playOne(const BotOptions& options, const std::optional<std::string>& prefs,
+                                      const std::string& profile, std::uint32_t seed, std::ostream& out) {
+  app::StartOptions start;
+  start.build = options.build;
+  if (prefs) start.prefs = *prefs;
+  start.seed = seed;
+  start.log = [](std::string_view) {};  // the game's own lines would drown the report
+  app::Started started = app::startGame(start);
+  if (!started.session) {
+    if (!started.message.empty()) writeDiagnosticToStderr(started.message);
+    return std::nullopt;
+  }
+  return playCampaign(started.session->world(), options, profile, seed, out);
+}
+
+// Whether every file asked for was written whole; each that was not is said.
+bool writeOutputs(const BotOptions& options, const std::vector<CampaignReport>& runs) {
+  const bool several = options.several();
+  bool written = true;
   auto save = [&written](const char* what, const std::optional<std::string>& file, const std::string& text) {
     if (!file) return;
     if (auto problem = writeFile(*file, text)) {
@@ -104,26 +194,37 @@ int playCampaign(WorldHost& world, const BotOptions& options, std::ostream& out)
       written = false;
     }
   };
-  save("report", options.reportFile, toJson(report));
-  save("chart", options.chartFile, toSvg(report));
-  const int asked = options.lastLevel - options.firstLevel + 1;
-  if (brokenData) return runner::kExitBadData;
-  if (!written) return runner::kExitCommandFailed;
-  return report.won() == asked ? 0 : 1;
+  if (options.reportFile) save("report", options.reportFile, several ? toJson(runs) : toJson(runs.front()));
+  if (options.chartFile) save("chart", options.chartFile, several ? toSvg(runs) : toSvg(runs.front()));
+  return written;
 }
 
+}  // namespace
+
 int runBot(const BotOptions& options, std::istream&, std::ostream& out) {
-  app::StartOptions start;
-  start.build = options.build;
-  if (options.prefs) start.prefs = *options.prefs;
-  start.seed = options.seed;
-  start.log = [](std::string_view) {};  // the game's own lines would drown the report
-  app::Started started = app::startGame(start);
-  if (!started.session) {
-    if (!started.message.empty()) writeDiagnosticToStderr(started.message);
-    return runner::kExitBadData;
-  }
-  return playCampaign(started.session->world(), options, out);
+  std::vector<CampaignReport> runs;
+  const std::uint32_t lastSeed = options.lastSeed.value_or(options.seed);
+  std::optional<ScratchPrefs> fresh;
+  if (options.several()) fresh.emplace(options.prefs);
+  for (const std::string& profile : options.profiles)
+    for (std::uint32_t seed = options.seed;; ++seed) {
+      if (options.several()) out << "profile " << profile << ", seed " << seed << ":\n";
+      std::optional<CampaignReport> report =
+          playOne(options, fresh ? std::optional<std::string>(fresh->freshCopy()) : options.prefs, profile, seed, out);
+      if (!report) return runner::kExitBadData;
+      runs.push_back(*report);
+      if (report->brokenData) break;
+      if (seed == lastSeed) break;
+    }
+  if (options.several()) writeBalanceTable(out, balanceOf(runs));
+  bool written = runner::flushedOutput(out);
+  written = writeOutputs(options, runs) && written;
+  const int asked = options.lastLevel - options.firstLevel + 1;
+  bool broken = std::any_of(runs.begin(), runs.end(), [](const CampaignReport& r) { return r.brokenData; });
+  if (broken) return runner::kExitBadData;
+  if (!written) return runner::kExitCommandFailed;
+  bool allWon = std::all_of(runs.begin(), runs.end(), [asked](const CampaignReport& r) { return r.won() == asked; });
+  return allWon ? 0 : 1;
 }
 
 }  // namespace hunt::bot

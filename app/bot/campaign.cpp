@@ -46,7 +46,11 @@ std::optional<double> parseClock(const std::string& text) {
 }
 
 Campaign::Campaign(World& world, CampaignSettings settings)
-    : world_(world), settings_(settings), senses_(world), brain_(settings.brain), nextLevel_(settings.firstLevel) {}
+    : world_(world),
+      settings_(settings),
+      senses_(world),
+      brain_(settings.profile, settings.seed),
+      nextLevel_(settings.firstLevel) {}
 
 void Campaign::think(double dt) {
   if (finished_) return;
@@ -83,11 +87,25 @@ void Campaign::startLevel() {
   current_ = LevelResult{};
   current_.level = nextLevel_;
   current_.region = regionName(nextLevel_);
+  current_.retry = retried_;
   playing_ = true;
   readStart_ = false;
   inHuntFor_ = 0;
   stuckInMenu_ = 0;
+  startPoint_.reset();
+  lastPoint_.reset();
   brain_.reset();
+}
+
+// The walk is measured on the ground from where the hunt placed the hunter, as a pedometer would.
+void Campaign::trackWalk() {
+  std::optional<PlayerSenses::View> view = senses_.view();
+  if (!view) return;
+  Vec3 at{view->position.x, 0, view->position.z};
+  if (!startPoint_) startPoint_ = at;
+  if (lastPoint_) current_.walked += (at - *lastPoint_).length();
+  lastPoint_ = at;
+  current_.farthest = std::max(current_.farthest, static_cast<double>((at - *startPoint_).length()));
 }
 
 void Campaign::inHunt(double dt) {
@@ -106,6 +124,7 @@ void Campaign::inHunt(double dt) {
       readStart_ = true;
     }
   }
+  if (readStart_) trackWalk();
   if (senses_.shown("HUD/NextLevelPanel")) return endLevel(true);
   if (senses_.shown("HUD/Gameover")) return endLevel(false);
   if (readStart_ && inHuntFor_ > current_.limit + kOvertime) return endLevel(false);
@@ -113,6 +132,7 @@ void Campaign::inHunt(double dt) {
   current_.shots += deeds.shots;
   current_.hits += deeds.hits;
   current_.headshots += deeds.headshots;
+  if (readStart_) peakTurnRate_ = std::max(peakTurnRate_, static_cast<double>(deeds.turnRate));
 }
 
 void Campaign::endLevel(bool won) {
@@ -123,12 +143,19 @@ void Campaign::endLevel(bool won) {
   current_.time = std::min(inHuntFor_, current_.limit > 0 ? current_.limit : inHuntFor_);
   results_.push_back(current_);
   playing_ = false;
-  ++nextLevel_;
+  // A lost level is played once more, as a player would, before the campaign moves on.
+  const bool again = !won && !retried_;
+  retried_ = again;
+  if (!again) ++nextLevel_;
   if (nextLevel_ > settings_.lastLevel) {
     finished_ = true;
     return;
   }
   // After a loss the next level may still be open (an older preference file): the menu tells.
+  if (again) {
+    if (!senses_.click("HUD/Gameover/Restart")) finished_ = true;
+    return;
+  }
   if (!senses_.click(won ? "HUD/NextLevelPanel/Next" : "HUD/Gameover/Menu")) finished_ = true;
 }
 

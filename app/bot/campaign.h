@@ -21,11 +21,15 @@ struct LevelResult {
   double limit = 0;  // the countdown at the start, read off the HUD
   int shots = 0, hits = 0, headshots = 0;
   int animals = 0;   // the count shown at the start of the hunt
+  bool retry = false;  // a second try after losing it
+  double walked = 0;    // units the hunter walked (its path on the ground)
+  double farthest = 0;  // units it got from its start point at most
 };
 
 struct CampaignSettings {
   int firstLevel = 1, lastLevel = game::levelCount();
-  BrainSettings brain;
+  Profile profile;
+  std::uint32_t seed = 1;  // of the hand's own unsteadiness
 };
 
 class Campaign {
@@ -42,13 +46,16 @@ class Campaign {
   const LevelResult* current() const { return playing_ ? &current_ : nullptr; }
   // The count of animals left, as the HUD shows it.
   std::optional<std::string> animalsLeft() const { return senses_.label("HUD/Stages"); }
+  // The fastest the view turned in a hunt, degrees a second, as measured frame to frame.
+  double peakTurnRate() const { return peakTurnRate_; }
 
  private:
   void inMenu(double dt);
   void inHunt(double dt);
-  void startLevel();
+  void startLevel();  // also a second try: `retried_` says which
   void endLevel(bool won);
   void giveUp(std::string why);
+  void trackWalk();
 
   World& world_;
   CampaignSettings settings_;
@@ -56,11 +63,14 @@ class Campaign {
   HuntBrain brain_;
   int nextLevel_;
   bool playing_ = false;
+  bool retried_ = false;  // the level being played is a second try
   bool readStart_ = false;
   LevelResult current_;
   double inHuntFor_ = 0;
   double menuWait_ = 0;      // seconds since the last click in the menu
   double stuckInMenu_ = 0;   // seconds in the menu since it opened, on the way to the next level
+  std::optional<Vec3> startPoint_, lastPoint_;  // where the hunter stood, on the ground
+  double peakTurnRate_ = 0;
   std::vector<LevelResult> results_;
   bool finished_ = false;
   std::optional<std::string> problem_;

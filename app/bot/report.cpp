@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <map>
 #include <sstream>
+#include <tuple>
 
 namespace hunt::bot {
 
@@ -59,21 +61,151 @@ void writeTable(std::ostream& out, const CampaignReport& report) {
   if (!report.problem.empty()) out << "stopped: " << report.problem << '\n';
 }
 
-std::string toJson(const CampaignReport& report) {
+namespace {
+
+nlohmann::ordered_json jsonOf(const CampaignReport& report) {
   nlohmann::ordered_json levels = nlohmann::ordered_json::array();
   for (const LevelResult& r : report.levels) {
     levels.push_back({{"level", r.level}, {"region", r.region}, {"result", r.won ? "won" : "lost on time"},
                       {"time", round1(r.time)}, {"limit", r.limit}, {"shots", r.shots}, {"hits", r.hits},
-                      {"headshots", r.headshots}, {"animals", r.animals}});
+                      {"headshots", r.headshots}, {"animals", r.animals}, {"walked", round1(r.walked)},
+                      {"farthest", round1(r.farthest)}, {"retry", r.retry}});
   }
   nlohmann::ordered_json json = {{"seed", report.seed},
+                                 {"profile", report.profile},
                                  {"levels", levels},
                                  {"won", report.won()},
                                  {"lost", report.lost()},
                                  {"simulated_seconds", round1(report.simulatedSeconds)},
+                                 {"peak_turn_rate", round1(report.peakTurnRate)},
                                  {"wall_seconds", std::round(report.wallSeconds * 1000) / 1000}};
   if (!report.problem.empty()) json["problem"] = report.problem;
+  return json;
+}
+
+std::string dump(const nlohmann::ordered_json& json) {
   return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+}  // namespace
+
+std::string toJson(const CampaignReport& report) { return dump(jsonOf(report)); }
+
+std::vector<LevelBalance> balanceOf(const std::vector<CampaignReport>& runs) {
+  struct Key {
+    std::string profile;
+    int level;
+    bool operator<(const Key& o) const { return std::tie(profile, level) < std::tie(o.profile, o.level); }
+  };
+  std::vector<std::string> order;  // profiles as they first come
+  std::map<Key, std::vector<const LevelResult*>> rows;
+  std::map<Key, int> retriedWins;
+  for (const CampaignReport& run : runs) {
+    if (std::find(order.begin(), order.end(), run.profile) == order.end()) order.push_back(run.profile);
+    // The share of the limit is the first try's; a level counts as won when either try won it.
+    for (const LevelResult& r : run.levels)
+      if (!r.retry) rows[{run.profile, r.level}].push_back(&r);
+      else if (r.won) retriedWins[{run.profile, r.level}]++;
+  }
+  std::vector<LevelBalance> out;
+  for (const std::string& profile : order)
+    for (const auto& [key, results] : rows) {
+      if (key.profile != profile) continue;
+      LevelBalance b{profile, key.level, results.front()->region};
+      std::vector<double> shares, walked;
+      for (const LevelResult* r : results) {
+        shares.push_back(r->won && r->limit > 0 ? std::clamp(r->time / r->limit, 0.0, 1.0) : 1.0);
+        walked.push_back(r->walked);
+        b.won += r->won ? 1 : 0;
+      }
+      b.won += retriedWins[key];
+      b.runs = static_cast<int>(results.size());
+      b.median = median(shares);
+      b.lowest = *std::min_element(shares.begin(), shares.end());
+      b.highest = *std::max_element(shares.begin(), shares.end());
+      b.medianWalked = median(walked);
+      out.push_back(b);
+    }
+  return out;
+}
+
+void writeBalanceTable(std::ostream& out, const std::vector<LevelBalance>& balance) {
+  char line[160];
+  std::snprintf(line, sizeof line, "%-7s  %5s  %-8s  %6s  %11s  %6s  %6s\n", "profile", "level", "region", "median",
+                "range", "won", "walked");
+  out << line;
+  for (const LevelBalance& b : balance) {
+    std::snprintf(line, sizeof line, "%-7s  %5d  %-8s  %5.0f%%  %4.0f-%4.0f%%  %2d/%-3d  %6.0f\n", b.profile.c_str(), b.level,
+                  b.region.c_str(), b.median * 100, b.lowest * 100, b.highest * 100, b.won, b.runs, b.medianWalked);
+    out << line;
+  }
+}
+
+std::string toJson(const std::vector<CampaignReport>& runs) {
+  nlohmann::ordered_json all = nlohmann::ordered_json::array();
+  for (const CampaignReport& run : runs) all.push_back(jsonOf(run));
+  nlohmann::ordered_json balance = nlohmann::ordered_json::array();
+  for (const LevelBalance& b : balanceOf(runs))
+    balance.push_back({{"profile", b.profile}, {"level", b.level}, {"region", b.region},
+                       {"median_share", std::round(b.median * 1000) / 1000}, {"lowest_share", std::round(b.lowest * 1000) / 1000},
+                       {"highest_share", std::round(b.highest * 1000) / 1000}, {"won", b.won}, {"runs", b.runs},
+                       {"median_walked", round1(b.medianWalked)}});
+  return dump({{"runs", all}, {"balance", balance}});
+}
+
+// One row per level; per profile a bar from the lowest to the highest share of the limit over the
+// seeds and a mark at the median, the profiles side by side in their own colours.
+std::string toSvg(const std::vector<CampaignReport>& runs) {
+  const std::vector<LevelBalance> balance = balanceOf(runs);
+  std::vector<std::string> profiles;
+  std::vector<int> levels;
+  for (const LevelBalance& b : balance) {
+    if (std::find(profiles.begin(), profiles.end(), b.profile) == profiles.end()) profiles.push_back(b.profile);
+    if (std::find(levels.begin(), levels.end(), b.level) == levels.end()) levels.push_back(b.level);
+  }
+  std::sort(levels.begin(), levels.end());
+  const char* colours[] = {"#3b5f8f", "#c0762b", "#4a7f3b", "#8f3b6f"};
+  const int rowHeight = 10 + 12 * static_cast<int>(profiles.size()), top = 56, left = 110, barWidth = 500;
+  const int height = top + rowHeight * static_cast<int>(levels.size()) + 30, width = left + barWidth + 40;
+  std::ostringstream svg;
+  svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
+      << "\" font-family=\"sans-serif\" font-size=\"12\">\n<rect width=\"100%\" height=\"100%\" fill=\"#fdfcf7\"/>\n"
+      << "<text x=\"" << left << "\" y=\"20\" font-weight=\"bold\">share of the time limit used: median and range over the seeds</text>\n";
+  for (size_t p = 0; p < profiles.size(); ++p)
+    svg << "<rect x=\"" << left + 140 * p << "\" y=\"30\" width=\"12\" height=\"10\" fill=\"" << colours[p % 4]
+        << "\"/><text x=\"" << left + 140 * p + 16 << "\" y=\"39\">" << profiles[p] << "</text>\n";
+  for (int tick = 0; tick <= 100; tick += 25) {
+    double x = left + barWidth * tick / 100.0;
+    svg << "<line x1=\"" << x << "\" y1=\"" << top - 4 << "\" x2=\"" << x << "\" y2=\"" << height - 24
+        << "\" stroke=\"#ddd\"/><text x=\"" << x - 10 << "\" y=\"" << height - 10 << "\">" << tick << "%</text>\n";
+  }
+  for (size_t row = 0; row < levels.size(); ++row) {
+    const int y = top + rowHeight * static_cast<int>(row);
+    for (const LevelBalance& b : balance) {
+      if (b.level != levels[row]) continue;
+      if (b.profile == profiles.front())
+        svg << "<text x=\"8\" y=\"" << y + 12 << "\">" << b.level << " " << b.region << "</text>\n";
+      const size_t p = static_cast<size_t>(std::find(profiles.begin(), profiles.end(), b.profile) - profiles.begin());
+      const int by = y + 4 + 12 * static_cast<int>(p);
+      const char* colour = colours[p % 4];
+      svg << "<rect x=\"" << left + barWidth * b.lowest << "\" y=\"" << by << "\" width=\""
+          << std::max(1.0, barWidth * (b.highest - b.lowest)) << "\" height=\"8\" fill=\"" << colour
+          << "\" opacity=\"0.45\"/>\n<rect x=\"" << left + barWidth * b.median - 1.5 << "\" y=\"" << by - 2
+          << "\" width=\"3\" height=\"12\" fill=\"" << colour << "\"/>\n";
+      if (b.won < b.runs)
+        svg << "<text x=\"" << left + barWidth + 4 << "\" y=\"" << by + 8 << "\" fill=\"#b3322b\">" << b.runs - b.won
+            << " lost</text>\n";
+    }
+  }
+  svg << "</svg>\n";
+  return svg.str();
 }
 
 // Two bar charts side by side per level: time used inside the limit (red when lost), and hits inside

@@ -4,6 +4,17 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/terrain.h"
+
+namespace hunt {
+
+std::optional<float> GroundShape::heightAt(float x, float z) const {
+  if (terrain) return terrain->heightAt(x, z);
+  return height;
+}
+
+}  // namespace hunt
+
 namespace hunt::geometry {
 
 namespace {
@@ -112,6 +123,11 @@ MaybeRayHit rayHit(const CapsuleShape& c, Vec3 o, Vec3 d) {
 }
 
 MaybeRayHit rayHit(const GroundShape& g, Vec3 o, Vec3 d) {
+  if (g.terrain) {
+    std::optional<Terrain::Hit> hit = g.terrain->raycast(o, d, std::numeric_limits<float>::infinity());
+    if (!hit) return std::nullopt;
+    return RayHit{hit->distance, hit->normal};
+  }
   if (o.y < g.height || d.y >= 0) return std::nullopt;
   return RayHit{(g.height - o.y) / d.y, Vec3::up()};
 }
@@ -166,13 +182,15 @@ MaybeContact touch(const SphereShape& a, const CapsuleShape& b, float slop) {
 }
 
 MaybeContact touch(const SphereShape& a, const GroundShape& g, float slop) {
-  if (a.center.y - a.radius > g.height + slop) return std::nullopt;
-  return Contact{{a.center.x, g.height, a.center.z}, Vec3::up()};
+  std::optional<float> h = g.heightAt(a.center.x, a.center.z);
+  if (!h || a.center.y - a.radius > *h + slop) return std::nullopt;
+  return Contact{{a.center.x, *h, a.center.z}, Vec3::up()};
 }
 
 MaybeContact touch(const BoxShape& a, const GroundShape& g, float slop) {
   float extent = boxVerticalExtent(a);
-  if (a.center.y - extent > g.height + slop) return std::nullopt;
+  std::optional<float> h = g.heightAt(a.center.x, a.center.z);
+  if (!h || a.center.y - extent > *h + slop) return std::nullopt;
   // The lowest corner; axes lying flat contribute their middle, so a box flat on a face touches at
   // the middle of that face.
   Vec3 corner = a.center;
@@ -181,14 +199,15 @@ MaybeContact touch(const BoxShape& a, const GroundShape& g, float slop) {
     Vec3 axis = a.rotation * axes[i];
     if (std::fabs(axis.y) > 1e-4f) corner -= axis * (component(a.halfSize, i) * (axis.y > 0 ? 1.0f : -1.0f));
   }
-  return Contact{{corner.x, g.height, corner.z}, Vec3::up()};
+  return Contact{{corner.x, *h, corner.z}, Vec3::up()};
 }
 
 MaybeContact touch(const CapsuleShape& a, const GroundShape& g, float slop) {
-  if (std::min(a.bottom.y, a.top.y) - a.radius > g.height + slop) return std::nullopt;
   Vec3 low = std::fabs(a.bottom.y - a.top.y) < 1e-4f ? (a.bottom + a.top) * 0.5f
                                                       : (a.bottom.y < a.top.y ? a.bottom : a.top);
-  return Contact{{low.x, g.height, low.z}, Vec3::up()};
+  std::optional<float> h = g.heightAt(low.x, low.z);
+  if (!h || std::min(a.bottom.y, a.top.y) - a.radius > *h + slop) return std::nullopt;
+  return Contact{{low.x, *h, low.z}, Vec3::up()};
 }
 
 MaybeContact touch(const GroundShape&, const GroundShape&, float) { return std::nullopt; }

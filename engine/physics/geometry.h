@@ -15,6 +15,8 @@
 
 namespace hunt {
 
+class Terrain;
+
 struct SphereShape {
   Vec3 center;
   float radius = 0;
@@ -29,9 +31,14 @@ struct CapsuleShape {
   Vec3 bottom, top;
   float radius = 0;
 };
-// Everything at or below `height`.
+// Everything at or below `height`; with a terrain, everything below its ground as drawn, and nothing
+// outside its square.
 struct GroundShape {
   float height = 0;
+  const Terrain* terrain = nullptr;
+
+  // The ground's height under (x, z), or nothing where it does not reach.
+  std::optional<float> heightAt(float x, float z) const;
 };
 using Shape = std::variant<SphereShape, BoxShape, CapsuleShape, GroundShape>;
 

@@ -1,5 +1,7 @@
 #include "engine/render/mesh.h"
 
+#include "engine/terrain.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -145,24 +147,6 @@ MeshData plane(int segments) {
   return std::move(b.mesh);
 }
 
-// Smooth value noise on a lattice, in [0, 1].
-float hash(std::uint32_t x, std::uint32_t z, std::uint32_t seed) {
-  std::uint32_t h = x * 374761393u + z * 668265263u + seed * 2246822519u;
-  h = (h ^ (h >> 13)) * 1274126177u;
-  return static_cast<float>((h ^ (h >> 16)) & 0xffffff) / static_cast<float>(0xffffff);
-}
-
-float valueNoise(float x, float z, std::uint32_t seed) {
-  // Lattice cells far out (a ground of 1e30 m) clamp to the int range; the cells wrap in 32 bits.
-  int cellX = saturatingInt(std::floor(x)), cellZ = saturatingInt(std::floor(z));
-  std::uint32_t ix = static_cast<std::uint32_t>(cellX), iz = static_cast<std::uint32_t>(cellZ);
-  float fx = clamp01(x - static_cast<float>(cellX)), fz = clamp01(z - static_cast<float>(cellZ));
-  fx = fx * fx * (3 - 2 * fx);
-  fz = fz * fz * (3 - 2 * fz);
-  float a = hash(ix, iz, seed), b = hash(ix + 1u, iz, seed), c = hash(ix, iz + 1u, seed), d = hash(ix + 1u, iz + 1u, seed);
-  return (a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * fz;
-}
-
 }  // namespace
 
 std::optional<Primitive> primitiveNamed(std::string_view name) {
@@ -200,6 +184,28 @@ MeshData buildPrimitive(Primitive primitive, int segments) {
     case Primitive::Ground: return buildHeightField({});
   }
   return box(segments);
+}
+
+// The terrain's own grid, vertex for vertex, so the drawn ground is the one the physics stands on.
+MeshData buildTerrain(const Terrain& terrain) {
+  Builder b;
+  const Terrain::Grid& g = terrain.grid();
+  for (int j = 0; j <= g.n; ++j)
+    for (int i = 0; i <= g.n; ++i) {
+      Vec3 p{-g.half + g.step * static_cast<float>(i), g.at(i, j), -g.half + g.step * static_cast<float>(j)};
+      float dx = g.at(std::min(i + 1, g.n), j) - g.at(std::max(i - 1, 0), j);
+      float dz = g.at(i, std::min(j + 1, g.n)) - g.at(i, std::max(j - 1, 0));
+      Vec3 normal = Vec3{-dx, 2 * g.step, -dz}.normalized();
+      float shade = 0.8f + 0.2f * valueNoise(p.x / 7, p.z / 7, static_cast<std::uint32_t>(terrain.seed) + 3);
+      b.vertex(p, normal, shade);
+    }
+  const auto row = static_cast<std::uint32_t>(g.n + 1);
+  for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(g.n); ++j)
+    for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(g.n); ++i) {
+      std::uint32_t a = j * row + i;
+      b.quad(a, a + row, a + row + 1, a + 1);
+    }
+  return std::move(b.mesh);
 }
 
 MeshData buildHeightField(const HeightField& field) {

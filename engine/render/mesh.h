@@ -18,6 +18,10 @@
 #include "engine/math.h"
 
 namespace hunt {
+class Terrain;
+}
+
+namespace hunt {
 
 enum class Primitive { Box, Sphere, Capsule, Cylinder, Cone, Plane, Ground };
 
@@ -48,5 +52,7 @@ struct HeightField {
 // `segments` around round primitives (16 by default; fewer for scenery seen by the thousand).
 MeshData buildPrimitive(Primitive primitive, int segments = 16);
 MeshData buildHeightField(const HeightField& field);
+// The ground of a Terrain, on its own grid (relative to the terrain's object).
+MeshData buildTerrain(const Terrain& terrain);
 
 }  // namespace hunt

@@ -31,7 +31,8 @@ class PropScatter : public Component {
   Color trunk{0.36f, 0.26f, 0.16f, 1};
   int seed = 1;
 
-  // The props, spread evenly over the ring's area (not bunched at its middle).
+  // The props, spread evenly over the ring's area (not bunched at its middle), standing on the ground
+  // of the Terrain on its object or the nearest ancestor that has one.
   std::vector<PropPlacement> placements() const;
 
   static void reflect(TypeBuilder<PropScatter>& t);

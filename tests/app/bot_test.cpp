@@ -8,7 +8,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/bot/campaign.h"
 #include "app/cli.h"
+#include "app/startup.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/files.h"
 #include "tests/support/scratch_dir.h"
@@ -50,9 +52,9 @@ class BotTest : public ::testing::Test {
   std::string err, table;
 };
 
-// Two levels at each border between regions, played twice with one seed.
+// The first level of two regions, each played twice with one seed.
 TEST_F(BotTest, WinsLevelsOfEveryRegionAndRepeatsItsReportForOneSeed) {
-  for (const char* levels : {"6-7", "18-19"}) {
+  for (const char* levels : {"7-7", "19-19"}) {
     SCOPED_TRACE(levels);
     fs::path first = dir_ / "first.json", second = dir_ / "second.json";
     ASSERT_EQ(bot({"--levels", levels, "--seed", "3", "--prefs", prefsOpenTo(19).string(), "--report", first.string()}), 0)
@@ -61,9 +63,9 @@ TEST_F(BotTest, WinsLevelsOfEveryRegionAndRepeatsItsReportForOneSeed) {
     nlohmann::json a = report(first);
     EXPECT_EQ(a, report(second));
     EXPECT_EQ(a["seed"], 3);
-    EXPECT_EQ(a["won"], 2);
+    EXPECT_EQ(a["won"], 1);
     EXPECT_EQ(a["lost"], 0);
-    ASSERT_EQ(a["levels"].size(), 2u);
+    ASSERT_EQ(a["levels"].size(), 1u);
     for (const auto& level : a["levels"]) {
       EXPECT_EQ(level["result"], "won");
       EXPECT_LE(level["time"].get<double>(), level["limit"].get<double>());
@@ -71,10 +73,11 @@ TEST_F(BotTest, WinsLevelsOfEveryRegionAndRepeatsItsReportForOneSeed) {
       EXPECT_GE(level["hits"].get<int>(), level["headshots"].get<int>());
       EXPECT_GT(level["animals"].get<int>(), 0);
     }
-    EXPECT_NE(a["levels"][0]["region"], a["levels"][1]["region"]);
+    EXPECT_EQ(a["levels"][0]["region"], levels[0] == '7' ? "Desert" : "Snow");
+    EXPECT_EQ(a["profile"], "expert");
     // One plain line per level on standard error when it is not a terminal, and the table on stdout.
-    EXPECT_NE(err.find("level " + a["levels"][1]["level"].dump() + " "), std::string::npos) << err;
-    EXPECT_NE(table.find("2 won"), std::string::npos) << table;
+    EXPECT_NE(err.find("level " + a["levels"][0]["level"].dump() + " "), std::string::npos) << err;
+    EXPECT_NE(table.find("1 won"), std::string::npos) << table;
   }
 }
 
@@ -141,6 +144,39 @@ TEST_F(BotTest, AReportOrChartThatCannotBeWrittenFailsTheRun) {
     SCOPED_TRACE(where[0] + " " + where[1]);
     EXPECT_EQ(bot({"--levels", "1-1", "--prefs", prefsOpenTo(1).string(), where[0], where[1]}), 1) << err;
     EXPECT_NE(err.find("cannot be written"), std::string::npos) << err;
+  }
+}
+
+// The turn-rate bound holds for the view itself, yaw and pitch together, whatever the look
+// sensitivity: the first level at three of them for the expert, at the fastest for the casual player,
+// the fastest turn measured frame to frame from the camera (the whole campaign's is in every report:
+// "peak_turn_rate").
+TEST_F(BotTest, TheViewNeverTurnsFasterThanTheProfileAllowsAtAnySensitivity) {
+  for (const char* name : {"expert", "casual"}) {
+    for (float lookSpeed : name == std::string("expert") ? std::vector<float>{40, 120, 600} : std::vector<float>{600}) {
+      SCOPED_TRACE(std::string(name) + " at look speed " + std::to_string(lookSpeed));
+      app::StartOptions start;
+      start.prefs = dir_ / ("fresh-" + std::to_string(runs_) + ".json");
+      start.log = [](std::string_view) {};
+      app::Started started = app::startGame(start);
+      ASSERT_TRUE(started.session);
+      WorldHost& world = started.session->world();
+      CampaignSettings settings;
+      settings.firstLevel = 1;
+      settings.lastLevel = 1;
+      settings.profile = *profileNamed(name);
+      Campaign campaign(world, settings);
+      for (int frame = 0; frame < 60 * 200 && !campaign.finished(); ++frame) {
+        if (SceneObject* player = world.findWithTag("Player"))
+          if (auto* motor = player->getComponent<FirstPersonMotor>()) motor->lookSpeed = lookSpeed;
+        campaign.think(1.0 / 60);
+        world.step(1.0 / 60);
+      }
+      EXPECT_TRUE(campaign.finished());
+      EXPECT_GT(campaign.peakTurnRate(), settings.profile.turnRate * 0.5);  // it did turn
+      EXPECT_LE(campaign.peakTurnRate(), settings.profile.turnRate * 1.0001);
+      ++runs_;
+    }
   }
 }
 

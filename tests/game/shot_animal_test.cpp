@@ -59,12 +59,12 @@ class ShotAnimalTest : public ::testing::Test {
 
 TEST_F(ShotAnimalTest, ABodyHitThatLeavesHealthStopsTheAnimalAndRemovesItFiveSecondsLater) {
   hunt::Ref<hunt::SceneObject> animal = gazelle;
-  fireAt(bodyCentre(), 1);  // health 30 of the shipped gazelle stays above 0
+  fireAt(bodyCentre(), 1);  // health 40 of the shipped gazelle stays above 0
   world->step(kFrame);
   world->step(kFrame);
   ASSERT_TRUE(animal) << "a hit that leaves health must not remove the animal at once";
   EXPECT_TRUE(animal->getComponent<DeathStag>()->Death) << "the body hit raised no kill flag";
-  EXPECT_EQ(animal->getComponent<hunt::DamageReceiver>()->health, 29);
+  EXPECT_EQ(animal->getComponent<hunt::DamageReceiver>()->health, 39);
   EXPECT_EQ(animal->getComponent<hunt::NavigationAgent>()->speed, 0) << "a flagged animal keeps walking";
   EXPECT_EQ(animal->getComponent<hunt::Animation>()->currentClip(), "death");
   EXPECT_TRUE(animal->getComponent<hunt::Rigidbody>()->isKinematic);
