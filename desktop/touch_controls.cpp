@@ -1,7 +1,5 @@
 #include "desktop/touch_controls.h"
 
-#include <imgui.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -20,7 +18,6 @@ constexpr float kScopeRadius = 55;
 Vec2 toScreen(Vec2 design, Vec2 size) { return {design.x * size.x / 1280, design.y * size.y / 800}; }
 float toScreen(float r, Vec2 size) { return r * std::min(size.x / 1280, size.y / 800); }
 float distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
-ImVec2 im(Vec2 v) { return {v.x, v.y}; }
 
 }  // namespace
 
@@ -90,28 +87,20 @@ int TouchControls::takeScopeTaps() {
   return n;
 }
 
-void TouchControls::draw(ImDrawList* list, Vec2 size) const {
-  const ImU32 ring = IM_COL32(255, 255, 255, 90), fill = IM_COL32(20, 30, 20, 70), strong = IM_COL32(255, 255, 255, 150);
-  Vec2 stick = toScreen(kStick, size);
-  list->AddCircleFilled(im(stick), toScreen(kStickRadius, size), fill, 48);
-  list->AddCircle(im(stick), toScreen(kStickRadius, size), ring, 48, 3);
+TouchControls::Look TouchControls::look(Vec2 size) const {
   bool held = std::any_of(touches_.begin(), touches_.end(), [](const auto& t) { return t.second.control == Control::Stick; });
-  list->AddCircleFilled(im(held ? stickKnob_ : stick), toScreen(42, size), strong, 32);
-
-  Vec2 fire = toScreen(kFire, size);
-  list->AddCircleFilled(im(fire), toScreen(kFireRadius, size), fireHeld() ? IM_COL32(200, 60, 40, 170) : IM_COL32(160, 40, 30, 110), 48);
-  list->AddCircle(im(fire), toScreen(kFireRadius, size), ring, 48, 3);
-  // A bullet's silhouette says "fire" without words.
-  float u = toScreen(10, size);
-  list->AddRectFilled(ImVec2(fire.x - u, fire.y - u * 1.5f), ImVec2(fire.x + u, fire.y + u * 3), strong, u * 0.3f);
-  list->AddCircleFilled(ImVec2(fire.x, fire.y - u * 1.5f), u, strong, 16);
-
-  Vec2 scope = toScreen(kScope, size);
-  list->AddCircleFilled(im(scope), toScreen(kScopeRadius, size), fill, 40);
-  list->AddCircle(im(scope), toScreen(kScopeRadius, size), ring, 40, 3);
-  list->AddCircle(im(scope), toScreen(24, size), strong, 32, 3);
-  list->AddLine(ImVec2(scope.x - toScreen(34, size), scope.y), ImVec2(scope.x + toScreen(34, size), scope.y), strong, 2);
-  list->AddLine(ImVec2(scope.x, scope.y - toScreen(34, size)), ImVec2(scope.x, scope.y + toScreen(34, size)), strong, 2);
+  Vec2 stick = toScreen(kStick, size);
+  return {stick,
+          held ? stickKnob_ : stick,
+          toScreen(kFire, size),
+          toScreen(kScope, size),
+          toScreen(kStickRadius, size),
+          toScreen(42, size),
+          toScreen(kFireRadius, size),
+          toScreen(kScopeRadius, size),
+          toScreen(1, size),
+          held,
+          fireHeld()};
 }
 
 }  // namespace hunt::desktop

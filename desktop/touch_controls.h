@@ -29,6 +29,14 @@ class TouchControls {
   // Scope presses since the last call.
   int takeScopeTaps();
 
+  // Where the controls stand on a screen of that size and how they look now, for a painter.
+  struct Look {
+    Vec2 stick, knob, fire, scope;
+    float stickRadius, knobRadius, fireRadius, scopeRadius, unit;  // unit: one design pixel
+    bool stickHeld, fireHeld;
+  };
+  Look look(Vec2 screenSize) const;
+  // Through Dear ImGui's draw list (touch_controls_draw.cpp, the window only).
   void draw(ImDrawList* list, Vec2 screenSize) const;
 
  private:
