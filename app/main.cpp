@@ -7,8 +7,9 @@
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  hunt::runner::FrontEnds frontEnds;
 #ifdef HUNT_HAVE_DESKTOP
-  if (!args.empty() && args[0] == "play") return hunt::desktop::playCommandLine(args, std::cin, std::cout);
+  frontEnds.play = hunt::desktop::play;
 #endif
-  return hunt::runner::runCommandLine(args, std::cin, std::cout);
+  return hunt::runner::runCommandLine(args, std::cin, std::cout, frontEnds);
 }

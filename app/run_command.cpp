@@ -8,64 +8,12 @@
 #include <sstream>
 
 #include "app/cli.h"
-#include "app/option_values.h"
 #include "app/runner.h"
 #include "app/startup.h"
 
 namespace hunt::runner {
 
 namespace {
-
-struct Options {
-  app::StartOptions start;
-  double fps = 60;
-  std::string script;  // empty: no script; "-": standard input
-};
-
-bool parseOptions(std::span<const std::string> args, Options& o, std::string& error) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&]() -> const std::string* {
-      if (i + 1 >= args.size()) return nullptr;
-      return &args[++i];
-    };
-    if (a == "--build" || a == "--scene" || a == "--prefs" || a == "--fps" || a == "--seed" || a == "--screen") {
-      const std::string* v = value();
-      if (!v) {
-        error = a + " needs a value";
-        return false;
-      }
-      if (a == "--build") o.start.build = *v;
-      if (a == "--screen" && !parseSize(*v, o.start.displayWidth, o.start.displayHeight, 1)) {
-        error = "--screen needs WIDTHxHEIGHT in pixels, for example 1920x1080";
-        return false;
-      }
-      if (a == "--scene") o.start.scene = *v;
-      if (a == "--prefs") o.start.prefs = *v;
-      if (a == "--fps") {
-        std::optional<double> fps = parseNumber(*v);
-        if (!fps || !(*fps > 0)) {
-          error = "--fps needs a positive number";
-          return false;
-        }
-        o.fps = *fps;
-      }
-      if (a == "--seed" && !parseSeed(*v, o.start.seed)) {
-        error = kSeedProblem;
-        return false;
-      }
-    } else if (a.starts_with("--")) {
-      error = "unknown option " + a;
-      return false;
-    } else if (o.script.empty()) {
-      o.script = a;
-    } else {
-      error = "more than one script given";
-      return false;
-    }
-  }
-  return true;
-}
 
 int exitCodeOf(app::StartFailure failure) {
   switch (failure) {
@@ -115,14 +63,7 @@ std::optional<std::string> prepareScript(Runner& runner, const std::string& scri
          problem->message;
 }
 
-int runHeadless(std::span<const std::string> args, std::istream& in, std::ostream& out) {
-  Options options;
-  std::string error;
-  if (!parseOptions(args, options, error)) {
-    writeDiagnosticToStderr(error);
-    printUsage();
-    return kExitBadScript;
-  }
+int runHeadless(RunOptions options, std::istream& in, std::ostream& out) {
 
   // The script is read once the build is known good, and checked against the finished world before
   // the first scene: a bad line runs nothing.

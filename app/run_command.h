@@ -3,14 +3,17 @@
 
 #include <iosfwd>
 #include <optional>
-#include <span>
 #include <string>
+
+#include "app/startup.h"
 
 namespace hunt::runner {
 
-inline constexpr const char* kRunUsage =
-    "usage: hunt run [--build main|classic|FILE] [--scene NAME|INDEX] [--prefs FILE] [--fps N] [--seed N] "
-    "[--screen WxH] [SCRIPT|-]";
+struct RunOptions {
+  app::StartOptions start;
+  double fps = 60;
+  std::string script;  // empty: no script; "-": standard input
+};
 
 // Reads a script file, or standard input for "-", at most kMaxDataFileBytes of it; nothing to read for
 // an empty name. Returns why it cannot be had, if it cannot (a folder, a missing file, too large).
@@ -24,7 +27,7 @@ void addScriptCommands(Runner& runner);
 // Checks the script against the finished world; the problem as "<script>:<line>: <message>", if any.
 std::optional<std::string> prepareScript(Runner& runner, const std::string& scriptName, const std::string& text);
 
-// `args` are the words after "run". Returns the exit code (see cli.h).
-int runHeadless(std::span<const std::string> args, std::istream& in, std::ostream& out);
+// The subcommand, with its options read (app/cli.cpp). Returns the exit code (see cli.h).
+int runHeadless(RunOptions options, std::istream& in, std::ostream& out);
 
 }  // namespace hunt::runner

@@ -6,6 +6,7 @@
 
 #include "app/runner.h"
 #include "game/shooter_kit/playercontroller.h"
+#include "game/common/scene_names.h"
 
 namespace hunt::runner {
 
@@ -63,7 +64,7 @@ void addViewCommands(Runner& runner) {
                        // player gone with the end of the level) just leaves the view where it is.
                        const bool search = Runner::isSearch(c.arg(0));
                        SceneObject* target = search ? r.lookUp(c.arg(0)) : r.resolve(c, c.arg(0));
-                       SceneObject* player = r.world().findWithTag("Player");
+                       SceneObject* player = r.world().findWithTag(hunt::names::kPlayerTag);
                        FirstPersonMotor* motor = player ? player->getComponent<FirstPersonMotor>() : nullptr;
                        if (search && (!target || !player)) return;
                        if (!target) return;

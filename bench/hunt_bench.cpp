@@ -12,6 +12,7 @@
 #include "engine/engine.h"
 #include "game/game.h"
 #include "game/progress/game_master.h"
+#include "game/common/scene_names.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ struct HuntWorld {
 void BM_HuntFrame(benchmark::State& state) {
   HuntWorld hunt(6);
   for (int i = 0; i < 10; ++i) hunt.world->step(kFrameTime);
-  if (hunt.world->countWithTag("Enemy") != 10) state.SkipWithError("the hunt scene does not hold ten animals");
+  if (hunt.world->countWithTag(hunt::names::kEnemyTag) != 10) state.SkipWithError("the hunt scene does not hold ten animals");
   for (auto _ : state) hunt.world->step(kFrameTime);
 }
 BENCHMARK(BM_HuntFrame)->Unit(benchmark::kMicrosecond);
@@ -91,7 +92,7 @@ void BM_AnimalStressFrame(benchmark::State& state) {
   HuntWorld hunt(0);
   hunt.addAnimals(animals);
   for (int i = 0; i < 10; ++i) hunt.world->step(kFrameTime);
-  if (hunt.world->countWithTag("Enemy") != animals) state.SkipWithError("animals went missing");
+  if (hunt.world->countWithTag(hunt::names::kEnemyTag) != animals) state.SkipWithError("animals went missing");
   for (auto _ : state) hunt.world->step(kFrameTime);
   state.counters["per_animal"] =
       benchmark::Counter(static_cast<double>(animals), benchmark::Counter::kIsIterationInvariantRate |

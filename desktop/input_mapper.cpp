@@ -25,8 +25,7 @@ std::string keyName(int sym) {
 }  // namespace
 
 bool InputMapper::touchControlsShown(const World& world) const {
-  SceneObject* player = world.findWithTag("Player");
-  return player && player->getComponent<FirstPersonMotor>() && !panelShowing(world);
+  return world.findComponent<FirstPersonMotor>() && !panelShowing(world);
 }
 
 bool InputMapper::pollEvents(World& world, double frameTime, Vec2 screenSize) {
@@ -165,8 +164,7 @@ void InputMapper::setHeld(World& world, const std::string& name, bool held) {
 
 // Look around while hunting; a pointer for panels, menus and the touch controls.
 void InputMapper::updateCapture(World& world) {
-  SceneObject* player = world.findWithTag("Player");
-  bool want = player && player->getComponent<FirstPersonMotor>() && !panelShowing(world) && !userFreed_;
+  bool want = world.findComponent<FirstPersonMotor>() && !panelShowing(world) && !userFreed_;
   if (want == captured_) return;
   captured_ = want;
   SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE);

@@ -33,64 +33,6 @@ using runner::kExitOk;
 namespace {
 
 // ================================================================================================
-// Command line
-// ================================================================================================
-
-struct PlayOptions {
-  app::StartOptions start;
-  WindowOptions window;
-  std::string script;
-};
-
-const char* kUsage =
-    "usage: hunt play [--build main|classic|FILE] [--prefs FILE] [--size WxH] [--fullscreen] [--vsync on|off] "
-    "[--seed N] [SCRIPT|-]";
-
-bool parseOptions(const std::vector<std::string>& args, PlayOptions& o, std::string& error) {
-  for (size_t i = 1; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--fullscreen") {
-      o.window.fullscreen = true;
-      continue;
-    }
-    if (a == "--build" || a == "--prefs" || a == "--size" || a == "--vsync" || a == "--seed") {
-      if (i + 1 >= args.size()) {
-        error = a + " needs a value";
-        return false;
-      }
-      const std::string& v = args[++i];
-      if (a == "--build") o.start.build = v;
-      if (a == "--prefs") o.start.prefs = v;
-      if (a == "--size" && !runner::parseSize(v, o.window.width, o.window.height, 64)) {
-        error = "--size needs WIDTHxHEIGHT, for example 1280x800";
-        return false;
-      }
-      if (a == "--vsync") {
-        if (v != "on" && v != "off") {
-          error = "--vsync needs on or off";
-          return false;
-        }
-        o.window.vsync = v == "on";
-      }
-      if (a == "--seed" && !runner::parseSeed(v, o.start.seed)) {
-        error = runner::kSeedProblem;
-        return false;
-      }
-    } else if (a.starts_with("--")) {
-      error = "unknown option " + a;
-      return false;
-    } else if (o.script.empty()) {
-      o.script = a;
-    } else {
-      error = "more than one script given";
-      return false;
-    }
-  }
-  return true;
-}
-
-
-// ================================================================================================
 // The window session
 // ================================================================================================
 
@@ -282,14 +224,16 @@ void addWindowCommands(runner::Runner& r, Session& session) {
 
 }  // namespace
 
-int playCommandLine(const std::vector<std::string>& args, std::istream& in, std::ostream& out) {
-  PlayOptions options;
-  std::string error;
-  if (!parseOptions(args, options, error)) {
-    writeDiagnosticToStderr(error);
-    writeDiagnosticToStderr(kUsage);
-    return kExitBadScript;
-  }
+int play(const app::PlayOptions& given, std::istream& in, std::ostream& out) {
+  struct {
+    app::StartOptions start;
+    WindowOptions window;
+    std::string script;
+  } options{given.start, {}, given.script};
+  options.window.width = given.width.value_or(options.window.width);
+  options.window.height = given.height.value_or(options.window.height);
+  options.window.fullscreen = given.fullscreen.value_or(options.window.fullscreen);
+  options.window.vsync = given.vsync.value_or(options.window.vsync);
   std::string scriptText;
   options.start.afterBuild = [&]() -> std::optional<std::string> {
     if (auto problem = runner::readScript(options.script, in, scriptText)) return "script " + options.script + " " + *problem;

@@ -5,11 +5,12 @@
 // `screenshot FILE` and `click-at X Y`; its end (or `quit`) closes the window.
 
 #include <iosfwd>
-#include <string>
-#include <vector>
+
+#include "app/play_options.h"
 
 namespace hunt::desktop {
 
-int playCommandLine(const std::vector<std::string>& args, std::istream& in, std::ostream& out);
+// The subcommand, with its options read (app/cli.cpp). Returns the exit code (see app/cli.h).
+int play(const app::PlayOptions& options, std::istream& in, std::ostream& out);
 
 }  // namespace hunt::desktop

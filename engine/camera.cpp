@@ -16,7 +16,7 @@ Ray Camera::viewportPointToRay(Vec2 viewport) const {
 }
 
 Camera* Camera::main(const World& world) {
-  for (SceneObject* object : world.findAllWithTag("MainCamera"))
+  for (SceneObject* object : world.findAllWithTag(kMainCameraTag))
     for (Camera* camera : object->getComponents<Camera>())
       if (camera->enabled()) return camera;
   return nullptr;

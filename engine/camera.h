@@ -7,6 +7,9 @@
 
 namespace hunt {
 
+// The tag of the objects whose camera draws the screen.
+inline constexpr std::string_view kMainCameraTag = "MainCamera";
+
 struct Ray {
   Vec3 origin;
   Vec3 direction;  // unit length

@@ -10,7 +10,7 @@
 #include "engine/core.h"
 #include "engine/debug_draw.h"
 #include "engine/first_person.h"
-#include "engine/imgui.h"
+#include "engine/immediate_gui.h"
 #include "engine/input.h"
 #include "engine/navigation.h"
 #include "engine/physics.h"

@@ -1,7 +1,7 @@
 // The web page's entry: page.js calls main once the saved games are read from the browser's storage
 // and, for ?script=PATH, once the script is fetched.
 //
-//   main --build main|classic [--seed N] [--script FILE --script-name PATH]
+//   main --build main|classic [--seed N] [--script FILE]
 //
 // With a script the page runs it as `hunt run` does, at the same fixed frame time, and sets the
 // page's title to "hunt: exit N"; without one the game plays in the canvas until it quits.
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/cli.h"
+#include "app/option_values.h"
 #include "app/run_command.h"
 #include "web/page_session.h"
 
@@ -21,8 +22,7 @@ namespace {
 struct PageArgs {
   std::string build = "main";
   std::string seed;
-  std::string script;      // the fetched script in the page's file system
-  std::string scriptName;  // the path the page was given, for messages
+  std::string script;  // the fetched script in the page's file system
 };
 
 bool parseArgs(const std::vector<std::string>& args, PageArgs& page) {
@@ -32,7 +32,6 @@ bool parseArgs(const std::vector<std::string>& args, PageArgs& page) {
     if (a == "--build") page.build = v;
     else if (a == "--seed") page.seed = v;
     else if (a == "--script") page.script = v;
-    else if (a == "--script-name") page.scriptName = v;
     else return false;
   }
   return args.size() % 2 == 0;
@@ -45,10 +44,15 @@ void setExitTitle(int code) {
 // The runner of `hunt run` on the fetched script, with a fresh preference file of its own so a
 // script never touches the player's saved games. Its output reaches the console line by line.
 int runScript(const PageArgs& page) {
-  std::vector<std::string> args = {"--build", page.build, "--prefs", "/tmp/script-prefs.json"};
-  if (!page.seed.empty()) args.insert(args.end(), {"--seed", page.seed});
-  args.push_back(page.script);
-  int code = hunt::runner::runHeadless(args, std::cin, std::cout);
+  hunt::runner::RunOptions options;
+  options.start.build = page.build;
+  options.start.prefs = "/tmp/script-prefs.json";
+  if (!page.seed.empty() && !hunt::runner::parseSeed(page.seed, options.start.seed)) {
+    std::cerr << "hunt: " << hunt::runner::kSeedProblem << "\n";
+    return hunt::runner::kExitBadScript;
+  }
+  options.script = page.script;
+  int code = hunt::runner::runHeadless(std::move(options), std::cin, std::cout);
   std::cout.flush();
   return code;
 }

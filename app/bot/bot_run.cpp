@@ -17,13 +17,6 @@ namespace hunt::bot {
 
 namespace {
 
-bool parseLevels(const std::string& text, int& first, int& last) {
-  auto dash = text.find('-');
-  bool ok = dash == std::string::npos ? runner::parseWord(text, first) && (last = first, true)
-                                      : runner::parseWord(text.substr(0, dash), first) && runner::parseWord(text.substr(dash + 1), last);
-  return ok && first >= 1 && last <= 24 && first <= last;
-}
-
 bool writeFile(const std::string& path, const std::string& text) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file << text;
@@ -52,33 +45,11 @@ class Progress {
 
 }  // namespace
 
-bool parseBotOptions(std::span<const std::string> args, BotOptions& o, std::string& error) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (i + 1 >= args.size()) {
-      error = a.starts_with("--") ? a + " needs a value" : "unexpected argument " + a;
-      return false;
-    }
-    const std::string& v = args[++i];
-    bool ok = true;
-    if (a == "--build") o.build = v;
-    else if (a == "--prefs") o.prefs = v;
-    else if (a == "--report") o.reportFile = v;
-    else if (a == "--chart") o.chartFile = v;
-    else if (a == "--seed") ok = runner::parseWord(v, o.seed);
-    else if (a == "--fps") ok = runner::parseWord(v, o.fps) && o.fps > 0 && std::isfinite(o.fps);
-    else if (a == "--turn-rate") ok = runner::parseWord(v, o.turnRate) && o.turnRate > 0 && std::isfinite(o.turnRate);
-    else if (a == "--levels") ok = parseLevels(v, o.firstLevel, o.lastLevel);
-    else {
-      error = "unknown option " + a;
-      return false;
-    }
-    if (!ok) {
-      error = a == "--levels" ? "--levels needs A-B with 1 <= A <= B <= 24" : a + " has a bad value: " + v;
-      return false;
-    }
-  }
-  return true;
+bool parseLevels(const std::string& text, int& first, int& last) {
+  auto dash = text.find('-');
+  bool ok = dash == std::string::npos ? runner::parseWord(text, first) && (last = first, true)
+                                      : runner::parseWord(text.substr(0, dash), first) && runner::parseWord(text.substr(dash + 1), last);
+  return ok && first >= 1 && last <= 24 && first <= last;
 }
 
 int playCampaign(WorldHost& world, const BotOptions& options, std::ostream& out) {
@@ -96,6 +67,7 @@ int playCampaign(WorldHost& world, const BotOptions& options, std::ostream& out)
     campaign.think(dt);
     world.step(dt);
     simulated += dt;
+    if (world.lastLoadError()) break;  // broken data: no level after it can be reached
     progress.frame(campaign);
     for (; reported < campaign.results().size(); ++reported) progress.levelDone(campaign.results()[reported]);
   }
@@ -105,23 +77,19 @@ int playCampaign(WorldHost& world, const BotOptions& options, std::ostream& out)
   report.simulatedSeconds = simulated;
   report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   if (campaign.problem()) report.problem = *campaign.problem();
+  const bool brokenData = world.lastLoadError().has_value();
+  if (brokenData) report.problem = "a scene did not load: " + *world.lastLoadError();
   writeTable(out, report);
   if (options.reportFile && !writeFile(*options.reportFile, toJson(report)))
     writeDiagnosticToStderr("the report " + *options.reportFile + " cannot be written");
   if (options.chartFile && !writeFile(*options.chartFile, toSvg(report)))
     writeDiagnosticToStderr("the chart " + *options.chartFile + " cannot be written");
   const int asked = options.lastLevel - options.firstLevel + 1;
+  if (brokenData) return runner::kExitBadData;
   return report.won() == asked ? 0 : 1;
 }
 
-int runBot(std::span<const std::string> args, std::istream&, std::ostream& out) {
-  BotOptions options;
-  std::string error;
-  if (!parseBotOptions(args, options, error)) {
-    writeDiagnosticToStderr(error);
-    writeDiagnosticToStderr(kBotUsage);
-    return runner::kExitBadScript;
-  }
+int runBot(const BotOptions& options, std::istream&, std::ostream& out) {
   app::StartOptions start;
   start.build = options.build;
   if (options.prefs) start.prefs = *options.prefs;

@@ -6,17 +6,12 @@
 
 #include <iosfwd>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
 
 namespace hunt::bot {
-
-inline constexpr const char* kBotUsage =
-    "usage: hunt bot [--build main] [--levels A-B] [--prefs FILE] [--seed N] [--report FILE.json] "
-    "[--chart FILE.svg] [--fps N] [--turn-rate DEG_PER_S]";
 
 struct BotOptions {
   std::string build = "main";
@@ -28,10 +23,11 @@ struct BotOptions {
   std::optional<std::string> reportFile, chartFile;
 };
 
-// Parses the words after "bot"; false with `error` set on a bad option.
-bool parseBotOptions(std::span<const std::string> args, BotOptions& options, std::string& error);
-// The subcommand: `args` are the words after "bot". Starts the game as every front end does and plays.
-int runBot(std::span<const std::string> args, std::istream& in, std::ostream& out);
+// "3-7" or "5": the levels to play, within 1 to 24; false for anything else.
+bool parseLevels(const std::string& text, int& first, int& last);
+// The subcommand, with its options read (app/cli.cpp). Starts the game as every front end does and
+// plays; exit code 3 when a scene of the build does not load.
+int runBot(const BotOptions& options, std::istream& in, std::ostream& out);
 // Plays the campaign in `world` (started at its first scene). Exit code 0 when every level asked
 // for was won, 1 otherwise; the table goes to `out`, progress to standard error.
 int playCampaign(WorldHost& world, const BotOptions& options, std::ostream& out);

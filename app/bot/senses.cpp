@@ -1,4 +1,5 @@
 #include "app/bot/senses.h"
+#include "game/common/scene_names.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +14,7 @@ constexpr float kSightRange = 1000;  // the rifle's aim reaches this far; farthe
 
 const SceneObject* animalOf(const SceneObject* object) {
   for (const SceneObject* o = object; o; o = o->parent())
-    if (o->tag() == "Enemy") return o;
+    if (o->tag() == hunt::names::kEnemyTag) return o;
   return nullptr;
 }
 
@@ -70,7 +71,7 @@ std::vector<SeenAnimal> PlayerSenses::animalsInSight() const {
   std::vector<SeenAnimal> seen;
   std::optional<View> v = view();
   if (!v) return seen;
-  for (SceneObject* animal : world_.findAllWithTag("Enemy")) {
+  for (SceneObject* animal : world_.findAllWithTag(hunt::names::kEnemyTag)) {
     std::optional<Vec3> point = solidColliderMiddle(*animal);
     if (!point || !inFrustum(*v, *point) || !inTheOpen(*v, *animal, *point)) continue;
     seen.push_back({animal, *point, (*point - v->position).length()});

@@ -2,6 +2,7 @@
 
 #include "engine/first_person.h"
 #include "game/progress/pref_keys.h"
+#include "game/common/scene_names.h"
 
 namespace game::gui_screen {
 
@@ -24,7 +25,7 @@ void silenceMusic(const hunt::Component& screen) {
 
 void setPlayerInput(const hunt::Component& screen, bool on) {
   // A player killed by the wolves is gone; there is nothing left to switch.
-  hunt::SceneObject* player = screen.world().findWithTag("Player");
+  hunt::SceneObject* player = screen.world().findWithTag(hunt::names::kPlayerTag);
   if (!player) return;
   if (auto* input = player->getComponent<hunt::FirstPersonInput>())
     input->setEnabled(on);

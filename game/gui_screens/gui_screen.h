@@ -5,7 +5,7 @@
 
 #include "engine/audio.h"
 #include "engine/core.h"
-#include "engine/imgui.h"
+#include "engine/immediate_gui.h"
 
 namespace game::gui_screen {
 

@@ -1,7 +1,7 @@
 #include "game/gui_screens/how_to.h"
 
 #include "engine/bullet_hit.h"
-#include "engine/imgui.h"
+#include "engine/immediate_gui.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core.h"
-#include "engine/imgui.h"
+#include "engine/immediate_gui.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/core.h"
-#include "engine/imgui.h"
+#include "engine/immediate_gui.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core.h"
-#include "engine/imgui.h"
+#include "engine/immediate_gui.h"
 
 namespace game {
 

@@ -3,6 +3,7 @@
 #include "game/gui_screens/gui_screen.h"
 #include "game/gui_screens/level_compeleted_or_game_over.h"
 #include "game/shooter_kit/playercontroller.h"
+#include "game/common/scene_names.h"
 
 namespace game {
 
@@ -15,7 +16,7 @@ void PlayerHealthBar::reflect(hunt::TypeBuilder<PlayerHealthBar>& t) {
 }
 
 void PlayerHealthBar::onStart() {
-  hunt::SceneObject* found = world().findWithTag("Player");
+  hunt::SceneObject* found = world().findWithTag(hunt::names::kPlayerTag);
   player = found ? found->getComponent<playercontroller>() : nullptr;
   if (!player) reportMissing("playercontroller on the object tagged \"Player\"");
   if (maxHitpoints <= 0 && player) maxHitpoints = player->hitpoints;

@@ -4,6 +4,7 @@
 
 #include "engine/animation.h"
 #include "engine/physics.h"
+#include "game/common/scene_names.h"
 
 namespace game {
 
@@ -43,7 +44,7 @@ void Wolf::onStart() {
 void Wolf::onFrame() {
   if (dead_) return;
   const float dt = static_cast<float>(world().time().deltaTime);
-  hunt::SceneObject* player = world().findWithTag("Player");
+  hunt::SceneObject* player = world().findWithTag(hunt::names::kPlayerTag);
   const float distance = player ? flatDistance(player->transform().position(), transform().position()) : 0;
   if (player && distance <= senseRange)
     chase(*player, distance, dt);

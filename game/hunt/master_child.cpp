@@ -10,6 +10,7 @@
 #include "game/progress/game_master.h"
 #include "game/progress/levels.h"
 #include "game/progress/pref_keys.h"
+#include "game/common/scene_names.h"
 
 namespace game {
 
@@ -126,8 +127,8 @@ void MasterChild::lookUpSceneObjects() {
   Gameover = findNamed(*this, "Gameover");
   playmode = findNamed(*this, "PlayMode");
   QzPP = findNamed(*this, "Qz-FPP");
-  Radar = findNamed(*this, "TolvMapSystem");
-  Player = findTagged(*this, "Player");
+  Radar = findNamed(*this, hunt::names::kMapObject);
+  Player = findTagged(*this, hunt::names::kPlayerTag);
 }
 
 void MasterChild::movePlayerToRegionStart() {
@@ -162,7 +163,7 @@ void MasterChild::onFrame() {
 
 void MasterChild::onAfterFrame() {
   stages.clear();
-  for (SceneObject* animal : world().findAllWithTag("Enemy")) stages.emplace_back(animal);
+  for (SceneObject* animal : world().findAllWithTag(hunt::names::kEnemyTag)) stages.emplace_back(animal);
   RemianedStages = static_cast<int>(stages.size());
   presentEndStates();
   updateLabels();

@@ -3,6 +3,7 @@
 #include "engine/animation.h"
 #include "game/common/scene_refs.h"
 #include "game/hunt/death_stag.h"
+#include "game/common/scene_names.h"
 
 namespace game {
 
@@ -141,7 +142,7 @@ class StagStep {
 };
 
 void StagBehaviour::onStart() {
-  Player = findTagged(*this, "Player");
+  Player = findTagged(*this, hunt::names::kPlayerTag);
   Targets.clear();
   for (int i = 1; i <= table().targetCount; ++i) Targets.push_back(findNamed(*this, table().targetPrefix + std::to_string(i)));
   Death = false;

@@ -2,10 +2,11 @@
 
 #include "engine/camera.h"
 #include "engine/debug_draw.h"
-#include "engine/imgui.h"
+#include "engine/immediate_gui.h"
 #include "game/common/scene_refs.h"
 #include "game/progress/pref_keys.h"
 #include "game/rifle/movement.h"
+#include "game/common/scene_names.h"
 
 namespace game {
 
@@ -55,7 +56,7 @@ void GunBehaviour::reflect(hunt::TypeBuilder<GunBehaviour>& t) {
 // ------------------------------------------------------------------------------------------------
 
 void GunBehaviour::onStart() {
-  map = findNamed(*this, "TolvMapSystem");
+  map = findNamed(*this, hunt::names::kMapObject);
   setActive(*this, map, true);
   Projectile = {"GoodBullet", world().loadTemplate("GoodBullet")};
   Muzzle = {"Muzzle", world().loadTemplate("Muzzle")};
@@ -212,8 +213,8 @@ hunt::Camera* GunBehaviour::gunViewCamera() {
 }
 
 Movement* GunBehaviour::playerMovement() {
-  if (Movement* kept = player_.get(); stillThere(kept) && kept->object().tag() == "Player") return kept;
-  SceneObject* holder = world().findWithTag("Player");
+  if (Movement* kept = player_.get(); stillThere(kept) && kept->object().tag() == hunt::names::kPlayerTag) return kept;
+  SceneObject* holder = world().findWithTag(hunt::names::kPlayerTag);
   player_ = holder ? holder->getComponent<Movement>() : nullptr;
   return player_.get();
 }

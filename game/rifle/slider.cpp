@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/camera.h"
+#include "game/common/scene_names.h"
 
 namespace game {
 
@@ -22,7 +23,7 @@ void Slider::onStart() {
 void Slider::onFrame() {
   const hunt::WidgetSlider* slider = _slider.get();
   if (!slider) return reportMissing(kSliderRef);
-  hunt::SceneObject* holder = world().findWithTag("MainCamera");
+  hunt::SceneObject* holder = world().findWithTag(hunt::names::kMainCameraTag);
   hunt::Camera* camera = holder ? holder->getComponent<hunt::Camera>() : nullptr;
   if (!camera) return reportMissing(kCameraRef);
   if (!std::isfinite(slider->value))

@@ -111,3 +111,28 @@ TEST_F(BotTest, WritesAChartOfTimeAndShotsPerLevel) {
 
 }  // namespace
 }  // namespace hunt::bot
+
+namespace hunt::bot {
+namespace {
+
+// A scene the campaign reaches only later (the hunt, after the splash and the menu) is broken: the
+// bot stops there with the load error and the exit code of broken data, instead of waiting forever.
+TEST_F(BotTest, StopsWithExitThreeWhenALaterSceneDoesNotLoad) {
+  const fs::path assets = HUNT_ASSETS_DIR;
+  const fs::path copy = dir_ / "broken";
+  fs::create_directories(copy / "scenes");
+  fs::copy(assets / "main.build.json", copy);
+  fs::copy(assets / "scenes" / "main", copy / "scenes" / "main", fs::copy_options::recursive);
+  fs::copy(assets / "templates", copy / "templates", fs::copy_options::recursive);
+  std::ofstream(copy / "scenes" / "main" / "PlayGame.json", std::ios::trunc) << "{\"objects\": [";
+  fs::path out = dir_ / "report.json";
+  EXPECT_EQ(bot({"--build", (copy / "main.build.json").string(), "--levels", "1-1", "--prefs",
+                 (dir_ / "fresh.json").string(), "--report", out.string()}),
+            3);
+  EXPECT_NE(err.find("PlayGame.json"), std::string::npos) << err;
+  nlohmann::json r = nlohmann::json::parse(std::ifstream(out));
+  EXPECT_NE(r["problem"].get<std::string>().find("PlayGame.json"), std::string::npos) << r.dump();
+}
+
+}  // namespace
+}  // namespace hunt::bot

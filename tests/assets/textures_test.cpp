@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "engine/imgui.h"
+#include "engine/immediate_gui.h"
 #include "engine/ui.h"
 #include "game/progress/game_master.h"
 #include "tests/support/scratch_dir.h"

@@ -10,7 +10,7 @@
 #include "engine/bullet_hit.h"
 #include "engine/engine.h"
 #include "engine/first_person.h"
-#include "engine/imgui.h"
+#include "engine/immediate_gui.h"
 #include "game/game.h"
 #include "game/gui_screens/game_master1.h"
 #include "game/gui_screens/how_to.h"

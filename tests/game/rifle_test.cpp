@@ -13,7 +13,7 @@
 #include "engine/camera.h"
 #include "engine/debug_draw.h"
 #include "engine/engine.h"
-#include "engine/imgui.h"
+#include "engine/immediate_gui.h"
 #include "game/game.h"
 #include "game/rifle/gun_behaviour.h"
 #include "game/rifle/movement.h"

@@ -1,4 +1,4 @@
-#include "engine/imgui.h"
+#include "engine/immediate_gui.h"
 
 #include <algorithm>
 
