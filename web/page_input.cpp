@@ -1,6 +1,7 @@
 #include "web/page_input.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace hunt::web {
 
@@ -27,10 +28,17 @@ bool PageInput::touchControlsShown(const World& world) const {
 
 bool PageInput::wantsLock(const World& world) const { return touchControlsShown(world); }
 
+bool PageInput::onButtonControl(Vec2 p) const {
+  const desktop::TouchControls::Look l = touch_.look(size_);
+  auto within = [p](Vec2 c, float r) { return std::hypot(p.x - c.x, p.y - c.y) <= r; };
+  return within(l.stick, l.stickRadius * 1.4f) || within(l.fire, l.fireRadius) || within(l.scope, l.scopeRadius);
+}
+
 void PageInput::key(const std::string& code, bool down) { keys_[code] = down; }
 
 void PageInput::pointerLockChanged(bool locked) {
   locked_ = locked;
+  touch_.pointerUp(kMouse);  // the press that asked for the lock is no drag of the look pad
   mouseFire_ = false;
   mouseTravel_ = {};
 }

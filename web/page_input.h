@@ -34,6 +34,8 @@ class PageInput {
   // Whether the hunt wants the pointer locked now (a click on nothing then asks for it).
   bool wantsLock(const World& world) const;
   bool touchControlsShown(const World& world) const;
+  // Whether `p` lies on the stick, the fire or the scope button (the look pad is everywhere else).
+  bool onButtonControl(Vec2 p) const;
   const desktop::TouchControls& touchControls() const { return touch_; }
   Vec2 pointer() const { return pointer_; }
   Vec2 size() const { return size_; }

@@ -10,8 +10,11 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 
 #include "app/option_values.h"
+#include "app/run_command.h"
+#include "app/runner.h"
 #include "app/startup.h"
 #include "desktop/scene_renderer.h"
 #include "paint/font.h"
@@ -31,6 +34,8 @@ EMSCRIPTEN_KEEPALIVE void hunt_page_visibility(hunt::web::PageSession* session, 
 EMSCRIPTEN_KEEPALIVE void hunt_page_closing(hunt::web::PageSession* session);
 EMSCRIPTEN_KEEPALIVE void hunt_audio_started(hunt::web::PageSession* session, int sampleRate);
 EMSCRIPTEN_KEEPALIVE void hunt_audio_render(hunt::web::PageSession* session, float* out, int frames);
+EMSCRIPTEN_KEEPALIVE const char* hunt_query(hunt::web::PageSession* session, const char* lines, int questionsOnly);
+EMSCRIPTEN_KEEPALIVE void hunt_page_finger(hunt::web::PageSession* session, int id, int phase, double x, double y);
 }
 
 // ================================================================================================
@@ -43,6 +48,29 @@ EMSCRIPTEN_KEEPALIVE void hunt_audio_render(hunt::web::PageSession* session, flo
 EM_JS(void, hunt_js_listen, (void* session), {
   const canvas = Module.canvas;
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+  // Every finger to the game, in CSS pixels of the canvas. The page scrolls and zooms nothing
+  // (touch-action: none); a touch the browser still may not cancel is left to it.
+  const fingers = (phase) => (e) => {
+    if (e.cancelable) e.preventDefault();
+    const box = canvas.getBoundingClientRect();
+    for (const t of e.changedTouches) _hunt_page_finger(session, t.identifier, phase, t.clientX - box.left, t.clientY - box.top);
+  };
+  canvas.addEventListener('touchstart', fingers(0), {passive: false});
+  canvas.addEventListener('touchmove', fingers(1), {passive: false});
+  canvas.addEventListener('touchend', fingers(2), {passive: false});
+  canvas.addEventListener('touchcancel', fingers(2), {passive: false});
+  // The runner's language on the game as it plays, for tests, benchmarks and bug reports:
+  // Module.huntQuery('print scene') is "scene = menu 1\n" and takes only print lines;
+  // Module.huntRun('set static GameMaster.LevelNo 6\nload PlayGame') takes any.
+  const ask = (lines, questionsOnly) => {
+    const size = lengthBytesUTF8(lines) + 1, text = _malloc(size);
+    stringToUTF8(lines, text, size);
+    const answer = UTF8ToString(_hunt_query(session, text, questionsOnly));
+    _free(text);
+    return answer;
+  };
+  Module.huntQuery = (lines) => ask(lines, 1);
+  Module.huntRun = (lines) => ask(lines, 0);
   document.addEventListener('visibilitychange', () => _hunt_page_visibility(session, document.hidden ? 1 : 0));
   window.addEventListener('pagehide', () => _hunt_page_closing(session));
   const first = (event) => {
@@ -107,9 +135,9 @@ namespace hunt::web {
 namespace {
 
 constexpr const char* kPrefs = "/prefs/prefs.json";
-// The largest canvas the page draws into, in pixels: a phone's screen at its full density is
-// already more than a software renderer keeps up with at 30 frames a second.
-constexpr double kMaxPixels = 2560.0 * 1440.0;
+// The most pixels the page draws a frame in; a larger screen gets the picture scaled up. A phone's
+// screen at its full density (2400 x 1080 and more) costs its GPU more than the picture gains.
+constexpr double kMaxPixels = 1600.0 * 900.0;
 
 std::vector<unsigned char> readFile(const char* path) {
   std::ifstream in(path, std::ios::binary);
@@ -167,6 +195,30 @@ class PageSession {
     input_.pointerLockChanged(locked);
   }
   bool locked() const { return locked_; }
+
+  // Runner lines on the world as it stands, between two frames; with `questionsOnly` anything but a
+  // print line is refused, so asking changes nothing.
+  const std::string& query(const std::string& questions, bool questionsOnly) {
+    answer_.clear();
+    std::istringstream lines(questions);
+    for (std::string line; questionsOnly && std::getline(lines, line);) {
+      size_t first = line.find_first_not_of(" \t");
+      if (first != std::string::npos && line.compare(first, 6, "print ") != 0 && line[first] != '#') {
+        answer_ = "error: only print commands are answered";
+        return answer_;
+      }
+    }
+    std::ostringstream out;
+    runner::Runner r(world(), out, 60);
+    runner::addScriptCommands(r);
+    if (auto problem = r.prepare(questions)) {
+      answer_ = "error: line " + std::to_string(problem->line) + ": " + problem->message;
+      return answer_;
+    }
+    r.run();
+    answer_ = out.str();
+    return answer_;
+  }
 
   // Canvas pixels from an event's CSS pixels.
   Vec2 toCanvas(double cssX, double cssY) const { return {static_cast<float>(cssX * ratio_), static_cast<float>(cssY * ratio_)}; }
@@ -232,6 +284,7 @@ class PageSession {
   bool locked_ = false;
   ino_t savedInode_ = 0;
   time_t savedTime_ = 0;
+  std::string answer_;
 };
 
 }  // namespace hunt::web
@@ -246,6 +299,12 @@ void hunt_page_visibility(PageSession* session, int hidden) { session->setHidden
 void hunt_page_closing(PageSession* session) { session->saveNow(); }
 void hunt_audio_started(PageSession* session, int sampleRate) { session->audio().start(sampleRate); }
 void hunt_audio_render(PageSession* session, float* out, int frames) { session->audio().render(out, frames); }
+const char* hunt_query(PageSession* session, const char* lines, int questionsOnly) {
+  return session->query(lines, questionsOnly != 0).c_str();
+}
+void hunt_page_finger(PageSession* session, int id, int phase, double x, double y) {
+  session->input().finger(session->world(), id, phase, session->toCanvas(x, y));
+}
 
 namespace hunt::web {
 
@@ -271,23 +330,14 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* user) {
     return EM_FALSE;
   }
   const bool down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
-  // In the hunt a click on nothing takes the pointer for looking, as in the window.
-  if (down && !s->locked() && e->button == 0 && s->input().wantsLock(world) && !buttonAt(world, p)) {
+  // In the hunt a click on the scene takes the pointer for looking, as in the window; the on-screen
+  // buttons stay clickable. Where the browser refuses, dragging turns the view as a finger does.
+  if (down && !s->locked() && e->button == 0 && s->input().wantsLock(world) && !buttonAt(world, p) &&
+      !s->input().onButtonControl(p)) {
     emscripten_request_pointerlock("#canvas", EM_FALSE);
   }
   s->input().mouseButton(world, e->button, down, p);
   return EM_TRUE;
-}
-
-EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* user) {
-  auto* s = static_cast<PageSession*>(user);
-  const int phase = type == EMSCRIPTEN_EVENT_TOUCHSTART ? 0 : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? 1 : 2;
-  for (int i = 0; i < e->numTouches; ++i) {
-    const EmscriptenTouchPoint& t = e->touches[i];
-    if (!t.isChanged) continue;
-    s->input().finger(s->world(), t.identifier, phase, s->toCanvas(t.targetX, t.targetY));
-  }
-  return EM_TRUE;  // no emulated mouse events, no scrolling or zooming
 }
 
 EM_BOOL onPointerLock(int, const EmscriptenPointerlockChangeEvent* e, void* user) {
@@ -301,10 +351,6 @@ void listen(PageSession* s) {
   emscripten_set_mousedown_callback("#canvas", s, EM_TRUE, onMouse);
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, s, EM_TRUE, onMouse);
   emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, s, EM_TRUE, onMouse);
-  emscripten_set_touchstart_callback("#canvas", s, EM_TRUE, onTouch);
-  emscripten_set_touchmove_callback("#canvas", s, EM_TRUE, onTouch);
-  emscripten_set_touchend_callback("#canvas", s, EM_TRUE, onTouch);
-  emscripten_set_touchcancel_callback("#canvas", s, EM_TRUE, onTouch);
   emscripten_set_pointerlockchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, s, EM_TRUE, onPointerLock);
   hunt_js_listen(s);
 }
