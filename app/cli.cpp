@@ -125,8 +125,10 @@ CommandRun declareBot(OptionTable& t, const FrontEnds&) {
   // The bot's own words for a value it cannot use.
   auto bad = [](const char* name, const std::string& v) { return std::string(name) + " has a bad value: " + v; };
   buildOption(t, o->build, "main");
-  t.value("--levels", "A-B", "the levels to play, 1 to 24 (default 1-24)", [o](const std::string& v) -> OptionProblem {
-    if (!bot::parseLevels(v, o->firstLevel, o->lastLevel)) return "--levels needs A-B with 1 <= A <= B <= 24";
+  const std::string levels = std::to_string(game::levelCount());
+  t.value("--levels", "A-B", "the levels to play, 1 to " + levels + " (default 1-" + levels + ")",
+          [o, levels](const std::string& v) -> OptionProblem {
+    if (!bot::parseLevels(v, o->firstLevel, o->lastLevel)) return "--levels needs A-B with 1 <= A <= B <= " + levels;
     return std::nullopt;
   });
   prefsOption(t, o->prefs);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/option_values.h"
+#include "app/quit_signals.h"
 
 namespace hunt::runner {
 
@@ -45,6 +46,7 @@ std::optional<ScriptProblem> Runner::prepare(std::string_view scriptText) {
 
 bool Runner::run() {
   for (const Command& c : script_) {
+    stopOnQuitSignal();
     if (stopped_ || world_.quitRequested()) break;
     try {
       c.def->run(c, *this);
@@ -55,8 +57,13 @@ bool Runner::run() {
   return !failed_;
 }
 
+// A quit signal ends the run as the game's own quit would: the world quits, the session saves.
+void Runner::stopOnQuitSignal() {
+  if (app::QuitSignals::received()) world_.quit();
+}
+
 void Runner::frames(long count) {
-  for (long i = 0; i < count && !world_.quitRequested(); ++i) {
+  for (long i = 0; i < count && (stopOnQuitSignal(), !world_.quitRequested()); ++i) {
     if (runFrame_)
       runFrame_();
     else
@@ -71,7 +78,7 @@ void Runner::wait(double seconds) {
     frames(static_cast<long>(std::ceil(seconds * fps_ - 1e-6)));
     return;
   }
-  for (double passed = 0; passed < seconds && !world_.quitRequested();) passed += runFrame_();
+  for (double passed = 0; passed < seconds && (stopOnQuitSignal(), !world_.quitRequested());) passed += runFrame_();
   if (world_.quitRequested()) stopped_ = true;
 }
 
@@ -248,8 +255,15 @@ void addCoreCommands(Runner& runner) {
     if (!o) return;
     Button* button = o->getComponent<Button>();
     if (!button) return r.fail(c, "object " + o->path() + " has no Button");
-    if (!button->click()) r.world().diagnose("script line " + std::to_string(c.line) + ": " + o->path() +
-                                             " is not clickable; nothing ran");
+    auto refuse = [&](const char* why) {
+      r.world().diagnose("script line " + std::to_string(c.line) + ": " + o->path() + why + "; nothing ran");
+    };
+    // A player can press only what the last frame showed, where nothing lies over it.
+    const FrameView& view = frameViewOf(r.world()).current(r.world());
+    if (!button->isActiveAndEnabled() || !button->interactable) return refuse(" is not clickable");
+    if (!view.drawn(*button)) return refuse(" is not drawn");
+    if (!view.clickPoint(*button)) return refuse(" is covered");
+    button->click();
   });
 
   add({"call"}, "call PATH TYPE.OPERATION", 2,

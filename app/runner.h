@@ -78,6 +78,7 @@ class Runner {
 
  private:
   const CommandDef* findDef(const std::vector<std::string>& words, size_t& argsFrom) const;
+  void stopOnQuitSignal();
 
   WorldHost& world_;
   std::ostream& out_;

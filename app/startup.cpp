@@ -12,8 +12,42 @@ GameSession::~GameSession() {
   prefs_.reset();
 }
 
+namespace {
+
+namespace fs = std::filesystem;
+
+bool holdsShippedBuilds(const fs::path& folder) {
+  std::error_code error;
+  return fs::is_regular_file(folder / "main.build.json", error);
+}
+
+}  // namespace
+
+std::filesystem::path shippedAssetsFolder(const std::filesystem::path& executable) {
+  std::error_code error;
+  const fs::path bin = executable.parent_path();
+  // An installed tree (bin/hunt beside share/hunt), and a build tree, which CMake links the same way.
+  if (holdsShippedBuilds(bin / ".." / "share" / "hunt")) return fs::weakly_canonical(bin / ".." / "share" / "hunt", error);
+  // An executable inside the source tree: the assets folder of the first folder up that has one.
+  for (fs::path up = bin; !up.empty(); up = up.parent_path()) {
+    if (holdsShippedBuilds(up / "assets")) return fs::weakly_canonical(up / "assets", error);
+    if (up == up.parent_path()) break;
+  }
+#ifdef HUNT_ASSETS_DIR
+  return HUNT_ASSETS_DIR;  // where there is no executable to start from (a page in the browser)
+#else
+  return bin / ".." / "share" / "hunt";
+#endif
+}
+
+std::filesystem::path shippedAssetsFolder() {
+  std::error_code error;
+  static const fs::path folder = shippedAssetsFolder(fs::read_symlink("/proc/self/exe", error));
+  return folder;
+}
+
 std::filesystem::path buildFilePath(const std::string& build) {
-  if (build == "main" || build == "classic") return std::filesystem::path(HUNT_ASSETS_DIR) / (build + ".build.json");
+  if (build == "main" || build == "classic") return shippedAssetsFolder() / (build + ".build.json");
   return build;
 }
 

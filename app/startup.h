@@ -91,6 +91,11 @@ struct Started {
 
 Started startGame(const StartOptions& options);
 
+// The folder of the shipped builds and their data, found from where the executable is: `share/hunt`
+// beside its `bin` folder (installed, and in a build tree, which links it to the sources), else the
+// `assets` folder of the source tree it sits in.
+std::filesystem::path shippedAssetsFolder();
+std::filesystem::path shippedAssetsFolder(const std::filesystem::path& executable);
 // The build file a --build value names: "main" and "classic" are the shipped builds.
 std::filesystem::path buildFilePath(const std::string& build);
 

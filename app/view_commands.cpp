@@ -1,4 +1,4 @@
-// Script commands for the player's view: aiming as a bot would, and the GUI draw list.
+// Script commands for the player's view: aiming as a bot would, and the frame's 2D draw list.
 
 #include <cmath>
 #include <optional>
@@ -41,6 +41,50 @@ std::string describe(const gui::DrawCommand& d) {
   return std::string(kind) + " " + what + " at " + rect + " depth " + std::to_string(d.depth);
 }
 
+std::string point(Vec2 p) { return "(" + formatNumber(p.x) + ", " + formatNumber(p.y) + ")"; }
+std::string box(Rect r) {
+  return "(" + formatNumber(r.x) + ", " + formatNumber(r.y) + ", " + formatNumber(r.width) + ", " +
+         formatNumber(r.height) + ")";
+}
+std::string colour(Color c) {
+  return "colour (" + formatNumber(c.r) + ", " + formatNumber(c.g) + ", " + formatNumber(c.b) + ", " +
+         formatNumber(c.a) + ")";
+}
+std::string oneLine(std::string text) {
+  for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) text.replace(at, 1, "\\n");
+  return text.empty() ? "\"\"" : text;
+}
+
+// One line per 2D command; the immediate-mode GUI's entries keep the form they always had.
+std::string describe(const Draw2D& d) {
+  if (d.kind == Draw2D::Kind::Gui) return describe(d.gui);
+  std::string line;
+  const std::string outline = d.thickness > 0 ? " outline " + formatNumber(d.thickness) : "";
+  switch (d.kind) {
+    case Draw2D::Kind::Rect: line = "rect at " + box(d.rect) + " " + colour(d.color) + outline; break;
+    case Draw2D::Kind::RoundedRect:
+      line = "rounded-rect at " + box(d.rect) + " radius " + formatNumber(d.radius) + " " + colour(d.color) + outline;
+      break;
+    case Draw2D::Kind::Image: line = "image " + oneLine(d.texture) + " at " + box(d.rect) + " " + colour(d.color); break;
+    case Draw2D::Kind::Text:
+      line = "label " + oneLine(d.text) + " at " + box(d.rect) + " size " + formatNumber(d.size) + " " +
+             FieldCodec<TextAlign>::encode(d.align) + " " + colour(d.color);
+      break;
+    case Draw2D::Kind::Circle:
+      line = "circle at " + point(d.a) + " radius " + formatNumber(d.radius) + " " + colour(d.color) + outline;
+      break;
+    case Draw2D::Kind::Triangle: line = "triangle " + point(d.a) + " " + point(d.b) + " " + point(d.c) + " " + colour(d.color); break;
+    case Draw2D::Kind::Line:
+      line = "line " + point(d.a) + " " + point(d.b) + " width " + formatNumber(d.thickness) + " " + colour(d.color);
+      break;
+    case Draw2D::Kind::Gui: break;
+  }
+  line += " depth " + std::to_string(d.depth);
+  if (const SceneObject* o = d.source.get()) line += " from " + o->path();
+  if (d.takesClicks) line += d.button ? " clickable" : " blocks clicks";
+  return line;
+}
+
 // The shooter kit's player turns by its two rotation components, as a hand on the mouse would.
 bool aimKitPlayer(SceneObject& player, Vec3 point) {
   auto* yaw = player.getComponent<game::playerrotate>();
@@ -72,10 +116,26 @@ void addViewCommands(Runner& runner) {
                        if (player && aimKitPlayer(*player, aimPoint(*target))) return;
                        r.fail(c, "no active player (tagged \"Player\") with a FirstPersonMotor or a playerrotate");
                      }});
+  // The screen audit of the last frame: "hunt" for a screen that needs no way on (the hunt's HUD),
+  // "timed" for one that moves on by itself (the splash, a loading screen).
+  runner.addCommand({{"print", "audit"}, "print audit STATE [hunt|timed]", 1, 2,
+                     [](const Command& c, const Runner&) -> std::optional<std::string> {
+                       if (c.argCount() > 1 && c.arg(1) != "hunt" && c.arg(1) != "timed")
+                         return "\"" + c.arg(1) + "\" is not hunt or timed";
+                       return std::nullopt;
+                     },
+                     [](const Command& c, Runner& r) {
+                       std::vector<std::string> problems = auditFrame(r.world(), c.argCount() < 2);
+                       if (problems.empty()) return r.print(c, "ok");
+                       const Display& d = displayOf(r.world());
+                       const std::string where = r.world().sceneName() + " " + std::to_string(d.width) + "x" +
+                                                 std::to_string(d.height) + ": ";
+                       for (const std::string& p : problems) r.print(c, where + p);
+                     }});
   runner.addCommand({{"print", "draw"}, "print draw", 0, 0, nullptr, [](const Command& c, Runner& r) {
-                       const auto& list = gui::of(r.world()).drawList();
+                       const auto& list = frameViewOf(r.world()).draws();
                        if (list.empty()) return r.print(c, "(nothing)");
-                       for (const gui::DrawCommand& d : list) r.print(c, describe(d));
+                       for (const Draw2D& d : list) r.print(c, describe(d));
                      }});
 }
 

@@ -6,7 +6,7 @@
 //   W A S D, arrow keys              "Horizontal" / "Vertical"
 //   left / right mouse button        "Fire1" / "Fire3"
 //   Shift, Space                     "Fire2", "Jump"
-//   Escape, F                        "Escape", "F"
+//   Escape, F, P                     "Escape", "F", "P" (P: the hunt's pause button)
 //   touch controls                   the same names
 //
 // In the hunt the pointer is captured for looking around; it is freed while a panel is on screen, and
@@ -16,7 +16,6 @@
 #include <map>
 #include <string>
 
-#include "desktop/touch_controls.h"
 #include "engine/engine.h"
 
 union SDL_Event;
@@ -27,9 +26,6 @@ class InputMapper {
  public:
   // Takes every pending SDL event. False when the window was closed.
   bool pollEvents(World& world, double frameTime, Vec2 screenSize);
-  // Whether the hunt's touch controls are on screen (there is a player to steer).
-  bool touchControlsShown(const World& world) const;
-  const TouchControls& touchControls() const { return touch_; }
   bool statsOverlay() const { return statsOverlay_; }
 
  private:
@@ -42,11 +38,9 @@ class InputMapper {
   void updateCapture(World& world);
   float keyAxis(int negativeA, int negativeB, int positiveA, int positiveB) const;
 
-  TouchControls touch_;
   std::map<int, bool> keys_;            // SDL key codes held
   std::map<std::string, float> axes_;   // what this mapper last set, so a script's axis stays put
   std::map<std::string, bool> held_;    // what this mapper last pressed
-  std::map<long, Ref<Button>> pressedButton_;
   Vec2 mouseTravel_{};
   bool mouseFire_ = false;
   bool userFreed_ = false;

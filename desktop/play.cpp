@@ -13,6 +13,7 @@
 #include "app/cli.h"
 #include "app/startup.h"
 #include "app/option_values.h"
+#include "app/quit_signals.h"
 #include "app/run_command.h"
 #include "app/runner.h"
 #include "desktop/audio/audio_output.h"
@@ -53,6 +54,7 @@ class Session {
     syncDisplay();
     if (!input_.pollEvents(world_, frameTime, {static_cast<float>(window_.width()), static_cast<float>(window_.height())}))
       world_.quit();  // closing the window quits as the game does: preferences are saved
+    if (app::QuitSignals::received()) world_.quit();  // so does a quit signal (Ctrl-C, a kill, a hang-up)
     world_.step(frameTime);
     audio_.update(world_);
     draw();
@@ -98,7 +100,7 @@ class Session {
 
   void draw() {
     bool drawn = scene_.draw(world_, window_.width(), window_.height());
-    overlay_.draw(world_, input_, stats_, drawn);
+    overlay_.draw(world_, input_.statsOverlay() ? &stats_ : nullptr, drawn);
   }
 
   WorldHost& world_;

@@ -127,27 +127,8 @@ Mat4 viewProjectionOf(Vec3 position, Quat rotation, float fieldOfView, float nea
   return perspective(fieldOfView, aspect, std::max(0.01f, nearClip), farClip) * view;
 }
 
-Mat4 viewProjectionOf(const Camera& camera, float aspect) {
-  const Transform& t = camera.transform();
-  return viewProjectionOf(t.position(), t.rotation(), camera.fieldOfView, camera.nearClip, camera.farClip, aspect);
-}
-
-// The first enabled camera on an active object at or below `o`, other than `skip` (none when null).
-Camera* otherCamera(const SceneObject& o, const Camera* skip) {
-  if (!o.activeInHierarchy()) return nullptr;
-  for (Camera* c : o.getComponents<Camera>())
-    if (c != skip && c->enabled()) return c;
-  for (const SceneObject* child : o.children())
-    if (Camera* c = otherCamera(*child, skip)) return c;
-  return nullptr;
-}
-
-// The main camera, or else (a menu whose camera carries another tag) the first active one.
-Camera* eyeCamera(const World& world) {
-  if (Camera* main = Camera::main(world); main && main->isActiveAndEnabled()) return main;
-  for (const SceneObject* root : world.roots())
-    if (Camera* c = otherCamera(*root, nullptr)) return c;
-  return nullptr;
+Mat4 viewProjectionOf(const Eye& eye, float aspect) {
+  return viewProjectionOf(eye.position, eye.rotation, eye.fieldOfView, eye.nearClip, eye.farClip, aspect);
 }
 
 // The upper 3x3 of the inverse transpose, for normals under non-uniform scale.
@@ -155,14 +136,6 @@ void normalMatrix(const Mat4& model, float out[9]) {
   Mat4 inv = model.inverse();
   for (int c = 0; c < 3; ++c)
     for (int r = 0; r < 3; ++r) out[c * 3 + r] = inv.m[r][c];
-}
-
-// The camera that draws the rifle: the first enabled camera besides the main one (the gun view; the
-// rifle hides with it while the scope is up).
-Camera* gunViewCamera(const World& world, const Camera* main) {
-  for (const SceneObject* root : world.roots())
-    if (Camera* c = otherCamera(*root, main)) return c;
-  return nullptr;
 }
 
 std::string key(const PropScatter& s) {
@@ -202,29 +175,21 @@ SceneRenderer::~SceneRenderer() {
 
 bool SceneRenderer::draw(World& world, int width, int height) {
   glViewport(0, 0, width, height);
-  Camera* main = eyeCamera(world);
-  const std::string scene = world.sceneName() + "#" + std::to_string(world.sceneIndex());
-  if (main) {
-    const Transform& t = main->transform();
-    lastEye_ = Eye{t.position(), t.rotation(), main->fieldOfView, main->nearClip, main->farClip};
-    lastScene_ = scene;
-  } else if (!lastEye_ || lastScene_ != scene) {
-    lastEye_.reset();
+  const ThreeDView& frame = frameViewOf(world).threeD(world);
+  if (!frame.eye) {
     glClearColor(0.06f, 0.09f, 0.06f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return false;
   }
-  const Eye& eye = *lastEye_;
+  const Eye& eye = *frame.eye;
   const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
   View view;
-  view.viewProjection = viewProjectionOf(eye.position, eye.rotation, eye.fieldOfView, eye.nearClip, eye.farClip, aspect);
+  view.viewProjection = viewProjectionOf(eye, aspect);
   view.position = eye.position;
-  view.environment = Environment::at(world, view.position);
+  view.environment = frame.environment;
   view.farthest = view.environment ? std::min(eye.farClip, view.environment->fogEnd) : eye.farClip;
-  if (const Sun* sun = Sun::of(world)) {
-    view.sunDirection = sun->direction();
-    view.sunColor = {sun->color.r * sun->intensity, sun->color.g * sun->intensity, sun->color.b * sun->intensity, 1};
-  }
+  view.sunDirection = frame.sunDirection;
+  view.sunColor = frame.sunColor;
   glClear(GL_DEPTH_BUFFER_BIT);
   drawSky(view);
 
@@ -236,16 +201,18 @@ bool SceneRenderer::draw(World& world, int width, int height) {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(program_);
   setEnvironment(view);
-  for (const SceneObject* root : world.roots()) drawObject(world, *root, view, false);
+  for (const MeshRenderer* r : frame.meshes) drawMesh(world, *r, view);
+  for (const PropScatter* s : frame.scatters)
+    if (inRange(*s, view)) drawScatter(*s, view);
 
   // The rifle in the player's hands, over the scene and never inside a tree.
-  if (Camera* gun = main ? gunViewCamera(world, main) : nullptr) {
+  if (frame.gunEye) {
     glClear(GL_DEPTH_BUFFER_BIT);
     View gunView = view;
-    gunView.viewProjection = viewProjectionOf(*gun, aspect);
-    gunView.position = gun->transform().position();
+    gunView.viewProjection = viewProjectionOf(*frame.gunEye, aspect);
+    gunView.position = frame.gunEye->position;
     setEnvironment(gunView);
-    for (const SceneObject* root : world.roots()) drawObject(world, *root, gunView, true);
+    for (const MeshRenderer* r : frame.overlays) drawMesh(world, *r, gunView);
   }
   glDisable(GL_DEPTH_TEST);
   glBindVertexArray(0);
@@ -276,19 +243,6 @@ void SceneRenderer::setEnvironment(const View& view) {
   set(mesh_.horizon, e.horizon);
   set(mesh_.camera, view.position);
   glUniform2f(mesh_.fog, e.fogStart, e.fogEnd);
-}
-
-void SceneRenderer::drawObject(World& world, const SceneObject& object, const View& view, bool overlay) {
-  if (!object.activeInHierarchy()) return;
-  for (const auto& c : object.components()) {
-    if (!c->alive() || !c->enabled()) continue;
-    if (auto* r = dynamic_cast<const MeshRenderer*>(c.get())) {
-      if (r->overlay == overlay) drawMesh(world, *r, view);
-    } else if (auto* s = dynamic_cast<const PropScatter*>(c.get()); s && !overlay && inRange(*s, view)) {
-      drawScatter(*s, view);
-    }
-  }
-  for (const SceneObject* child : object.children()) drawObject(world, *child, view, overlay);
 }
 
 // A scatter wholly beyond the fog (another region, far away) is not drawn.

@@ -1,6 +1,7 @@
 #pragma once
-// The 3D layer: the sky, every mesh of the world seen by the main camera with the sun, ambient light
-// and fog of where the camera stands, then the gun view's meshes (the rifle) over it.
+// The 3D layer, painted from the frame view's 3D draws: the sky, the meshes seen by the main camera
+// with the sun, ambient light and fog of where the camera stands, then the gun view's meshes (the
+// rifle) over it.
 
 #include <map>
 #include <optional>
@@ -26,22 +27,11 @@ class SceneRenderer {
  private:
   struct View;
   void drawSky(const View& view);
-  void drawObject(World& world, const SceneObject& object, const View& view, bool overlay);
   void drawMesh(World& world, const MeshRenderer& renderer, const View& view);
   void drawScatter(const PropScatter& scatter, const View& view);
   void setEnvironment(const View& view);
   bool inRange(const PropScatter& scatter, const View& view) const;
   const GpuMesh& meshFor(World& world, const MeshRenderer& renderer);
-
-  // Where the scene was last seen from: while a panel hides the player's camera (pause, level done),
-  // the scene stays behind the panel as the player last saw it.
-  struct Eye {
-    Vec3 position;
-    Quat rotation;
-    float fieldOfView, nearClip, farClip;
-  };
-  std::optional<Eye> lastEye_;
-  std::string lastScene_;
 
   unsigned program_ = 0, skyProgram_ = 0, skyVao_ = 0;
   // Uniform locations, looked up once after linking: a name lookup per uniform per mesh was most of

@@ -1,3 +1,4 @@
+#include "engine/core/host_access.h"
 #include "engine/camera.h"
 
 #include <cmath>

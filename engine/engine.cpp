@@ -30,6 +30,8 @@ void installEngineSystems(WorldHost& world) {
   installCamera(world);
   gui::installImgui(world);
   installDebugDraw(world);
+  touchControlsOf(world);
+  frameViewOf(world);
 }
 
 }  // namespace hunt

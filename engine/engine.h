@@ -17,6 +17,8 @@
 #include "engine/particles.h"
 #include "engine/prefs.h"
 #include "engine/render.h"
+#include "engine/render/frame_view.h"
+#include "engine/touch_controls.h"
 #include "engine/textures.h"
 #include "engine/ui.h"
 #include "engine/widgets.h"

@@ -1,3 +1,4 @@
+#include "engine/core/host_access.h"
 #include "engine/immediate_gui.h"
 
 #include <algorithm>

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/core.h"
+#include "engine/design_space.h"
 
 namespace hunt::gui {
 
@@ -91,7 +92,7 @@ class Gui : public EngineSystem {
 Gui& of(World& world);
 
 // Scale from a design space (1280 x 800 unless given) to the screen, per axis.
-Mat4 designSpaceMatrix(const World& world, float designWidth = 1280, float designHeight = 800);
+Mat4 designSpaceMatrix(const World& world, float designWidth = kDesignWidth, float designHeight = kDesignHeight);
 
 // Adds the Gui and makes it the world's GUI driver.
 void installImgui(WorldHost& world);

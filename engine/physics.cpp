@@ -4,283 +4,20 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
-#include <unordered_map>
-#include <unordered_set>
 
-// Sections: shape geometry (rays, contacts, spans) · colliders · rigid bodies · character controller ·
-// physics world queries · the physics step · registration.
+// Sections: colliders · rigid bodies · character controller · physics world queries · the physics
+// step · registration. The shapes' geometry is engine/physics/geometry.cpp, the broad phase
+// engine/physics/broad_phase.cpp.
 
 namespace hunt {
 
 namespace {
 
-// ================================================================================================
-// Shape geometry
-// ================================================================================================
-
-bool isFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-Vec3 absolute(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
-float component(Vec3 v, int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); }
-Vec3 unitAxis(int axis, float sign) {
-  Vec3 v;
-  (axis == 0 ? v.x : (axis == 1 ? v.y : v.z)) = sign;
-  return v;
-}
-
-Vec3 closestOnSegment(Vec3 p, Vec3 a, Vec3 b) {
-  Vec3 ab = b - a;
-  float len2 = ab.lengthSquared();
-  if (len2 < 1e-12f) return a;
-  return a + ab * clamp(dot(p - a, ab) / len2, 0.0f, 1.0f);
-}
-
-// Vertical reach of a box: how far its lowest corner lies below its centre.
-float boxVerticalExtent(const BoxShape& b) {
-  Quat r = b.rotation;
-  return std::fabs((r * Vec3::right()).y) * b.halfSize.x + std::fabs((r * Vec3::up()).y) * b.halfSize.y +
-         std::fabs((r * Vec3::forward()).y) * b.halfSize.z;
-}
-
-// --- Rays --------------------------------------------------------------------------------------
-// `d` is unit. Each returns the entry distance and the outward normal there; nothing when the ray
-// starts strictly inside, heads away, or misses.
-
-struct RayHit {
-  float t;
-  Vec3 normal;
-};
-using MaybeRayHit = std::optional<RayHit>;
-
-// Rounding leaves exact tangents a hair either side; this much (relative to the size) still counts.
-constexpr float kGraze = 1e-5f;
-
-MaybeRayHit rayHit(const SphereShape& s, Vec3 o, Vec3 d) {
-  Vec3 oc = o - s.center;
-  float r2 = s.radius * s.radius;
-  float c = oc.lengthSquared() - r2;
-  if (c < 0) return std::nullopt;
-  float b = dot(oc, d);
-  if (b > 0) return std::nullopt;
-  float disc = b * b - c;
-  if (disc < -kGraze * r2) return std::nullopt;
-  float t = -b - std::sqrt(std::max(disc, 0.0f));
-  Vec3 n = s.radius > 0 ? (o + d * t - s.center) / s.radius : -d;
-  return RayHit{t, n.normalized()};
-}
-
-MaybeRayHit rayHit(const BoxShape& box, Vec3 o, Vec3 d) {
-  Quat inv = box.rotation.inverse();
-  Vec3 lo = inv * (o - box.center), ld = inv * d;
-  bool inside = true;
-  for (int i = 0; i < 3; ++i) inside = inside && std::fabs(component(lo, i)) < component(box.halfSize, i);
-  if (inside) return std::nullopt;
-  float tmin = -std::numeric_limits<float>::infinity(), tmax = std::numeric_limits<float>::infinity();
-  int entryAxis = -1;
-  for (int i = 0; i < 3; ++i) {
-    float p = component(lo, i), v = component(ld, i), h = component(box.halfSize, i);
-    float tolerance = kGraze * (1 + h);
-    if (std::fabs(v) < 1e-9f) {
-      if (std::fabs(p) > h + tolerance) return std::nullopt;
-      continue;
-    }
-    float t1 = (-h - p) / v, t2 = (h - p) / v;
-    if (t1 > t2) std::swap(t1, t2);
-    if (t1 > tmin) tmin = t1, entryAxis = i;
-    tmax = std::min(tmax, t2);
-  }
-  if (entryAxis < 0 || tmin > tmax + kGraze * (1 + std::fabs(tmax))) return std::nullopt;
-  // Within every slab but not strictly inside: the origin is on the surface, heading out or along it.
-  if (tmin < -kGraze) return std::nullopt;
-  Vec3 n = unitAxis(entryAxis, component(ld, entryAxis) > 0 ? -1.0f : 1.0f);
-  return RayHit{std::max(tmin, 0.0f), box.rotation * n};
-}
-
-// The capsule is a cylinder and two cap spheres; from outside, the nearest entry into any part is the
-// entry into the whole.
-MaybeRayHit rayHit(const CapsuleShape& c, Vec3 o, Vec3 d) {
-  float r2 = c.radius * c.radius;
-  if ((o - closestOnSegment(o, c.bottom, c.top)).lengthSquared() < r2) return std::nullopt;
-  MaybeRayHit best;
-  Vec3 ba = c.top - c.bottom, oa = o - c.bottom;
-  float baba = dot(ba, ba);
-  if (baba > 1e-12f) {
-    float bard = dot(ba, d), baoa = dot(ba, oa), rdoa = dot(d, oa), oaoa = dot(oa, oa);
-    float a = baba - bard * bard;
-    if (a > 1e-9f * baba) {
-      float b = baba * rdoa - baoa * bard;
-      float cc = baba * oaoa - baoa * baoa - r2 * baba;
-      float h = b * b - a * cc;
-      if (h >= -kGraze * baba * baba * r2) {
-        float t = (-b - std::sqrt(std::max(h, 0.0f))) / a;
-        float y = baoa + t * bard;
-        if (t >= 0 && y >= 0 && y <= baba)
-          best = RayHit{t, ((oa + d * t - ba * (y / baba)) / std::max(c.radius, 1e-12f)).normalized()};
-      }
-    }
-  }
-  for (Vec3 end : {c.bottom, c.top})
-    if (MaybeRayHit cap = rayHit(SphereShape{end, c.radius}, o, d); cap && (!best || cap->t < best->t)) best = cap;
-  return best;
-}
-
-MaybeRayHit rayHit(const GroundShape& g, Vec3 o, Vec3 d) {
-  if (o.y < g.height || d.y >= 0) return std::nullopt;
-  return RayHit{(g.height - o.y) / d.y, Vec3::up()};
-}
-
-MaybeRayHit rayHit(const Shape& shape, Vec3 o, Vec3 d) {
-  return std::visit([&](const auto& s) { return rayHit(s, o, d); }, shape);
-}
-
-// --- Contacts ----------------------------------------------------------------------------------
-// touch(a, b): whether a and b are within `slop` of each other; the normal points from b towards a.
-
-struct Contact {
-  Vec3 point;
-  Vec3 normal;
-};
-using MaybeContact = std::optional<Contact>;
-
-MaybeContact touch(const SphereShape& a, const SphereShape& b, float slop) {
-  Vec3 d = a.center - b.center;
-  float dist = d.length();
-  if (dist > a.radius + b.radius + slop) return std::nullopt;
-  Vec3 n = dist > 1e-6f ? d / dist : Vec3::up();
-  return Contact{b.center + n * b.radius, n};
-}
-
-MaybeContact touch(const SphereShape& a, const BoxShape& b, float slop) {
-  Vec3 local = b.rotation.inverse() * (a.center - b.center);
-  Vec3 h = b.halfSize;
-  Vec3 q{clamp(local.x, -h.x, h.x), clamp(local.y, -h.y, h.y), clamp(local.z, -h.z, h.z)};
-  Vec3 off = local - q;
-  float dist = off.length();
-  if (dist > a.radius + slop) return std::nullopt;
-  Vec3 n;
-  if (dist > 1e-6f) {
-    n = off / dist;
-  } else {
-    // The centre is inside the box: out through the nearest face.
-    int axis = 0;
-    for (int i = 1; i < 3; ++i)
-      if (component(h, i) - std::fabs(component(local, i)) < component(h, axis) - std::fabs(component(local, axis)))
-        axis = i;
-    float sign = component(local, axis) < 0 ? -1.0f : 1.0f;
-    n = unitAxis(axis, sign);
-    Vec3 onFace = unitAxis(axis, 1);
-    q = q + onFace * (sign * component(h, axis) - component(q, axis));
-  }
-  return Contact{b.center + b.rotation * q, b.rotation * n};
-}
-
-MaybeContact touch(const SphereShape& a, const CapsuleShape& b, float slop) {
-  return touch(a, SphereShape{closestOnSegment(a.center, b.bottom, b.top), b.radius}, slop);
-}
-
-MaybeContact touch(const SphereShape& a, const GroundShape& g, float slop) {
-  if (a.center.y - a.radius > g.height + slop) return std::nullopt;
-  return Contact{{a.center.x, g.height, a.center.z}, Vec3::up()};
-}
-
-MaybeContact touch(const BoxShape& a, const GroundShape& g, float slop) {
-  float extent = boxVerticalExtent(a);
-  if (a.center.y - extent > g.height + slop) return std::nullopt;
-  // The lowest corner; axes lying flat contribute their middle, so a box flat on a face touches at
-  // the middle of that face.
-  Vec3 corner = a.center;
-  const Vec3 axes[3] = {Vec3::right(), Vec3::up(), Vec3::forward()};
-  for (int i = 0; i < 3; ++i) {
-    Vec3 axis = a.rotation * axes[i];
-    if (std::fabs(axis.y) > 1e-4f) corner -= axis * (component(a.halfSize, i) * (axis.y > 0 ? 1.0f : -1.0f));
-  }
-  return Contact{{corner.x, g.height, corner.z}, Vec3::up()};
-}
-
-MaybeContact touch(const CapsuleShape& a, const GroundShape& g, float slop) {
-  if (std::min(a.bottom.y, a.top.y) - a.radius > g.height + slop) return std::nullopt;
-  Vec3 low = std::fabs(a.bottom.y - a.top.y) < 1e-4f ? (a.bottom + a.top) * 0.5f
-                                                      : (a.bottom.y < a.top.y ? a.bottom : a.top);
-  return Contact{{low.x, g.height, low.z}, Vec3::up()};
-}
-
-MaybeContact touch(const GroundShape&, const GroundShape&, float) { return std::nullopt; }
-
-// Pairs without an exact test (box and capsule among themselves) compare bounding spheres.
-SphereShape bounds(const BoxShape& b) { return {b.center, b.halfSize.length()}; }
-SphereShape bounds(const CapsuleShape& c) { return {(c.bottom + c.top) * 0.5f, (c.top - c.bottom).length() * 0.5f + c.radius}; }
-
-template <class A, class B>
-MaybeContact touchShapes(const A& a, const B& b, float slop) {
-  if constexpr (requires { touch(a, b, slop); }) {
-    return touch(a, b, slop);
-  } else if constexpr (requires { touch(b, a, slop); }) {
-    MaybeContact c = touch(b, a, slop);
-    if (c) c->normal = -c->normal;
-    return c;
-  } else {
-    return touch(bounds(a), bounds(b), slop);
-  }
-}
-
-MaybeContact contact(const Shape& a, const Shape& b, float slop) {
-  return std::visit([slop](const auto& x, const auto& y) { return touchShapes(x, y, slop); }, a, b);
-}
-
-// --- Bounding boxes (the broad phase) -----------------------------------------------------------
-
-// Grounds are unbounded and never enter the broad phase.
-std::optional<Bounds> boundsOf(const Shape& shape) {
-  struct Visit {
-    std::optional<Bounds> operator()(const SphereShape& s) const {
-      Vec3 r{s.radius, s.radius, s.radius};
-      return Bounds{s.center - r, s.center + r};
-    }
-    std::optional<Bounds> operator()(const BoxShape& b) const {
-      Vec3 e{};
-      const Vec3 axes[3] = {Vec3::right(), Vec3::up(), Vec3::forward()};
-      for (int i = 0; i < 3; ++i) {
-        Vec3 a = b.rotation * axes[i] * component(b.halfSize, i);
-        e += Vec3{std::fabs(a.x), std::fabs(a.y), std::fabs(a.z)};
-      }
-      return Bounds{b.center - e, b.center + e};
-    }
-    std::optional<Bounds> operator()(const CapsuleShape& c) const {
-      Vec3 r{c.radius, c.radius, c.radius};
-      Vec3 lo{std::min(c.bottom.x, c.top.x), std::min(c.bottom.y, c.top.y), std::min(c.bottom.z, c.top.z)};
-      Vec3 hi{std::max(c.bottom.x, c.top.x), std::max(c.bottom.y, c.top.y), std::max(c.bottom.z, c.top.z)};
-      return Bounds{lo - r, hi + r};
-    }
-    std::optional<Bounds> operator()(const GroundShape&) const { return std::nullopt; }
-  };
-  return std::visit(Visit{}, shape);
-}
-
-// --- Vertical spans ----------------------------------------------------------------------------
-
-struct Span {
-  float low, high;
-  float middle() const { return (low + high) * 0.5f; }
-};
-
-std::optional<Span> verticalSpan(const Shape& shape) {
-  struct Visit {
-    std::optional<Span> operator()(const SphereShape& s) const { return Span{s.center.y - s.radius, s.center.y + s.radius}; }
-    std::optional<Span> operator()(const BoxShape& b) const {
-      float e = boxVerticalExtent(b);
-      return Span{b.center.y - e, b.center.y + e};
-    }
-    std::optional<Span> operator()(const CapsuleShape& c) const {
-      return Span{std::min(c.bottom.y, c.top.y) - c.radius, std::max(c.bottom.y, c.top.y) + c.radius};
-    }
-    std::optional<Span> operator()(const GroundShape&) const { return std::nullopt; }
-  };
-  return std::visit(Visit{}, shape);
-}
-
-std::optional<Span> merged(std::optional<Span> a, std::optional<Span> b) {
-  if (!a || !b) return a ? a : b;
-  return Span{std::min(a->low, b->low), std::max(a->high, b->high)};
-}
+using geometry::absolute;
+using geometry::isFinite;
+using geometry::merged;
+using geometry::Span;
+using geometry::verticalSpan;
 
 // Vertical span of the colliders a body moves (the entries at `indices`), each shape as `shapeOf`
 // gives it.
@@ -296,10 +33,6 @@ std::string sizeProblem(const char* field, float value) {
   return std::string(field) + " " + formatNumber(value) + " is not a size of 0 or more; its magnitude is used";
 }
 
-CapsuleShape capsuleAlong(Vec3 center, Vec3 axis, float radius, float height) {
-  float half = std::max(0.0f, height * 0.5f - radius);
-  return {center - axis * half, center + axis * half, radius};
-}
 
 }  // namespace
 
@@ -404,7 +137,7 @@ void BoxCollider::reflect(TypeBuilder<BoxCollider>& t) {
 
 Shape CapsuleCollider::worldShape() const {
   Vec3 s = absolute(transform().lossyScale());
-  return capsuleAlong(transform().transformPoint(center), transform().up(), std::fabs(radius) * std::max(s.x, s.z),
+  return geometry::capsuleAlong(transform().transformPoint(center), transform().up(), std::fabs(radius) * std::max(s.x, s.z),
                       std::fabs(height) * s.y);
 }
 
@@ -492,7 +225,7 @@ void Rigidbody::reflect(TypeBuilder<Rigidbody>& t) {
 
 Shape CharacterController::worldShape() const {
   Vec3 s = absolute(transform().lossyScale());
-  return capsuleAlong(transform().transformPoint(center), Vec3::up(), std::fabs(radius) * std::max(s.x, s.z),
+  return geometry::capsuleAlong(transform().transformPoint(center), Vec3::up(), std::fabs(radius) * std::max(s.x, s.z),
                       std::fabs(height) * s.y);
 }
 
@@ -593,33 +326,6 @@ void PhysicsWorld::forEachQueryable(LayerMask mask, TriggerQuery triggers, F&& v
   }
 }
 
-namespace {
-
-// Whether a ray may enter `shape` no farther than `limit`, from a sphere around it that is generous
-// enough to cover rayHit's own rounding and grazing tolerance: a false here is always a miss there.
-// Capsules and grounds are always tried.
-bool mayHitWithin(const Shape& shape, Vec3 o, Vec3 d, float limit) {
-  Vec3 center;
-  float radius = 0;
-  if (const auto* s = std::get_if<SphereShape>(&shape)) {
-    center = s->center;
-    radius = s->radius;
-  } else if (const auto* b = std::get_if<BoxShape>(&shape)) {
-    center = b->center;
-    radius = b->halfSize.length();
-  } else {
-    return true;
-  }
-  if (!isFinite(center) || !std::isfinite(radius)) return true;
-  const Vec3 oc = center - o;
-  const float along = dot(oc, d);
-  const float reach = radius * 1.01f + 1e-3f;
-  const float slack = 1e-5f * (oc.lengthSquared() + radius * radius);
-  if (along - reach > limit + 1e-3f * (1 + std::fabs(limit))) return false;
-  return (oc - d * along).lengthSquared() <= reach * reach + slack;
-}
-
-}  // namespace
 
 std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
                                                  TriggerQuery triggers) const {
@@ -627,7 +333,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, fl
   Vec3 d = direction.normalized();
   if (!isFinite(origin) || d == Vec3{}) return hits;
   forEachQueryable(mask, triggers, [&](Collider& c) {
-    MaybeRayHit hit = rayHit(c.cachedShape(), origin, d);
+    std::optional<geometry::RayHit> hit = geometry::rayHit(c.cachedShape(), origin, d);
     if (hit && hit->t <= maxDistance)
       hits.push_back({origin + d * hit->t, hit->normal, hit->t, &c, &c.object(), c.attachedRigidbody()});
   });
@@ -642,12 +348,12 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
   Vec3 d = direction.normalized();
   if (!isFinite(origin) || d == Vec3{}) return std::nullopt;
   Collider* best = nullptr;
-  RayHit bestHit{};
+  geometry::RayHit bestHit{};
   forEachQueryable(mask, triggers, [&](Collider& c) {
     const Shape& shape = c.cachedShape();
     const float limit = best ? bestHit.t : maxDistance;
-    if (!mayHitWithin(shape, origin, d, limit)) return;
-    MaybeRayHit hit = rayHit(shape, origin, d);
+    if (!geometry::mayHitWithin(shape, origin, d, limit)) return;
+    std::optional<geometry::RayHit> hit = geometry::rayHit(shape, origin, d);
     if (hit && hit->t <= maxDistance && (!best || hit->t < bestHit.t)) {
       best = &c;
       bestHit = *hit;
@@ -663,7 +369,7 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 center, float radius, La
   if (!isFinite(center) || !(radius >= 0)) return found;
   const Shape query = SphereShape{center, radius};
   forEachQueryable(mask, triggers, [&](Collider& c) {
-    if (contact(c.cachedShape(), query, 0)) found.push_back(&c);
+    if (geometry::contact(c.cachedShape(), query, 0)) found.push_back(&c);
   });
   return found;
 }
@@ -779,10 +485,6 @@ void PhysicsWorld::restOnGround(Rigidbody& body, std::span<const size_t> own, fl
 
 void PhysicsWorld::raiseCollisions() {
   const std::vector<Entry>& entries = entries_;
-  struct Began {
-    size_t i, j;  // the pair's entries, in the order of the full scan
-    Contact contact;
-  };
   auto contactVelocity = [](const Rigidbody* body) {
     return body && !body->isKinematic ? body->contactVelocity_ : Vec3{};
   };
@@ -801,21 +503,22 @@ void PhysicsWorld::raiseCollisions() {
     else
       candidates.emplace_back(j, i);
   };
-  std::vector<std::pair<Bounds, size_t>>& bounded = bounded_;
+  std::vector<BroadPhase::Box>& bounded = bounded_;
   std::vector<size_t>& unbounded = unbounded_;
   std::vector<float>& lowest = lowest_;  // per entry: the bottom of its bounds, -inf when unbounded
   bounded.clear();
   unbounded.clear();
   lowest.assign(entries.size(), -std::numeric_limits<float>::infinity());
   for (size_t i = 0; i < entries.size(); ++i) {
-    if (auto b = boundsOf(entries[i].shape)) {
+    if (auto b = geometry::boundsOf(entries[i].shape)) {
       bounded.emplace_back(*b, i);
       lowest[i] = b->min.y;
     } else {
       unbounded.push_back(i);
     }
   }
-  forEachOverlappingPair(bounded, consider);
+  broadPhase_.overlappingPairs(bounded, kContactSlop, overlapping_);
+  for (auto [i, j] : overlapping_) consider(i, j);
   for (size_t g : unbounded) {
     const auto* ground = std::get_if<GroundShape>(&entries[g].shape);
     // Well above the plane a shape cannot touch it; the margin leaves the exact test every close call.
@@ -827,143 +530,41 @@ void PhysicsWorld::raiseCollisions() {
   }
 
   // In the order of the pairs' entries, which is the colliders' serial order, so this step's
-  // contacts come out sorted and last step's are walked alongside.
+  // contacts come out sorted and last step's are walked alongside: no search per pair, and the
+  // buffers are the world's, so no allocation per pair or per step once they have grown.
   sortPairsByEntries(candidates, entries.size());
-  std::vector<ContactKey> now;
-  now.reserve(touching_.size() + 8);
-  std::vector<Began> began;
+  std::vector<ContactKey>& now = touchingNow_;
+  now.clear();
+  began_.clear();
   auto before = touching_.begin();
   for (auto [i, j] : candidates) {
-    MaybeContact c = contact(entries[i].shape, entries[j].shape, kContactSlop);
+    std::optional<geometry::Contact> c = geometry::contact(entries[i].shape, entries[j].shape, kContactSlop);
     if (!c) continue;
     const std::uint64_t si = entries[i].collider->serial_, sj = entries[j].collider->serial_;
     const ContactKey key{std::min(si, sj), std::max(si, sj)};
     now.push_back(key);
     while (before != touching_.end() && *before < key) ++before;
-    if (before == touching_.end() || *before != key) began.push_back({i, j, *c});
+    if (before == touching_.end() || *before != key) began_.push_back({i, j, *c, contactVelocity(entries[i].body) - contactVelocity(entries[j].body)});
   }
-  touching_ = std::move(now);
+  touching_.swap(now);
+  if (began_.empty()) return;
   // Callbacks come in the order of the full scan, body by body.
-  std::sort(began.begin(), began.end(), [](const Began& x, const Began& y) {
+  std::sort(began_.begin(), began_.end(), [](const Began& x, const Began& y) {
     return std::pair{x.i, x.j} < std::pair{y.i, y.j};
   });
-
-  struct Delivery {
-    Ref<Collider> a, b;
-    Ref<Rigidbody> bodyA, bodyB;
-    Contact contact;
-    Vec3 relativeVelocity;  // a's minus b's
-  };
-  std::vector<Delivery> deliveries;
-  deliveries.reserve(began.size());
-  for (const Began& e : began) {
-    const Entry& a = entries[e.i];
-    const Entry& b = entries[e.j];
-    deliveries.push_back(
-        {a.collider, b.collider, a.body, b.body, e.contact, contactVelocity(a.body) - contactVelocity(b.body)});
+  // Callbacks may destroy or disable anything. Nothing's memory goes before the end of the frame,
+  // so the entries' pointers stay valid; whether each is still alive is asked before each call.
+  auto living = [](auto* p) { return p && p->alive() ? p : nullptr; };
+  for (const Began& e : began_) {
+    Collider* a = living(entries[e.i].collider);
+    Collider* b = living(entries[e.j].collider);
+    if (!a || !b) continue;
+    deliver(a->object(), {b, &b->object(), living(entries[e.j].body), e.contact.point, e.contact.normal,
+                          e.relativeVelocity});
+    if (!living(a) || !living(b)) continue;
+    deliver(b->object(), {a, &a->object(), living(entries[e.i].body), e.contact.point, -e.contact.normal,
+                          -e.relativeVelocity});
   }
-  // Callbacks may destroy or disable anything, so every pointer is checked again before each call.
-  for (const Delivery& e : deliveries) {
-    if (Collider* a = e.a.get(); a && e.b.get())
-      deliver(a->object(), {e.b.get(), &e.b.get()->object(), e.bodyB.get(), e.contact.point, e.contact.normal,
-                            e.relativeVelocity});
-    if (Collider* b = e.b.get(); b && e.a.get())
-      deliver(b->object(), {e.a.get(), &e.a.get()->object(), e.bodyA.get(), e.contact.point, -e.contact.normal,
-                            -e.relativeVelocity});
-  }
-}
-
-// Every pair of boxes that overlap (within kContactSlop), each once, in no particular order. The
-// boxes are dropped into square cells on the ground plane, so only neighbours are compared however the
-// objects line up; a box that spans more than a few cells is compared with all.
-template <class Visit>
-void PhysicsWorld::forEachOverlappingPair(const std::vector<std::pair<Bounds, size_t>>& boxes, Visit&& visit) {
-  if (boxes.size() < 2) return;
-  // Cells twice the mean width of a box: most boxes then sit in one to four cells.
-  double width = 0;
-  for (const auto& [b, i] : boxes) width += std::max(b.max.x - b.min.x, b.max.z - b.min.z);
-  width /= static_cast<double>(boxes.size());
-  const double cell = std::isfinite(width) ? std::clamp(2 * width, 0.25, 1e6) : 1.0;
-  constexpr double kReach = 1e9;  // cell indices stay well inside 32 bits
-  using Cells = BoxCells;
-  auto cellsOf = [&](const Bounds& b, Cells& out) {
-    const double lo[2] = {(b.min.x - 2 * kContactSlop) / cell, (b.min.z - 2 * kContactSlop) / cell};
-    const double hi[2] = {(b.max.x + 2 * kContactSlop) / cell, (b.max.z + 2 * kContactSlop) / cell};
-    for (double v : {lo[0], lo[1], hi[0], hi[1]})
-      if (!(std::fabs(v) < kReach)) return false;
-    out = {static_cast<std::int64_t>(std::floor(lo[0])), static_cast<std::int64_t>(std::floor(lo[1])),
-           static_cast<std::int64_t>(std::floor(hi[0])), static_cast<std::int64_t>(std::floor(hi[1]))};
-    return (out.x1 - out.x0 + 1) * (out.z1 - out.z0 + 1) <= 4;
-  };
-  std::vector<Cells>& cells = boxCells_;
-  std::vector<size_t>& large = largeBoxes_;
-  std::vector<std::pair<std::uint64_t, size_t>>& slots = cellSlots_;  // (cell, box)
-  cells.resize(boxes.size());
-  large.clear();
-  slots.clear();
-  auto keyOf = [](std::int64_t x, std::int64_t z) {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(z);
-  };
-  for (size_t n = 0; n < boxes.size(); ++n) {
-    if (!cellsOf(boxes[n].first, cells[n])) {
-      large.push_back(n);
-      continue;
-    }
-    for (std::int64_t x = cells[n].x0; x <= cells[n].x1; ++x)
-      for (std::int64_t z = cells[n].z0; z <= cells[n].z1; ++z) slots.emplace_back(keyOf(x, z), n);
-  }
-  sortSlots(slots);
-  auto test = [&](size_t m, size_t n) {
-    if (boxes[m].first.overlaps(boxes[n].first, kContactSlop)) visit(boxes[m].second, boxes[n].second);
-  };
-  for (size_t begin = 0; begin < slots.size();) {
-    size_t end = begin + 1;
-    while (end < slots.size() && slots[end].first == slots[begin].first) ++end;
-    for (size_t p = begin; p < end; ++p)
-      for (size_t q = p + 1; q < end; ++q) {
-        const Cells& a = cells[slots[p].second];
-        const Cells& b = cells[slots[q].second];
-        // A pair sharing several cells is tested in the first of them only.
-        if (keyOf(std::max(a.x0, b.x0), std::max(a.z0, b.z0)) == slots[begin].first)
-          test(slots[p].second, slots[q].second);
-      }
-    begin = end;
-  }
-  std::vector<bool>& isLarge = largeFlags_;
-  isLarge.assign(boxes.size(), false);
-  for (size_t n : large) isLarge[n] = true;
-  for (size_t n : large)
-    for (size_t m = 0; m < boxes.size(); ++m)
-      if (m != n && (!isLarge[m] || m < n)) test(m, n);
-}
-
-// Orders (cell, box) slots by cell, boxes of one cell in the order they were added (which is box
-// order). Cells of a scene lie close together, so a counting sort over the cells' span does it in
-// linear time; a scattered scene falls back to a comparison sort.
-void PhysicsWorld::sortSlots(std::vector<std::pair<std::uint64_t, size_t>>& slots) {
-  if (slots.empty()) return;
-  auto xOf = [](std::uint64_t key) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(key >> 32)); };
-  auto zOf = [](std::uint64_t key) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(key)); };
-  std::int64_t x0 = xOf(slots[0].first), x1 = x0, z0 = zOf(slots[0].first), z1 = z0;
-  for (const auto& [key, box] : slots) {
-    x0 = std::min<std::int64_t>(x0, xOf(key)), x1 = std::max<std::int64_t>(x1, xOf(key));
-    z0 = std::min<std::int64_t>(z0, zOf(key)), z1 = std::max<std::int64_t>(z1, zOf(key));
-  }
-  const std::int64_t width = z1 - z0 + 1;
-  const std::int64_t span = (x1 - x0 + 1) * width;
-  if (span > 4 * static_cast<std::int64_t>(slots.size()) + 4096) {
-    std::stable_sort(slots.begin(), slots.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    return;
-  }
-  auto dense = [&](std::uint64_t key) { return static_cast<size_t>((xOf(key) - x0) * width + (zOf(key) - z0)); };
-  std::vector<size_t>& start = pairStart_;
-  start.assign(static_cast<size_t>(span) + 1, 0);
-  for (const auto& slot : slots) ++start[dense(slot.first) + 1];
-  for (size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
-  std::vector<std::pair<std::uint64_t, size_t>>& sorted = sortedSlots_;
-  sorted.resize(slots.size());
-  for (const auto& slot : slots) sorted[start[dense(slot.first)]++] = slot;
-  slots.swap(sorted);
 }
 
 // Sorts pairs by their lower then higher entry index: bucketed by the lower (below `count`), then

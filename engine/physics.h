@@ -14,9 +14,10 @@
 // step calls onCollision once on every active, enabled component of both colliders' objects.
 //
 // Queries and the step skip colliders that are disabled or whose object is inactive in the hierarchy.
-// A ray whose origin is strictly inside a collider does not report that collider (a shot from inside
-// a hit zone passes out of it); a ray starting on a surface reports it at distance 0 only when it
-// heads into the shape. Grazing (tangent) rays hit at the tangent point.
+// Rays meet shapes as engine/physics/geometry.h says: a ray whose origin is strictly inside a collider
+// does not report that collider (a shot from inside a hit zone passes out of it); a ray starting on a
+// surface reports it at distance 0 only when it heads into the shape. Grazing (tangent) rays hit at
+// the tangent point.
 
 #include <array>
 #include <cstdint>
@@ -29,6 +30,8 @@
 
 #include "engine/core.h"
 #include "engine/core/world.h"
+#include "engine/physics/broad_phase.h"
+#include "engine/physics/geometry.h"
 
 namespace hunt {
 
@@ -48,35 +51,8 @@ constexpr LayerMask layerBit(int layer) { return layer >= 0 && layer < 32 ? Laye
 enum class TriggerQuery { Include, Ignore };
 
 // --- World-space shapes --------------------------------------------------------------------------
-
-struct SphereShape {
-  Vec3 center;
-  float radius = 0;
-};
-struct BoxShape {
-  Vec3 center;
-  Quat rotation;
-  Vec3 halfSize;
-};
-// The points within `radius` of the segment between the two cap centres.
-struct CapsuleShape {
-  Vec3 bottom, top;
-  float radius = 0;
-};
-// Everything at or below `height`.
-struct GroundShape {
-  float height = 0;
-};
-using Shape = std::variant<SphereShape, BoxShape, CapsuleShape, GroundShape>;
-
-// An axis-aligned box around a bounded shape (the broad phase of the step).
-struct Bounds {
-  Vec3 min, max;
-  bool overlaps(const Bounds& o, float slop) const {
-    return min.x <= o.max.x + slop && o.min.x <= max.x + slop && min.y <= o.max.y + slop &&
-           o.min.y <= max.y + slop && min.z <= o.max.z + slop && o.min.z <= max.z + slop;
-  }
-};
+// SphereShape, BoxShape, CapsuleShape, GroundShape, Shape and Bounds, with their geometry as free
+// functions: engine/physics/geometry.h.
 
 // --- Colliders -----------------------------------------------------------------------------------
 
@@ -343,9 +319,6 @@ class PhysicsWorld : public EngineSystem {
   void restOnGround(Rigidbody& body, std::span<const size_t> own, float midBefore) const;
   void raiseCollisions();
   void sortPairsByEntries(std::vector<std::pair<size_t, size_t>>& pairs, size_t count);
-  void sortSlots(std::vector<std::pair<std::uint64_t, size_t>>& slots);
-  template <class Visit>
-  void forEachOverlappingPair(const std::vector<std::pair<Bounds, size_t>>& boxes, Visit&& visit);
   void deliver(SceneObject& object, const Collision& collision) const;
 
   World* world_;
@@ -364,18 +337,19 @@ class PhysicsWorld : public EngineSystem {
   std::vector<size_t> groundEntries_;
   std::vector<size_t> ownStart_;    // body slot k owns ownEntries_[ownStart_[k] .. ownStart_[k + 1])
   std::vector<size_t> ownEntries_;
-  std::vector<std::pair<size_t, size_t>> candidates_, sortedPairs_;
+  std::vector<std::pair<size_t, size_t>> candidates_, sortedPairs_, overlapping_;
   std::vector<size_t> pairStart_, scratchIndices_, unbounded_;
-  std::vector<std::pair<Bounds, size_t>> bounded_;
+  std::vector<BroadPhase::Box> bounded_;
   std::vector<float> lowest_;
-  // The broad phase: the cells each box spans, the boxes too large for cells, (cell, box) slots.
-  struct BoxCells {
-    std::int64_t x0, z0, x1, z1;
+  BroadPhase broadPhase_;
+  // The collisions that began this step, and the contacts of this step (swapped with touching_).
+  struct Began {
+    size_t i, j;  // the pair's entries, in the order of the full scan
+    geometry::Contact contact;
+    Vec3 relativeVelocity;  // i's minus j's, as they met
   };
-  std::vector<BoxCells> boxCells_;
-  std::vector<size_t> largeBoxes_;
-  std::vector<bool> largeFlags_;
-  std::vector<std::pair<std::uint64_t, size_t>> cellSlots_, sortedSlots_;
+  std::vector<Began> began_;
+  std::vector<ContactKey> touchingNow_;
 };
 
 // --- Registration --------------------------------------------------------------------------------

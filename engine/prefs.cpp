@@ -1,16 +1,22 @@
 #include "engine/prefs.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <random>
 #include <set>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -86,15 +92,15 @@ std::optional<WriteFailure> writeDurably(const fs::path& temp, const std::string
   return failure;
 }
 
-// Sorted keys and 2-space indent so the file diffs well; bytes that are not UTF-8 become U+FFFD
-// rather than losing every other setting.
+// Compact, the form the file is read in, so what loaded always fits when saved; sorted keys so the
+// file diffs well; bytes that are not UTF-8 become U+FFFD rather than losing every other setting.
 std::string prefsText(const std::map<std::string, MemoryPrefStore::Value, std::less<>>& values) {
   Json json = Json::object();
   for (const auto& entry : values) {
     const std::string& key = entry.first;
     std::visit([&json, &key](const auto& v) { json[key] = v; }, entry.second);
   }
-  return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  return json.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 // Makes the rename itself survive a power cut; failing here loses nothing already written.
@@ -152,23 +158,96 @@ fs::path followLinks(const fs::path& path) {
 
 bool isPermissionError(int error) { return error == EACCES || error == EPERM; }
 
-// Names that saves of this store wrote as temporary files: "<name>.tmp", and "<name>.tmp-<pid>"
-// from builds that named them after the process.
-bool isTempName(const std::string& name, const std::string& base) {
-  if (name == base + ".tmp") return true;
-  std::string prefix = base + ".tmp-";
-  if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return false;
-  return name.find_first_not_of("0123456789", prefix.size()) == std::string::npos;
+fs::path besideTarget(const fs::path& target, std::string_view suffix) {
+  fs::path p = target;
+  p += std::string(suffix);
+  return p;
+}
+
+std::uint64_t randomBits() {
+  static_assert(sizeof(std::random_device::result_type) >= 4);
+  std::random_device device;
+  return (std::uint64_t{device()} << 32) ^ device();
+}
+
+std::string hex(std::uint64_t value) {
+  char buffer[17];
+  std::snprintf(buffer, sizeof buffer, "%016llx", static_cast<unsigned long long>(value));
+  return buffer;
 }
 
 }  // namespace
+
+// What a read of the file found: nothing, preferences (with the exact text), or why they are not.
+struct FilePrefStore::DiskState {
+  // Unchanged: the very file this store last loaded or wrote, so its values are this store's own.
+  enum class Kind { Missing, Loaded, Unchanged, Unusable, Unreadable } kind = Kind::Missing;
+  FileIdentity identity{};
+  MemoryPrefStore values;
+  std::string text;
+  std::string reason;  // why it is Unusable (set aside) or Unreadable (kept in place)
+};
+
+// The advisory lock on the lock file beside the preferences, held while it lives. A file system
+// without advisory locks (some network and browser ones) counts as locked: there is no one to wait for.
+class FilePrefStore::SaveLock {
+ public:
+  explicit SaveLock(const fs::path& lockFile) {
+    fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
+      problem_ = "opening the lock file " + quoted(lockFile) + ": " + osError(errno);
+      return;
+    }
+    auto deadline = std::chrono::steady_clock::now() + kLockWait;
+    auto pause = std::chrono::microseconds(50);
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      int error = errno;
+      if (error == EINTR) continue;
+      if (error == ENOLCK || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP) {
+        advisory_ = false;
+        return;
+      }
+      if (error != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
+        problem_ = "locking " + quoted(lockFile) + ": " +
+                   (error == EWOULDBLOCK ? "another game held it for " + std::to_string(kLockWait.count() / 1000) + " s"
+                                         : osError(error));
+        return;
+      }
+      std::this_thread::sleep_for(pause);
+      pause = std::min(pause * 2, std::chrono::microseconds(500));
+    }
+  }
+  ~SaveLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing lets go of the lock
+  }
+  SaveLock(const SaveLock&) = delete;
+  SaveLock& operator=(const SaveLock&) = delete;
+
+  // Why the lock is not held, or nothing.
+  const std::optional<std::string>& problem() const { return problem_; }
+  // Whether other games are kept out for sure (so leftovers of dead saves may go).
+  bool excludesOthers() const { return !problem_ && advisory_; }
+
+ private:
+  int fd_ = -1;
+  bool advisory_ = true;
+  std::optional<std::string> problem_;
+};
 
 FilePrefStore::FilePrefStore(std::filesystem::path file, DiagnosticSink diagnostics)
     : file_(std::move(file)), diagnostics_(std::move(diagnostics)) {
   target_ = followLinks(file_);
   try {
-    removeLeftoverTemps();
-    load();
+    std::error_code error;
+    bool folderThere = fs::is_directory(target_.parent_path().empty() ? fs::path(".") : target_.parent_path(), error);
+    // A first run has no folder yet, and nothing to clean or to wait for; the lock file is made by the first save.
+    if (folderThere) {
+      SaveLock lock(lockFile());
+      if (lock.excludesOthers()) removeLeftoverTemps();
+      load();
+    } else {
+      load();
+    }
   } catch (const std::exception& e) {
     memory_ = MemoryPrefStore();
     setAside(std::string("it could not be loaded (") + e.what() + ")");
@@ -179,13 +258,19 @@ FilePrefStore::FilePrefStore(std::filesystem::path file, DiagnosticSink diagnost
 }
 
 FilePrefStore::~FilePrefStore() {
-  if (dirty_) save();
+  if (pending()) save();
 }
 
-std::filesystem::path FilePrefStore::tempFile() const {
-  fs::path temp = target_;
-  temp += ".tmp";
-  return temp;
+std::filesystem::path FilePrefStore::lockFile() const { return besideTarget(target_, ".lock"); }
+
+bool FilePrefStore::isTempFileName(const std::string& name, const std::filesystem::path& target) {
+  std::string prefix = target.filename().string() + ".tmp-";
+  if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return false;
+  std::string_view rest = std::string_view(name).substr(prefix.size());  // "<pid>-<16 hex digits>"
+  size_t dash = rest.find('-');
+  if (dash == 0 || dash == std::string_view::npos || rest.size() - dash - 1 != 16) return false;
+  return rest.substr(0, dash).find_first_not_of("0123456789") == std::string_view::npos &&
+         rest.substr(dash + 1).find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
 std::string FilePrefStore::getString(std::string_view key) const {
@@ -196,6 +281,10 @@ std::string FilePrefStore::getString(std::string_view key) const {
   }
 }
 
+void FilePrefStore::markChanged(std::string_view key) {
+  if (changed_.find(key) == changed_.end()) changed_.emplace(key);
+}
+
 void FilePrefStore::setString(std::string_view key, std::string_view value) {
   try {
     auto it = memory_.values().find(key);
@@ -204,7 +293,7 @@ void FilePrefStore::setString(std::string_view key, std::string_view value) {
       if (text && *text == value) return;  // the game sets the same value every frame; nothing to write
     }
     memory_.setString(key, value);
-    dirty_ = true;
+    markChanged(key);
   } catch (const std::exception& e) {
     report("could not keep preference '" + std::string(key) + "': " + e.what());
   }
@@ -220,15 +309,15 @@ void FilePrefStore::setInt(std::string_view key, int value) {
       if (number && *number == value) return;
     }
     memory_.setInt(key, value);
-    dirty_ = true;
+    markChanged(key);
   } catch (const std::exception& e) {
     report("could not keep preference '" + std::string(key) + "': " + e.what());
   }
 }
 
 void FilePrefStore::save() {
-  if (savesDisabled_) return;  // the unreadable file is kept for the player; said once at start
-  if (!dirty_) return;         // what is on disk already holds every value
+  if (savesDisabled_) return;  // the unreadable file is kept for the player; said once
+  if (!pending()) return;      // what is on disk already holds every value
   try {
     writeFile();
   } catch (const std::exception& e) {
@@ -236,87 +325,128 @@ void FilePrefStore::save() {
   } catch (...) {
     report("could not save preferences to " + quoted(file_) + ": unknown failure");
   }
+  lastSaveFailed_ = pending() && !savesDisabled_;
 }
 
-// A save killed between creating its temporary file and the rename leaves the file behind; the
-// preferences themselves are whole (the old or the new file), so the leftover only goes.
+void FilePrefStore::frameEnded() {
+  if (!pending() || savesDisabled_) return;
+  auto now = std::chrono::steady_clock::now();
+  if (now < nextFrameSave_) return;
+  save();
+  nextFrameSave_ = now + (lastSaveFailed_ ? kRetryAfterFailure : frameSaveInterval_);
+}
+
+// A save killed between creating its temporary file and the rename leaves the file behind. Saves
+// hold the lock while theirs exists, so under the lock every one found belongs to a dead save.
 void FilePrefStore::removeLeftoverTemps() const {
-  std::set<fs::path> seen;
-  for (const fs::path& base : {file_, target_}) {
-    fs::path dir = base.parent_path().empty() ? fs::path(".") : base.parent_path();
-    std::string name = base.filename().string();
-    if (name.empty() || !seen.insert(dir / name).second) continue;
-    std::error_code error;
-    for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
-      if (!isTempName(it->path().filename().string(), name)) continue;
-      std::error_code typeError;
-      if (it->symlink_status(typeError).type() == fs::file_type::directory) continue;
-      ::unlink(it->path().c_str());  // a link goes, never what it points to
-    }
+  fs::path dir = target_.parent_path().empty() ? fs::path(".") : target_.parent_path();
+  std::error_code error;
+  for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+    if (!isTempFileName(it->path().filename().string(), target_)) continue;
+    std::error_code typeError;
+    if (it->symlink_status(typeError).type() == fs::file_type::directory) continue;
+    ::unlink(it->path().c_str());  // a link goes, never what it points to
   }
 }
 
-void FilePrefStore::load() {
+namespace {
+
+// Every save renames a new file into place, so a file with the same device, inode, size and change
+// time is the one seen last; a save need not read it again.
+FilePrefStore::FileIdentity identityOf(const struct stat& s) {
+  return {static_cast<std::int64_t>(s.st_dev), static_cast<std::int64_t>(s.st_ino), static_cast<std::int64_t>(s.st_size),
+          static_cast<std::int64_t>(s.st_mtim.tv_sec), static_cast<std::int64_t>(s.st_mtim.tv_nsec)};
+}
+
+}  // namespace
+
+FilePrefStore::DiskState FilePrefStore::readDisk() const {
+  using Kind = DiskState::Kind;
+  DiskState state;
+  auto fail = [&state](Kind kind, std::string reason) {
+    state.kind = kind;
+    state.reason = std::move(reason);
+    return std::move(state);
+  };
   std::error_code error;
   auto status = fs::status(target_, error);
   if (error) {
     int code = error.value();
     // Not there, or a parent is not a searchable directory: treated as a first run; a save reports it.
-    if (code == ENOENT || code == ENOTDIR || isPermissionError(code)) return;
-    return keepInPlace("it cannot be checked (" + error.message() + ")");
+    if (code == ENOENT || code == ENOTDIR || isPermissionError(code)) return state;
+    return fail(Kind::Unreadable, "it cannot be checked (" + error.message() + ")");
   }
-  if (!fs::exists(status)) return;
-  if (!fs::is_regular_file(status)) return keepInPlace("it is not a regular file");
+  if (!fs::exists(status)) return state;
+  if (!fs::is_regular_file(status)) return fail(Kind::Unreadable, "it is not a regular file");
 
   int fd = ::open(target_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     int code = errno;
-    if (isPermissionError(code)) return keepInPlace("it cannot be read (" + osError(code) + ")");
-    return setAside("it cannot be opened (" + osError(code) + ")");
+    if (code == ENOENT) return state;
+    if (isPermissionError(code)) return fail(Kind::Unreadable, "it cannot be read (" + osError(code) + ")");
+    return fail(Kind::Unusable, "it cannot be opened (" + osError(code) + ")");
   }
-  std::string text;
-  auto readError = readUpTo(fd, kMaxFileBytes, text);
-  ::close(fd);
-  if (readError) {
-    if (isPermissionError(*readError)) return keepInPlace("it cannot be read (" + osError(*readError) + ")");
-    return setAside("it cannot be read (" + osError(*readError) + ")");
-  }
-  if (text.size() > kMaxFileBytes)
-    return setAside("it is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB");
-  loadText(text);
-}
-
-// Any failure of the JSON library (bad syntax, a number beyond every range, ...) or of the shape
-// sets the file aside; a value is taken only when the whole file is good.
-void FilePrefStore::loadText(const std::string& text) {
-  Json json;
-  try {
-    json = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    return setAside("it is not valid JSON (at byte " + std::to_string(e.byte) + ")");
-  } catch (const std::exception& e) {
-    return setAside(std::string("it is not usable JSON (") + e.what() + ")");
-  }
-  if (auto problem = checkContents(json)) return setAside(*problem);
-
-  MemoryPrefStore loaded;
-  for (const auto& [key, value] : json.items()) {
-    if (value.is_string()) {
-      loaded.setString(key, value.get<std::string>());
-    } else {
-      loaded.setInt(key, value.get<int>());
+  struct stat opened {};
+  if (::fstat(fd, &opened) == 0) {
+    state.identity = identityOf(opened);
+    if (seenOnDisk_ && *seenOnDisk_ == state.identity) {
+      ::close(fd);
+      state.kind = Kind::Unchanged;
+      return state;
     }
   }
-  memory_ = std::move(loaded);
+  auto readError = readUpTo(fd, kMaxFileBytes, state.text);
+  ::close(fd);
+  if (readError) {
+    if (isPermissionError(*readError)) return fail(Kind::Unreadable, "it cannot be read (" + osError(*readError) + ")");
+    return fail(Kind::Unusable, "it cannot be read (" + osError(*readError) + ")");
+  }
+  if (state.text.size() > kMaxFileBytes)
+    return fail(Kind::Unusable, "it is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB");
+
+  // Any failure of the JSON library (bad syntax, a number beyond every range, ...) or of the shape
+  // makes the file unusable; a value is taken only when the whole file is good.
+  Json json;
+  try {
+    json = Json::parse(state.text);
+  } catch (const Json::parse_error& e) {
+    return fail(Kind::Unusable, "it is not valid JSON (at byte " + std::to_string(e.byte) + ")");
+  } catch (const std::exception& e) {
+    return fail(Kind::Unusable, std::string("it is not usable JSON (") + e.what() + ")");
+  }
+  if (auto problem = checkContents(json)) return fail(Kind::Unusable, *problem);
+  for (const auto& [key, value] : json.items()) {
+    if (value.is_string()) {
+      state.values.setString(key, value.get<std::string>());
+    } else {
+      state.values.setInt(key, value.get<int>());
+    }
+  }
+  state.kind = Kind::Loaded;
+  return state;
 }
 
-void FilePrefStore::setAside(std::string_view reason) {
+void FilePrefStore::load() {
+  DiskState disk = readDisk();
+  switch (disk.kind) {
+    case DiskState::Kind::Missing: return;
+    case DiskState::Kind::Unchanged: return;
+    case DiskState::Kind::Loaded:
+      memory_ = std::move(disk.values);
+      seenOnDisk_ = disk.identity;
+      return;
+    case DiskState::Kind::Unusable: return setAside(disk.reason);
+    case DiskState::Kind::Unreadable: return keepInPlace(disk.reason);
+  }
+}
+
+void FilePrefStore::setAside(std::string_view reason, std::string_view outcome) {
   std::string message = "preferences file " + quoted(file_) + " is unusable: " + std::string(reason);
   auto aside = freeAsidePath(target_);
   std::error_code error;
   if (aside) fs::rename(target_, *aside, error);
   if (aside && !error) {
-    report(message + "; moved it to " + quoted(*aside) + "; the game starts with default settings");
+    report(message + "; moved it to " + quoted(*aside) + "; " + std::string(outcome));
     return;
   }
   savesDisabled_ = true;
@@ -326,33 +456,68 @@ void FilePrefStore::setAside(std::string_view reason) {
          "the game starts with default settings");
 }
 
-void FilePrefStore::keepInPlace(std::string_view reason) {
+void FilePrefStore::keepInPlace(std::string_view reason, std::string_view outcome) {
   savesDisabled_ = true;
   report("preferences file " + quoted(file_) + " is not used: " + std::string(reason) +
-         "; it is left as it is and will not be saved over; the game starts with default settings");
+         "; it is left as it is and will not be saved over; " + std::string(outcome));
 }
 
+// Under the lock: what is on disk now, with this store's changed keys on top, written through a
+// temporary file of its own and renamed over the file.
 void FilePrefStore::writeFile() {
-  std::string text = prefsText(memory_.values());
+  auto failed = [this](const std::string& step) {
+    report("could not save preferences to " + quoted(file_) + " (" + step + "); the file on disk is kept");
+  };
   fs::path dir = target_.parent_path();
   std::error_code error;
   if (!dir.empty()) fs::create_directories(dir, error);
-  if (error) {
-    return report("could not save preferences to " + quoted(file_) + " (creating directory " +
-                  quoted(dir) + ": " + error.message() + ")");
+  if (error) return failed("creating directory " + quoted(dir) + ": " + error.message());
+  SaveLock lock(lockFile());
+  if (lock.problem()) return failed(*lock.problem());
+
+  DiskState disk = readDisk();
+  MemoryPrefStore merged = memory_;  // what this game holds, when the file gives nothing to merge with
+  // Something that is not a file took its place since the start: not written over, tried again later.
+  if (disk.kind == DiskState::Kind::Unreadable) return failed(disk.reason);
+  if (disk.kind == DiskState::Kind::Unusable) {
+    // Turned bad on disk since it was read: kept for the player, as at start.
+    setAside(disk.reason, "this game's settings are saved in its place");
+    if (savesDisabled_) return;
   }
-  fs::path temp = tempFile();
+  if (disk.kind == DiskState::Kind::Loaded) {
+    merged = std::move(disk.values);
+    for (const std::string& key : changed_) {
+      const MemoryPrefStore::Value& mine = memory_.values().find(key)->second;
+      if (const auto* text = std::get_if<std::string>(&mine)) merged.setString(key, *text);
+      else merged.setInt(key, std::get<int>(mine));
+    }
+  }
+  std::string text = prefsText(merged.values());  // Unchanged: this store's own values are the merge
+  if (disk.kind == DiskState::Kind::Loaded && text == disk.text) {  // another game saved the same already
+    memory_ = std::move(merged);
+    changed_.clear();
+    return;
+  }
+  if (text.size() > kMaxFileBytes) {
+    return failed("it would be " + std::to_string(text.size()) + " bytes, more than the " +
+                  std::to_string(kMaxFileBytes >> 20) + " MiB a start reads");
+  }
+
+  fs::path temp = besideTarget(target_, ".tmp-" + std::to_string(::getpid()) + "-" +
+                                            hex(randomBits() ^ (std::uint64_t{++tempCounter_} << 48)));
   auto failure = writeDurably(temp, text);
   if (!failure && ::rename(temp.c_str(), target_.c_str()) != 0) {
     failure = WriteFailure{"replacing it with " + quoted(temp), errno, true};
   }
   if (failure) {
     if (failure->madeTemp) ::unlink(temp.c_str());  // never one that another save made
-    return report("could not save preferences to " + quoted(file_) + " (" + failure->step + ": " +
-                  osError(failure->error) + ")");
+    return failed(failure->step + ": " + osError(failure->error));
   }
   syncDirectory(dir);
-  dirty_ = false;
+  memory_ = std::move(merged);
+  changed_.clear();
+  struct stat written {};
+  if (::stat(target_.c_str(), &written) == 0) seenOnDisk_ = identityOf(written);
 }
 
 void FilePrefStore::report(const std::string& message) const {

@@ -1,6 +1,7 @@
 #include "engine/ui.h"
 
 #include "engine/camera.h"
+#include "engine/design_space.h"
 
 #include <exception>
 #include <string>
@@ -23,6 +24,7 @@ void Button::reflect(TypeBuilder<Button>& t) {
       .field("color", &Button::color)
       .field("textColor", &Button::textColor)
       .field("fontSize", &Button::fontSize)
+      .field("shortcut", &Button::shortcut)
       .command("click", &Button::clickCommand);
 }
 
@@ -56,38 +58,8 @@ std::string FieldCodec<TextAlign>::encode(TextAlign a) {
 
 Rect uiToScreen(const World& world, Rect design) {
   const Display& display = displayOf(world);
-  float sx = static_cast<float>(display.width) / 1280.0f, sy = static_cast<float>(display.height) / 800.0f;
+  float sx = static_cast<float>(display.width) / kDesignWidth, sy = static_cast<float>(display.height) / kDesignHeight;
   return {design.x * sx, design.y * sy, design.width * sx, design.height * sy};
-}
-
-namespace {
-void findButtonAt(const World& world, const SceneObject& o, Vec2 screen, Button*& top) {
-  if (!o.activeInHierarchy()) return;
-  for (Button* b : o.getComponents<Button>())
-    if (b->enabled() && b->interactable && b->rect.width > 0 && uiToScreen(world, b->rect).contains(screen)) top = b;
-  for (const SceneObject* child : o.children()) findButtonAt(world, *child, screen, top);
-}
-
-bool anyPanel(const SceneObject& o) {
-  if (!o.activeInHierarchy()) return false;
-  for (const Panel* p : o.getComponents<Panel>())
-    if (p->enabled()) return true;
-  for (const SceneObject* child : o.children())
-    if (anyPanel(*child)) return true;
-  return false;
-}
-}  // namespace
-
-Button* buttonAt(const World& world, Vec2 screen) {
-  Button* top = nullptr;
-  for (const SceneObject* root : world.roots()) findButtonAt(world, *root, screen, top);
-  return top;
-}
-
-bool panelShowing(const World& world) {
-  for (const SceneObject* root : world.roots())
-    if (anyPanel(*root)) return true;
-  return false;
 }
 
 void Button::clickCommand() { click(); }

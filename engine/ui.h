@@ -50,6 +50,9 @@ class Button : public Component {
   Color textColor{1, 1, 1, 1};
   float fontSize = 30;
   bool interactable = true;
+  // A named key or button that clicks it too, while it is drawn ("P" for the hunt's pause button):
+  // reachable while the hunt holds the pointer for looking around.
+  std::string shortcut;
   std::vector<ButtonBinding> onClick;
 
   // Runs the bindings when the button can be clicked: alive, enabled, on an active object, interactable.
@@ -86,11 +89,6 @@ class Image : public Component {
 
 // The design-space rectangle on the screen, in pixels.
 Rect uiToScreen(const World& world, Rect design);
-// The topmost clickable button (active, enabled, interactable) under a screen point; later objects lie
-// on top of earlier ones.
-Button* buttonAt(const World& world, Vec2 screen);
-// Whether an active panel is on screen.
-bool panelShowing(const World& world);
 
 template <>
 struct FieldCodec<TextAlign> {

@@ -57,17 +57,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ofstream(file, std::ios::binary) << original;
 
   int said = 0;
+  bool refusedAsTooLarge = false;  // a file near the limit may not have room for the game's writes
   {
-    FilePrefStore prefs(file, [&said](std::string_view) { ++said; });
+    FilePrefStore prefs(file, [&said, &refusedAsTooLarge](std::string_view m) {
+      ++said;
+      refusedAsTooLarge = refusedAsTooLarge || m.find("MiB a start reads") != std::string_view::npos;
+    });
     if (said > 1) lost("more than one diagnostic at start");
     (void)prefs.getString("SoundOn");
     (void)prefs.getInt("L2");
     prefs.setString("level2", "unlocked");
     prefs.setInt("L3", 1);
   }
+  if (refusedAsTooLarge) {
+    if (readBytes(file) != original) lost("a refused save changed the file");
+    return 0;
+  }
   if (fs::exists(aside) && readBytes(aside) != original) lost("the set-aside copy differs from the file");
   if (!fs::exists(aside) && said != 0) lost("a diagnostic without a set-aside copy");
-  if (fs::exists(workDir() / "prefs.json.tmp")) lost("a temp file stayed");
+  for (const auto& entry : fs::directory_iterator(workDir()))
+    if (FilePrefStore::isTempFileName(entry.path().filename().string(), file)) lost("a temp file stayed");
+  if (fs::file_size(file) > FilePrefStore::kMaxFileBytes) lost("the saved file is larger than a start reads");
 
   int saidAgain = 0;
   FilePrefStore reloaded(file, [&saidAgain](std::string_view) { ++saidAgain; });

@@ -17,6 +17,7 @@
 #include "game/hunt/hit_head.h"
 #include "game/hunt/jungle_stag.h"
 #include "game/hunt/master_child.h"
+#include "game/hunt/minimap.h"
 #include "game/hunt/mount_stag.h"
 #include "game/hunt/snow_stag.h"
 #include "game/hunt/spawaner.h"
@@ -55,6 +56,7 @@ void registerGameComponents(hunt::Registry& registry) {
   registry.add<AdsScript>("AdsScript");
   registry.add<Adtest>("Adtest");
   registry.add<MasterChild>("MasterChild");
+  registry.add<Minimap>("Minimap");
   registry.add<Spawaner>("Spawaner");
   registry.add<DeathStag>("DeathStag");
   registry.add<Hit_Body>("Hit_Body");

@@ -1,6 +1,10 @@
 # Sourced by ./play and ./check: installs the Debian packages the build needs, once.
 hunt_packages=(g++ clang libclang-rt-14-dev cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
                nlohmann-json3-dev libcli11-dev
+               # the data generators in tools/, whose --check runs in the tests
+               python3
+               # the Debian package: dpkg-shlibdeps finds the libraries it depends on
+               dpkg-dev
                # the desktop window, and its tests under a virtual X server with Mesa's software OpenGL
                libsdl2-dev libgl-dev libgl1-mesa-dri libimgui-dev libstb-dev fonts-dejavu-core xvfb xauth
                # the web page (./play web): emscripten, whose optimiser needs node-acorn; its tests drive

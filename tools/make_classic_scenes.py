@@ -2,17 +2,17 @@
 """Writes the classic build's scenes and templates (assets/scenes/classic, assets/templates).
 
 The five wolf levels share one layout; the level controller picks the wolves and the time by the
-scene's build index. It also draws every picture they name into assets/textures (make_textures.py),
-and runs scene_looks.py's pass over the wolf levels and templates (the land, the wolves' bodies, the
-weapon), so its files come out whole. Run it after changing the layout: python3 tools/make_classic_scenes.py
+scene's build index. The pictures they name (BUTTONS, PICTURES below) are drawn into assets/textures
+by make_textures.py, which reads those tables; this script draws nothing. It runs scene_looks.py's
+pass over the wolf levels and templates (the land, the wolves' bodies, the weapon), so its files come
+out whole. Run it after changing the layout: python3 tools/make_classic_scenes.py (--check: fails when
+a committed file differs from what it writes now)
 """
 import json
-import pathlib
+import sys
 
-from make_textures import write_classic
-from scene_json import obj
+from scene_json import assets, obj, run
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent / "assets"
 PLAYER_LAYER = 8
 ALL_BUT_PLAYER = 0xFFFFFFFF & ~(1 << PLAYER_LAYER)
 
@@ -185,22 +185,22 @@ def kit_shell():
                                  shellsounds=[clip("ShellClink1", 0.2), clip("ShellClink2", 0.2)])])
 
 
-def main():
-    scenes = ROOT / "scenes" / "classic"
+def generate():
+    root = assets()
+    scenes = root / "scenes" / "classic"
     write(scenes / "MainManu.json", main_manu())
     write(scenes / "LevelSelection_D.json", level_selection())
     for k in range(1, 6):
         write(scenes / f"WolfLevel{k}.json", wolf_level())
-    templates = ROOT / "templates"
+    templates = root / "templates"
     write(templates / "Wolf_Walk.json", wolf_walk())
     write(templates / "ImpactDust.json", impact("ImpactDust"))
     write(templates / "ImpactBlood.json", impact("ImpactBlood"))
     write(templates / "KitShell.json", kit_shell())
-    write_classic(str(ROOT / "textures"), BUTTONS, PICTURES)
     import scene_looks
     scene_looks.wolf_levels()
     scene_looks.templates()
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(run("make_classic_scenes.py", generate, sys.argv[1:]))

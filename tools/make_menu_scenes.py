@@ -9,11 +9,10 @@ writing them by hand invites a wrong binding, so they come from here. Run from t
 The looks of the menu and the showroom (layout, title, lands, sun, rifles) are scene_looks.py's; this
 script runs that pass over what it wrote, so its files come out whole.
 """
-import pathlib
+import sys
 
-from scene_json import obj, write as write_json
+from scene_json import assets, obj, run, write as write_json
 
-OUT = pathlib.Path(__file__).resolve().parent.parent / "assets" / "scenes" / "main"
 REGIONS = [("J", "Jungle"), ("D", "Desert"), ("M", "Mountain"), ("S", "Snow")]
 CLICK = {"name": "Click", "length": 0.2}
 
@@ -212,33 +211,56 @@ def panel(name, shown, children):
                children, scale=[1, 1, 1] if shown else [0, 0, 0])
 
 
+def laid(o, rect, text, size=30, **more):
+    """Gives a generated button its place and words in the 1280 x 800 design space."""
+    for c in o["components"]:
+        if c["type"] == "Button":
+            c["fields"].update({"rect": rect, "text": text, "fontSize": size, **more})
+    return o
+
+
+def text_label(name, text, rect, size, **more):
+    return obj(name, [comp("Label", {"text": text, "rect": rect, "fontSize": size, "align": "center", **more})])
+
+
+def backdrop(o, rect, title):
+    o["components"].insert(1, comp("Panel", {"rect": rect, "title": title}))
+    return o
+
+
+BIG = {"color": [0.36, 0.24, 0.1, 0.95]}
+
+
 def settings_scene():
     w = "WidgetMenu"
+    main = "Canvas/Main-Menu"
     return {"objects": [
         obj(w, [comp("WidgetMenu"),
                 comp("AudioSource", {"clip": {"name": "MenuMusic", "length": 64}, "loop": True})]),
         obj("Canvas", children=[
             panel("Main-Menu", True, [
-                button("Button-play", call(w, "WidgetMenu.PlayGame")),
-                button("Button-music-on", call(w, "WidgetMenu.MusicOn")),
-                button("Button-music-off", call(w, "WidgetMenu.MusicOff")),
-                button("Button-sound-on", call(w, "WidgetMenu.SoundOn")),
-                button("Button-sound-off", call(w, "WidgetMenu.SoundOff")),
-                button("Button-help", call(w, "WidgetMenu.HelpGame")),
-                button("Button-more", call(w, "WidgetMenu.MoreGames")),
-                button("Button-quit", call("Canvas/Panel-quit", "TweenScale.PlayForward"),
-                       call("Canvas/Main-Menu", "TweenScale.PlayReverse")),
-                button("Button-menu", call("Canvas/Main-Menu/Button-menu", "SceneLink.Load"),
-                       extra=[comp("SceneLink", {"scene": "LoadingScreen"})]),
+                text_label("Title", "SETTINGS", [340, 80, 600, 120], 96, color=[0.98, 0.9, 0.62, 1]),
+                laid(button("Button-play", call(w, "WidgetMenu.PlayGame")), [490, 240, 300, 88], "Play", 44, **BIG),
+                # Each switch is two buttons in one place; the one for the state it is not in is faded out.
+                laid(button("Button-music-on", call(w, "WidgetMenu.MusicOn")), [330, 370, 300, 64], "Music: on"),
+                laid(button("Button-music-off", call(w, "WidgetMenu.MusicOff")), [330, 370, 300, 64], "Music: off"),
+                laid(button("Button-sound-on", call(w, "WidgetMenu.SoundOn")), [650, 370, 300, 64], "Sound: on"),
+                laid(button("Button-sound-off", call(w, "WidgetMenu.SoundOff")), [650, 370, 300, 64], "Sound: off"),
+                laid(button("Button-help", call(w, "WidgetMenu.HelpGame")), [330, 460, 300, 64], "Help"),
+                laid(button("Button-more", call(w, "WidgetMenu.MoreGames")), [650, 460, 300, 64], "More games"),
+                laid(button("Button-quit", call("Canvas/Panel-quit", "TweenScale.PlayForward"),
+                            call(main, "TweenScale.PlayReverse")), [1090, 716, 150, 56], "Quit", 24),
+                laid(button("Button-menu", call(main + "/Button-menu", "SceneLink.Load"),
+                            extra=[comp("SceneLink", {"scene": "LoadingScreen"})]), [40, 716, 240, 56], "Back to menu", 24),
             ]),
-            panel("Panel-Help", False, [
-                label("Text", "Pick a region, hunt every animal before the time runs out."),
-                button("Button-back", call(w, "WidgetMenu.Back")),
-            ]),
-            panel("Panel-quit", False, [
-                button("Button-yes", call(w, "WidgetMenu.QuitTheGame")),
-                button("Button-no", call(w, "WidgetMenu.noQuit")),
-            ]),
+            backdrop(panel("Panel-Help", False, [
+                text_label("Text", "Pick a region, hunt every animal before the time runs out.", [160, 330, 960, 80], 28),
+                laid(button("Button-back", call(w, "WidgetMenu.Back")), [540, 470, 200, 64], "Back"),
+            ]), [140, 220, 1000, 360], "Help"),
+            backdrop(panel("Panel-quit", False, [
+                laid(button("Button-yes", call(w, "WidgetMenu.QuitTheGame")), [420, 430, 200, 64], "Yes"),
+                laid(button("Button-no", call(w, "WidgetMenu.noQuit")), [660, 430, 200, 64], "No"),
+            ]), [390, 250, 500, 300], "Quit the game?"),
         ]),
     ]}
 
@@ -259,10 +281,10 @@ def initial_fades(scene):
 
 
 def write(name, scene):
-    write_json(OUT / f"{name}.json", scene)
+    write_json(assets() / "scenes" / "main" / f"{name}.json", scene)
 
 
-if __name__ == "__main__":
+def generate():
     write("menu", menu_scene())
     write("GunStore", gun_store_scene())
     write("Settings", initial_fades(settings_scene()))
@@ -270,3 +292,7 @@ if __name__ == "__main__":
     import scene_looks
     scene_looks.menu()
     scene_looks.gun_store()
+
+
+if __name__ == "__main__":
+    sys.exit(run("make_menu_scenes.py", generate, sys.argv[1:]))

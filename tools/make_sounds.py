@@ -21,7 +21,10 @@ import wave
 FX_RATE = 44100
 MUSIC_RATE = 22050
 TAU = 2 * math.pi
-OUT_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "sounds")
+from scene_json import assets, run
+
+# Slow (minutes): the check of generated files leaves it out.
+SLOW = True
 
 
 # --------------------------------------------------------------------------------------------------
@@ -142,7 +145,7 @@ def write(name, samples, rate=FX_RATE):
     data = array.array("h", (max(-32767, min(32767, int(round(s * 32767)))) for s in samples))
     if sys.byteorder == "big":
         data.byteswap()
-    path = os.path.join(OUT_DIR, name + ".wav")
+    path = os.path.join(assets(), "sounds", name + ".wav")
     with wave.open(path, "wb") as w:
         w.setnchannels(1)
         w.setsampwidth(2)
@@ -505,12 +508,12 @@ CLIPS = {
 }
 
 
-def main(names):
+def main(*names):
     unknown = [n for n in names if n not in CLIPS]
     if unknown:
         sys.stderr.write("make_sounds: no clip named %s; the clips are: %s\n" % (", ".join(unknown), ", ".join(CLIPS)))
         return 2
-    os.makedirs(OUT_DIR, exist_ok=True)
+    os.makedirs(assets() / "sounds", exist_ok=True)
     for name in names or CLIPS:
         maker, rate = CLIPS[name]
         # One generator per clip, seeded by its name, so one clip can be remade alone and come out the same.
@@ -520,4 +523,4 @@ def main(names):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    sys.exit(run("make_sounds.py", main, sys.argv[1:]))

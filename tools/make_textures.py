@@ -3,9 +3,12 @@
 
 Python 3 standard library only (the PNG is written with zlib), and deterministic:
 
-    python3 tools/make_textures.py              # all textures, the classic screens' too
+    python3 tools/make_textures.py              # every texture, the classic screens' too
     python3 tools/make_textures.py Crosshair    # only the ones named
-    python3 tools/make_textures.py --classic    # only the classic screens' pictures
+    python3 tools/make_textures.py --check      # fails when a committed texture differs from what it draws
+
+It also draws the classic screens' pictures; their names, words and sizes are the classic scenes' own,
+in tools/make_classic_scenes.py, which this script asks for them (that one draws nothing).
 
 Shapes are drawn from distance functions, so edges come out smooth at any size. Buttons carry their
 label in the picture, because the screens draw their buttons with an empty text.
@@ -18,7 +21,11 @@ import struct
 import sys
 import zlib
 
-OUT_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "textures")
+import make_classic_scenes
+from scene_json import assets, run
+
+# Slow (minutes): the check of generated files leaves it out.
+SLOW = True
 
 
 # --------------------------------------------------------------------------------------------------
@@ -424,8 +431,7 @@ def help_background(w=600, h=340):
 
 # --------------------------------------------------------------------------------------------------
 # The classic screens' pictures. Their names, words, colours and sizes are the scenes' own and live in
-# tools/make_classic_scenes.py, which calls write_classic when it writes the scenes; this file gives
-# them their look.
+# tools/make_classic_scenes.py, whose tables classic_tables() reads; this file gives them their look.
 
 def _rgb(colour):
     return tuple(colour[:3])
@@ -457,6 +463,13 @@ def classic_picture(name, words, colour, size):
     return panel(w, h, words or None, tint=lerp(_rgb(colour), (40, 28, 18), 0.4))
 
 
+def classic_tables():
+    """The classic screens' buttons and pictures, as the classic scenes name them."""
+    for build in (make_classic_scenes.main_manu, make_classic_scenes.level_selection, make_classic_scenes.wolf_level):
+        build()
+    return make_classic_scenes.BUTTONS, make_classic_scenes.PICTURES
+
+
 def write_classic(folder, buttons, pictures):
     """buttons: texture -> (words, colour); pictures: texture -> (words, colour, (width, height)).
     A button gets three looks: TEXTURE, TEXTUREHover and TEXTUREPressed."""
@@ -468,15 +481,6 @@ def write_classic(folder, buttons, pictures):
         save(folder, texture + "Pressed", button(words.upper(), True, colour=base))
     for texture, (words, colour, size) in sorted(pictures.items()):
         save(folder, texture, classic_picture(texture, words, colour, size))
-
-
-def classic_tables():
-    """The classic scenes' pictures, as tools/make_classic_scenes.py names them."""
-    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-    import make_classic_scenes as classic
-    for build in (classic.main_manu, classic.level_selection, classic.wolf_level):
-        build()
-    return classic.BUTTONS, classic.PICTURES
 
 
 # --------------------------------------------------------------------------------------------------
@@ -496,21 +500,20 @@ def save(folder, name, img):
     print("%-24s %4d x %-4d %s" % (name, img.w, img.h, os.path.relpath(path)))
 
 
-def main(names):
-    classic = len(names) == 1 and names[0] == "--classic"
-    unknown = [n for n in names if n not in TEXTURES] if not classic else []
+def main(*names):
+    unknown = [n for n in names if n not in TEXTURES]
     if unknown:
-        sys.stderr.write("make_textures: no texture named %s (the classic screens' come with --classic)\n"
+        sys.stderr.write("make_textures: no texture named %s (the classic screens' are make_classic_scenes.py's)\n"
                          % ", ".join(unknown))
         return 2
-    os.makedirs(OUT_DIR, exist_ok=True)
-    if not classic:
-        for name in names or TEXTURES:
-            save(OUT_DIR, name, TEXTURES[name]())
-    if classic or not names:
-        write_classic(OUT_DIR, *classic_tables())
+    out = str(assets() / "textures")
+    os.makedirs(out, exist_ok=True)
+    for name in names or TEXTURES:
+        save(out, name, TEXTURES[name]())
+    if not names:
+        write_classic(out, *classic_tables())
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    sys.exit(run("make_textures.py", main, sys.argv[1:]))

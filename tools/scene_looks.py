@@ -1,19 +1,19 @@
 #!/usr/bin/env python3
 """Writes the looks of the hunt into its data files: each region's land, sky and scenery, the sun, the
-HUD layout, the rifle in the gun view, bullets, shells and muzzle flashes, and the animals built from
-primitives in their species' shapes and colours. Run it again after changing a table below; it
-replaces what it wrote before and leaves everything else in the files as it is.
+HUD layout, the rifle in the gun view, bullets, shells and muzzle flashes, and the animals' bodies
+built from primitives in their species' shapes and colours (the main build's animal templates are
+written whole by make_animals.py, which calls animal_model and dead_model here). Run it again after
+changing a table below; it replaces what it wrote before and leaves everything else in the files as
+it is.
 
     tools/scene_looks.py    # writes assets/scenes/main/{PlayGame,menu,GunStore}.json,
                             # assets/scenes/classic/WolfLevel*.json and assets/templates/*.json
+    tools/scene_looks.py --check    # fails when a committed file differs from what it writes now
 """
 import os
 import sys
 
-from scene_json import load, write
-
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-ASSETS = os.path.join(ROOT, "assets")
+from scene_json import assets, load, run, write
 
 
 def mesh(mesh, color, **fields):
@@ -101,7 +101,7 @@ PANEL_BUTTON = {"color": [0.28, 0.22, 0.12, 0.95], "fontSize": 30}
 HUD_LAYOUT = {
     "Time": {"rect": [540, 12, 200, 64], "fontSize": 48, "align": "center"},
     "Stages": {"rect": [120, 12, 120, 64], "fontSize": 48, "align": "left", "color": GOLD},
-    "PauseButton": {"rect": [24, 16, 76, 56], "text": "II", "fontSize": 30},
+    "PauseButton": {"rect": [24, 16, 76, 56], "text": "II", "fontSize": 30, "shortcut": "P"},
 }
 PANELS = {
     "Pause": ("Paused", ["Resume", "Restart", "Menu", "Rate", "More", "StoreApps"],
@@ -185,26 +185,10 @@ def muzzle_model():
 # Animals
 # ---------------------------------------------------------------------------------------------------
 
-# Body sizes follow each template's body collider (width, height, length) and head position.
-SPECIES = {
-    "Gazelle": dict(coat=(0.72, 0.52, 0.3), belly=(0.93, 0.88, 0.8), size=(0.5, 1.1, 1.3), head=(0, 0.94, 0.65),
-                    leg=0.55, extras="horns"),
-    "Zebra": dict(coat=(0.93, 0.93, 0.9), belly=(0.93, 0.93, 0.9), size=(0.7, 1.4, 2.0), head=(0, 1.19, 1.0),
-                  leg=0.7, extras="stripes", mark=(0.08, 0.08, 0.08)),
-    "Lion": dict(coat=(0.78, 0.6, 0.34), belly=(0.86, 0.72, 0.5), size=(0.8, 1.1, 2.0), head=(0, 0.94, 1.0),
-                 leg=0.5, extras="mane", mark=(0.42, 0.25, 0.1)),
-    "Tiger": dict(coat=(0.88, 0.46, 0.12), belly=(0.95, 0.92, 0.85), size=(0.8, 1.1, 2.2), head=(0, 0.94, 1.1),
-                  leg=0.5, extras="stripes", mark=(0.08, 0.06, 0.05)),
-    "cheetah": dict(coat=(0.88, 0.72, 0.4), belly=(0.95, 0.9, 0.78), size=(0.6, 0.9, 1.8), head=(0, 0.77, 0.9),
-                    leg=0.5, extras="spots", mark=(0.1, 0.08, 0.06)),
-    "Elephant": dict(coat=(0.52, 0.51, 0.53), belly=(0.48, 0.47, 0.5), size=(1.8, 3.0, 4.0), head=(0, 2.55, 2.0),
-                     leg=1.3, extras="trunk"),
-    "Rhino": dict(coat=(0.47, 0.45, 0.42), belly=(0.42, 0.4, 0.38), size=(1.2, 1.7, 3.2), head=(0, 1.44, 1.6),
-                  leg=0.65, extras="horn"),
-    # The classic build's wolf, when its template is there.
-    "Wolf_Walk": dict(coat=(0.45, 0.44, 0.42), belly=(0.75, 0.73, 0.7), size=(0.5, 0.9, 1.4), head=(0, 0.8, 0.8),
-                      leg=0.45, extras="ears"),
-}
+# The looks of an animal from its species' entry: the main build's species are tools/make_animals.py's
+# table, which writes their templates whole; the classic build's wolf is here.
+WOLF = dict(coat=(0.45, 0.44, 0.42), belly=(0.75, 0.73, 0.7), size=(0.5, 0.9, 1.4), head=(0, 0.8, 0.8),
+            leg=0.45, extras="ears")
 
 
 def animal_model(s):
@@ -326,7 +310,7 @@ def sun(rotation, color, intensity):
 
 
 def play_game():
-    path = os.path.join(ASSETS, "scenes", "main", "PlayGame.json")
+    path = os.path.join(assets(), "scenes", "main", "PlayGame.json")
     scene = load(path)
     objects = {o["name"]: o for o in scene["objects"]}
     layout_hud(objects["HUD"])
@@ -459,7 +443,7 @@ def menu_land(name, centre, r):
 
 
 def menu():
-    path = os.path.join(ASSETS, "scenes", "main", "menu.json")
+    path = os.path.join(assets(), "scenes", "main", "menu.json")
     scene = load(path)
     lay_out(scene["objects"], MENU_LAYOUT)
     objects = {o["name"]: o for o in scene["objects"]}
@@ -478,7 +462,7 @@ SHOWCASE_Z = 2.2
 
 
 def gun_store():
-    path = os.path.join(ASSETS, "scenes", "main", "GunStore.json")
+    path = os.path.join(assets(), "scenes", "main", "GunStore.json")
     scene = load(path)
     by_path = lay_out(scene["objects"], STORE_LAYOUT)
     for name, gun in GUNS.items():
@@ -506,7 +490,7 @@ WOLF_LAND = dict(centre=(0, 0), ground=(0.36, 0.4, 0.27), hills=40,
 
 
 def wolf_levels():
-    folder = os.path.join(ASSETS, "scenes", "classic")
+    folder = os.path.join(assets(), "scenes", "classic")
     for i in range(1, 6):
         path = os.path.join(folder, f"WolfLevel{i}.json")
         if not os.path.exists(path):
@@ -528,26 +512,24 @@ def wolf_levels():
 
 
 def templates():
-    folder = os.path.join(ASSETS, "templates")
-    for name, s in SPECIES.items():
-        for variant, build in [("", animal_model)] + [(f"Dead{i}", dead_model) for i in (1, 2, 3)]:
-            path = os.path.join(folder, name + variant + ".json")
-            if not os.path.exists(path):
-                continue
-            t = load(path)
-            replace_child(t, build(s))
-            write(path, t)
-    for name, build in [("GoodBullet", bullet_model), ("Shell", shell_model), ("Muzzle", muzzle_model)]:
+    folder = os.path.join(assets(), "templates")
+    for name, build in [("Wolf_Walk", lambda: animal_model(WOLF)), ("GoodBullet", bullet_model), ("Shell", shell_model),
+                        ("Muzzle", muzzle_model)]:
         path = os.path.join(folder, name + ".json")
+        if not os.path.exists(path):
+            continue
         t = load(path)
         replace_child(t, build())
         write(path, t)
 
 
-if __name__ == "__main__":
+def generate():
     play_game()
     menu()
     gun_store()
     wolf_levels()
     templates()
-    sys.exit(0)
+
+
+if __name__ == "__main__":
+    sys.exit(run("scene_looks.py", generate, sys.argv[1:]))

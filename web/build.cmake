@@ -10,7 +10,7 @@ add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 
 # Debian's emscripten ships a libc++ without <memory_resource>: web/compat has the part the engine uses.
-include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/web/compat)
+include_directories(BEFORE SYSTEM ${PROJECT_SOURCE_DIR}/web/compat)
 
 # nlohmann-json is header-only; only its own folder goes on the include path, since the whole system
 # include folder would put the host's C library in front of emscripten's.
@@ -25,5 +25,7 @@ add_library(nlohmann_json::nlohmann_json ALIAS hunt_nlohmann_json)
 add_subdirectory(engine)
 add_subdirectory(game)
 add_subdirectory(app)
+# The page has no executable to find its data from: it reads the data package's folder.
+target_compile_definitions(hunt_startup PRIVATE HUNT_ASSETS_DIR="${HUNT_ASSETS_DIR}")
 add_subdirectory(paint)
 add_subdirectory(web)

@@ -1,7 +1,6 @@
 #include "web/page_input.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace hunt::web {
 
@@ -11,34 +10,21 @@ namespace {
 constexpr float kMouseDegreesPerPixel = 0.12f;
 constexpr long kMouse = -1;
 
-std::string controlOf(const std::string& code) {
-  if (code == "ShiftLeft" || code == "ShiftRight") return "Fire2";
-  if (code == "Space") return "Jump";
-  if (code == "Escape") return "Escape";
-  if (code == "KeyF") return "F";
-  return "";
-}
+// The keys the game reads by name, with the browser's names for them.
+constexpr std::pair<const char*, const char*> kControls[] = {
+    {"ShiftLeft", "Fire2"}, {"ShiftRight", "Fire2"}, {"Space", "Jump"}, {"Escape", "Escape"}, {"KeyF", "F"}, {"KeyP", "P"}};
 
 }  // namespace
 
-bool PageInput::touchControlsShown(const World& world) const {
-  SceneObject* player = world.findWithTag("Player");
-  return player && player->getComponent<FirstPersonMotor>() && !panelShowing(world);
-}
-
-bool PageInput::wantsLock(const World& world) const { return touchControlsShown(world); }
-
-bool PageInput::onButtonControl(Vec2 p) const {
-  const desktop::TouchControls::Look l = touch_.look(size_);
-  auto within = [p](Vec2 c, float r) { return std::hypot(p.x - c.x, p.y - c.y) <= r; };
-  return within(l.stick, l.stickRadius * 1.4f) || within(l.fire, l.fireRadius) || within(l.scope, l.scopeRadius);
+bool PageInput::wantsLock(World& world) const {
+  return world.findComponent<FirstPersonMotor>() && !frameViewOf(world).panelShown();
 }
 
 void PageInput::key(const std::string& code, bool down) { keys_[code] = down; }
 
-void PageInput::pointerLockChanged(bool locked) {
+void PageInput::pointerLockChanged(World& world, bool locked) {
   locked_ = locked;
-  touch_.pointerUp(kMouse);  // the press that asked for the lock is no drag of the look pad
+  touchControlsOf(world).pointerUp(kMouse);  // the press that asked for the lock drags no look pad
   mouseFire_ = false;
   mouseTravel_ = {};
 }
@@ -48,56 +34,49 @@ void PageInput::mouseMove(World& world, Vec2 position, Vec2 travel) {
     mouseTravel_ = mouseTravel_ + travel;
     return;
   }
-  pointer_ = position;
   world.input().driver().setPointer(position);
-  touch_.pointerMove(kMouse, position, size_);
+  touchControlsOf(world).pointerMove(kMouse, position, size_);
 }
 
-void PageInput::mouseButton(World& world, int button, bool down, Vec2 position) {
+bool PageInput::mouseButton(World& world, int button, bool down, Vec2 position) {
   if (locked_) {
     if (button == 0) mouseFire_ = down;
     if (button == 2) setHeld(world, "Fire3", down);
-    return;
+    return false;
   }
   if (button == 2) setHeld(world, "Fire3", down);
-  if (button != 0) return;
-  pointer_ = position;
-  if (down)
-    press(world, kMouse, position);
-  else
+  if (button != 0) return false;
+  if (!down) {
     release(world, kMouse, position);
+    return false;
+  }
+  return !press(world, kMouse, position);
 }
 
 void PageInput::finger(World& world, long id, int phase, Vec2 position) {
   if (phase == 0) press(world, id, position);
-  if (phase == 1) touch_.pointerMove(id, position, size_);
+  if (phase == 1) touchControlsOf(world).pointerMove(id, position, size_);
   if (phase == 2) release(world, id, position);
 }
 
-// A press goes to what lies on top: an engine UI button, else the touch controls, else the
-// immediate-mode GUI (which sees every press).
-void PageInput::press(World& world, long id, Vec2 p) {
+// A press goes to what lies on top: an engine UI button (the engine clicks it from its frame view),
+// else the touch controls, else the immediate-mode GUI (which sees every press).
+bool PageInput::press(World& world, long id, Vec2 p) {
   InputDriver& driver = world.input().driver();
   driver.setPointer(p);
   driver.setPointerDown(true);
-  if (Button* b = buttonAt(world, p)) {
-    pressedButton_[id] = b;
-    return;
-  }
-  if (touchControlsShown(world)) touch_.pointerDown(id, p, size_);
+  if (frameViewOf(world).buttonAt(p)) return true;
+  if (!TouchControls::shown(world)) return false;
+  touchControlsOf(world).pointerDown(id, p, size_);
+  // With the mouse only the stick, fire and scope buttons count: the scene around them is for looking.
+  return id != kMouse || TouchControls::onButton(p, size_);
 }
 
 void PageInput::release(World& world, long id, Vec2 p) {
   InputDriver& driver = world.input().driver();
   driver.setPointer(p);
   driver.setPointerDown(false);
-  touch_.pointerUp(id);
-  auto it = pressedButton_.find(id);
-  if (it == pressedButton_.end()) return;
-  Button* pressed = it->second.get();
-  pressedButton_.erase(it);
-  // Only a release over the same button clicks it.
-  if (pressed && buttonAt(world, p) == pressed) pressed->click();
+  touchControlsOf(world).pointerUp(id);
 }
 
 bool PageInput::keyHeld(const char* a, const char* b) const {
@@ -109,25 +88,27 @@ bool PageInput::keyHeld(const char* a, const char* b) const {
 }
 
 void PageInput::apply(World& world, double frameTime) {
-  if (!touchControlsShown(world)) touch_.reset();
-  float h = (keyHeld("KeyD", "ArrowRight") ? 1.0f : 0.0f) - (keyHeld("KeyA", "ArrowLeft") ? 1.0f : 0.0f) + touch_.move().x;
-  float v = (keyHeld("KeyW", "ArrowUp") ? 1.0f : 0.0f) - (keyHeld("KeyS", "ArrowDown") ? 1.0f : 0.0f) + touch_.move().y;
+  TouchControls& touch = touchControlsOf(world);
+  float h = (keyHeld("KeyD", "ArrowRight") ? 1.0f : 0.0f) - (keyHeld("KeyA", "ArrowLeft") ? 1.0f : 0.0f) + touch.move().x;
+  float v = (keyHeld("KeyW", "ArrowUp") ? 1.0f : 0.0f) - (keyHeld("KeyS", "ArrowDown") ? 1.0f : 0.0f) + touch.move().y;
   setAxis(world, "Horizontal", std::clamp(h, -1.0f, 1.0f));
   setAxis(world, "Vertical", std::clamp(v, -1.0f, 1.0f));
 
   // The motor turns by axis x lookSpeed x frame time; give it the axis that turns by the travel.
-  Vec2 travel = mouseTravel_ + touch_.takeLook() * 1.5f;
+  Vec2 travel = mouseTravel_ + touch.takeLook() * 1.5f;
   mouseTravel_ = {};
   const FirstPersonMotor* motor = world.findComponent<FirstPersonMotor>();
   float perAxis = (motor ? motor->lookSpeed : 120.0f) * static_cast<float>(std::max(frameTime, 1e-3));
   setAxis(world, "Mouse X", travel.x * kMouseDegreesPerPixel / perAxis);
   setAxis(world, "Mouse Y", -travel.y * kMouseDegreesPerPixel / perAxis);
 
-  setHeld(world, "Fire1", mouseFire_ || touch_.fireHeld());
-  for (int taps = touch_.takeScopeTaps(); taps > 0; --taps) world.input().driver().tap("Fire3");
-  for (const char* code : {"ShiftLeft", "Space", "Escape", "KeyF"}) {
-    std::string control = controlOf(code);
-    setHeld(world, control, keyHeld(code, code == std::string("ShiftLeft") ? "ShiftRight" : code));
+  setHeld(world, "Fire1", mouseFire_ || touch.fireHeld());
+  for (int taps = touch.takeScopeTaps(); taps > 0; --taps) world.input().driver().tap("Fire3");
+  for (const auto& [code, control] : kControls) {
+    bool held = false;
+    for (const auto& [other, same] : kControls)
+      if (std::string_view(same) == control) held = held || keyHeld(other, other);
+    setHeld(world, control, held);
   }
 }
 

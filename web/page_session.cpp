@@ -19,7 +19,8 @@
 #include "desktop/scene_renderer.h"
 #include "paint/font.h"
 #include "web/page_input.h"
-#include "web/page_overlay.h"
+#include "desktop/textures.h"
+#include "paint/frame_painter.h"
 #include "web/web_audio.h"
 
 // Sections: the page's JavaScript · the session · the browser's events · start
@@ -154,7 +155,8 @@ class PageSession {
  public:
   explicit PageSession(std::unique_ptr<app::GameSession> game)
       : game_(std::move(game)),
-        overlay_(app::buildFilePath("main").parent_path() / "textures", loadFont(font_)),
+        textures_(app::buildFilePath("main").parent_path() / "textures"),
+        painter_(loadFont(font_), [this](const std::string& name) { return textures_.get(name).id; }),
         audio_(app::buildFilePath("main").parent_path() / "sounds") {}
 
   WorldHost& world() { return game_->world(); }
@@ -192,7 +194,7 @@ class PageSession {
 
   void setLocked(bool locked) {
     locked_ = locked;
-    input_.pointerLockChanged(locked);
+    input_.pointerLockChanged(world(), locked);
   }
   bool locked() const { return locked_; }
 
@@ -247,11 +249,12 @@ class PageSession {
     input_.setSize({static_cast<float>(w), static_cast<float>(h)});
   }
 
+  // The frame view of the step just run: its 3D draws, then its 2D commands.
   void paint() {
     WorldHost& w = world();
     const Display& d = displayOf(w);
     bool drawn = scene_.draw(w, d.width, d.height);
-    overlay_.draw(w, input_.pointer(), input_.touchControlsShown(w) ? &input_.touchControls() : nullptr, drawn);
+    painter_.paint(w, drawn);
   }
 
   // The store writes its file whole and renames it into place, so a new file (a new inode) is a save.
@@ -273,9 +276,10 @@ class PageSession {
   }
 
   std::unique_ptr<app::GameSession> game_;
-  paint::Font font_;  // before the overlay, which draws with it
+  paint::Font font_;  // before the painter, which draws with it
+  desktop::TextureCache textures_;
   desktop::SceneRenderer scene_;
-  PageOverlay overlay_;
+  paint::FramePainter painter_;
   PageInput input_;
   WebAudio audio_;
   double last_ = 0;
@@ -332,11 +336,8 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* user) {
   const bool down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
   // In the hunt a click on the scene takes the pointer for looking, as in the window; the on-screen
   // buttons stay clickable. Where the browser refuses, dragging turns the view as a finger does.
-  if (down && !s->locked() && e->button == 0 && s->input().wantsLock(world) && !buttonAt(world, p) &&
-      !s->input().onButtonControl(p)) {
-    emscripten_request_pointerlock("#canvas", EM_FALSE);
-  }
-  s->input().mouseButton(world, e->button, down, p);
+  const bool onNothing = s->input().mouseButton(world, e->button, down, p);
+  if (onNothing && !s->locked() && s->input().wantsLock(world)) emscripten_request_pointerlock("#canvas", EM_FALSE);
   return EM_TRUE;
 }
 

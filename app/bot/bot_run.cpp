@@ -11,6 +11,7 @@
 #include "app/bot/report.h"
 #include "app/cli.h"
 #include "app/option_values.h"
+#include "app/quit_signals.h"
 #include "app/startup.h"
 
 namespace hunt::bot {
@@ -49,7 +50,7 @@ bool parseLevels(const std::string& text, int& first, int& last) {
   auto dash = text.find('-');
   bool ok = dash == std::string::npos ? runner::parseWord(text, first) && (last = first, true)
                                       : runner::parseWord(text.substr(0, dash), first) && runner::parseWord(text.substr(dash + 1), last);
-  return ok && first >= 1 && last <= 24 && first <= last;
+  return ok && first >= 1 && last <= game::levelCount() && first <= last;
 }
 
 int playCampaign(WorldHost& world, const BotOptions& options, std::ostream& out) {
@@ -64,6 +65,10 @@ int playCampaign(WorldHost& world, const BotOptions& options, std::ostream& out)
   double simulated = 0;
   size_t reported = 0;
   while (!campaign.finished() && !world.quitRequested()) {
+    if (app::QuitSignals::received()) {
+      world.quit();  // the game quits as it normally does; the levels so far are reported
+      break;
+    }
     campaign.think(dt);
     world.step(dt);
     simulated += dt;

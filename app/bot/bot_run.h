@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "game/progress/levels.h"
 
 namespace hunt::bot {
 
@@ -18,12 +19,12 @@ struct BotOptions {
   std::optional<std::string> prefs;
   std::uint32_t seed = 1;
   double fps = 60;
-  int firstLevel = 1, lastLevel = 24;
+  int firstLevel = 1, lastLevel = game::levelCount();
   float turnRate = 240;
   std::optional<std::string> reportFile, chartFile;
 };
 
-// "3-7" or "5": the levels to play, within 1 to 24; false for anything else.
+// "3-7" or "5": the levels to play, within the level catalogue; false for anything else.
 bool parseLevels(const std::string& text, int& first, int& last);
 // The subcommand, with its options read (app/cli.cpp). Starts the game as every front end does and
 // plays; exit code 3 when a scene of the build does not load.

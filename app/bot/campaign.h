@@ -9,6 +9,7 @@
 
 #include "app/bot/brain.h"
 #include "app/bot/senses.h"
+#include "game/progress/levels.h"
 
 namespace hunt::bot {
 
@@ -23,7 +24,7 @@ struct LevelResult {
 };
 
 struct CampaignSettings {
-  int firstLevel = 1, lastLevel = 24;
+  int firstLevel = 1, lastLevel = game::levelCount();
   BrainSettings brain;
 };
 

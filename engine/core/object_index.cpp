@@ -172,4 +172,20 @@ Component* ObjectIndex::firstOfKind(TypeKey key, KindProbe probe) const {
   return best ? best->component : nullptr;
 }
 
+std::vector<Component*> ObjectIndex::allOfKind(TypeKey key, KindProbe probe) const {
+  std::vector<const ComponentEntry*> found;
+  for (const TypeList& list : byType_) {
+    if (list.components.empty()) continue;
+    const bool wholeType = list.type != nullptr;
+    if (wholeType && !list.components.front().component->isKind(key, probe)) continue;
+    for (const ComponentEntry& e : list.components)
+      if (findable(*e.component) && (wholeType || probe(*e.component))) found.push_back(&e);
+  }
+  std::sort(found.begin(), found.end(), [](const ComponentEntry* a, const ComponentEntry* b) { return a->order < b->order; });
+  std::vector<Component*> out;
+  out.reserve(found.size());
+  for (const ComponentEntry* e : found) out.push_back(e->component);
+  return out;
+}
+
 }  // namespace hunt

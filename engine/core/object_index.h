@@ -52,6 +52,8 @@ class ObjectIndex {
   Component* firstOfType(const TypeInfo& type) const;
   // First component on an active object that is a `key` (that type or one derived from it).
   Component* firstOfKind(TypeKey key, KindProbe probe) const;
+  // Every component on an active object that is a `key`, in creation order.
+  std::vector<Component*> allOfKind(TypeKey key, KindProbe probe) const;
 
  private:
   struct ObjectList {

@@ -73,7 +73,9 @@ void World::step(double frameTime) {
   });
   runGuiPasses();                                                      // 9. GUI passes
   endFrame();                                                          // 10. destructions, scene load
+  forEachSystem([this](EngineSystem& s) { s.frameEnd(*this); });      // 11. the frame's picture
   inFrame_ = false;
+  prefs_->frameEnded();  // what changed in this frame reaches the disk even if the process dies next
 }
 
 // Calls `call` for every started, enabled component on an active object whose type overrides `hook`
@@ -126,7 +128,7 @@ void World::runPhysicsSteps() {
     forEachLive<Component>(FrameHook::physicsStep, [this](Component& c) {
       callHook(c, kPhysics, "onPhysicsStep", [&] { c.onPhysicsStep(); });
     });
-    for (auto& s : systems_) s->physicsStep(*this);
+    forEachSystem([this](EngineSystem& s) { s.physicsStep(*this); });
     forEachLive<EngineComponent>(FrameHook::enginePhysicsStep, [this](EngineComponent& c) {
       callHook(c, kEnginePhysics, "onEnginePhysicsStep", [&] { c.onEnginePhysicsStep(); });
     });
@@ -135,7 +137,7 @@ void World::runPhysicsSteps() {
 }
 
 void World::runEngineFrame() {
-  for (auto& s : systems_) s->frameStep(*this);
+  forEachSystem([this](EngineSystem& s) { s.frameStep(*this); });
   forEachLive<EngineComponent>(FrameHook::engineFrame, [this](EngineComponent& c) {
     callHook(c, kEngineFrame, "onEngineFrame", [&] { c.onEngineFrame(); });
   });
@@ -439,7 +441,7 @@ void World::reap() {
   std::erase_if(pendingDestroy_, [](SceneObject* o) { return !o->alive(); });
   std::erase_if(pendingComponentDestroy_, [](Component* c) { return !c->alive(); });
   hooked_.sweep();
-  for (auto& s : systems_) s->beforeReap(*this);
+  forEachSystem([this](EngineSystem& s) { s.beforeReap(*this); });
   for (auto& o : objects_)
     if (o->alive()) std::erase_if(o->components_, [](const auto& c) { return !c->alive(); });
   std::erase_if(objects_, [](const auto& o) { return !o->alive(); });

@@ -48,6 +48,8 @@ class EngineSystem {
   virtual void physicsStep(World&) {}
   // Step 7 of the frame, before the engine components.
   virtual void frameStep(World&) {}
+  // After the whole frame, the scene load included: what the frame shows is final here.
+  virtual void frameEnd(World&) {}
   // At the end of a frame in which something died, before the world frees the memory of the dead: a
   // system that keeps plain pointers to components lets go of the dead ones here.
   virtual void beforeReap(World&) {}
@@ -110,6 +112,13 @@ class World {
   template <class T>
   T* findComponent() const {
     return kindCast<T>(index_.firstOfKind(typeKey<T>(), &probeKind<T>));
+  }
+  // Every component on an active object that is a T, in creation order (dead ones left out).
+  template <class T>
+  std::vector<T*> findComponents() const {
+    std::vector<T*> out;
+    for (Component* c : index_.allOfKind(typeKey<T>(), &probeKind<T>)) out.push_back(kindCast<T>(c));
+    return out;
   }
   std::vector<SceneObject*> roots() const;
 
@@ -189,6 +198,13 @@ class World {
   void endFrame();
   template <class C, class F>
   void forEachLive(FrameHook hook, F&& call);
+  // Walks the systems there were when it began, by index: a system added meanwhile (a service made on
+  // first use) moves the list but breaks no walk, and takes part from the next walk on.
+  template <class F>
+  void forEachSystem(F&& call) {
+    const size_t count = systems_.size();
+    for (size_t i = 0; i < count; ++i) call(*systems_[i]);
+  }
   template <class F>
   bool callHook(Component& c, Hook hook, const char* hookName, F&& call);
   // callHook for the scheduler's routines and operations.
@@ -294,20 +310,5 @@ class WorldHost : public World {
   using GuiDriver = World::GuiDriver;
   using World::setGuiDriver;
 };
-
-// Every world is built as a WorldHost (World's constructor is the host's). For the engine's own
-// services that set themselves up on first use (the GUI, the display, debug drawing); game code
-// never calls this.
-inline WorldHost& hostOf(World& world) { return static_cast<WorldHost&>(world); }
-
-// The world's system S, made from `args` and added on first use.
-template <class S, class... Args>
-S& systemOrAdd(World& world, Args&&... args) {
-  if (S* system = world.system<S>()) return *system;
-  auto made = std::make_unique<S>(std::forward<Args>(args)...);
-  S& ref = *made;
-  hostOf(world).addSystem(std::move(made));
-  return ref;
-}
 
 }  // namespace hunt

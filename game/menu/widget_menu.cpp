@@ -30,7 +30,17 @@ void WidgetMenu::reflect(hunt::TypeBuilder<WidgetMenu>& t) {
       .command("music", &WidgetMenu::music);
 }
 
-void WidgetMenu::onStart() { prefs::normaliseSwitches(world().prefs()); }
+// The switches open showing the state they are in, not always "on".
+void WidgetMenu::onStart() {
+  hunt::PrefStore& store = world().prefs();
+  prefs::normaliseSwitches(store);
+  const bool musicOn = store.getString(prefs::kMusicOn) != prefs::kFalse;
+  const bool soundOn = store.getString(prefs::kSoundOn) != prefs::kFalse;
+  fade("Button-music-on", musicOn);
+  fade("Button-music-off", !musicOn);
+  fade("Button-sound-on", soundOn);
+  fade("Button-sound-off", !soundOn);
+}
 
 void WidgetMenu::PlayGame() {
   log("Aplicsation load nrxt");

@@ -95,3 +95,34 @@ TEST_F(StartupTest, AStartStopsAtTheFirstStepThatFails) {
 
 }  // namespace
 }  // namespace hunt::app
+
+namespace hunt::app {
+namespace {
+
+// The shipped builds are found from where the executable sits: installed (bin/ beside share/hunt/),
+// in a build tree (which links share/hunt to the sources), and in a source tree; an installed
+// tree wins over a source tree it happens to sit in.
+TEST_F(StartupTest, TheShippedDataIsFoundFromTheExecutable) {
+  auto tree = [this](const std::string& assets) {
+    fs::create_directories(dir_ / assets);
+    std::ofstream(dir_ / assets / "main.build.json") << "{}";
+  };
+  tree("usr/share/hunt");
+  tree("src/assets");
+  tree("src/out/share/hunt");
+  struct Case {
+    const char* executable;
+    const char* found;
+  };
+  for (const Case& c : {Case{"usr/bin/hunt", "usr/share/hunt"}, Case{"src/build/app/hunt", "src/assets"},
+                        Case{"src/out/app/hunt", "src/out/share/hunt"}, Case{"src/hunt", "src/assets"}}) {
+    SCOPED_TRACE(c.executable);
+    fs::create_directories((dir_ / c.executable).parent_path());
+    EXPECT_EQ(shippedAssetsFolder(dir_ / c.executable), fs::weakly_canonical(dir_ / c.found));
+  }
+  // This test's own executable finds the sources' data through its build tree.
+  EXPECT_EQ(fs::canonical(shippedAssetsFolder() / "main.build.json"), fs::canonical(fs::path(HUNT_ASSETS_DIR) / "main.build.json"));
+}
+
+}  // namespace
+}  // namespace hunt::app

@@ -265,7 +265,7 @@ TEST(Window, TheShowroomShowsEachRifleLargeAndCentredWithItsWholeDescription) {
 
 // On a fresh start only level 1 is open: the other level buttons of the region carry a padlock.
 TEST(Window, LockedLevelButtonsCarryAPadlock) {
-  PLAY_OR_SKIP(run, "locks", "load menu\nframes 3\nclick *Play\nclick *Hunt\nwait 1\nscreenshot levels.png\n");
+  PLAY_OR_SKIP(run, "locks", "load menu\nframes 3\nclick *Play\nframes 1\nclick *Hunt\nwait 1\nscreenshot levels.png\n");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   Image levels = run.shot("levels.png");
   ASSERT_FALSE(levels.empty());

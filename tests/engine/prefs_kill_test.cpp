@@ -37,7 +37,12 @@ TEST(PrefsKillTest, AKilledSaveLeavesTheOldOrTheNewFileWholeAndNoTempFile) {
   hunt::testing::ScratchDir scratch{"hunt-prefs-kill"};
   const fs::path dir = scratch.path();
   fs::path file = dir / "prefs.json";
-  fs::path temp = dir / "prefs.json.tmp";
+  auto tempFiles = [&dir, &file] {
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(dir))
+      count += FilePrefStore::isTempFileName(entry.path().filename().string(), file);
+    return count;
+  };
   std::string versions[2];
   auto started = std::chrono::steady_clock::now();
   for (int v : {1, 0}) {
@@ -81,11 +86,11 @@ TEST(PrefsKillTest, AKilledSaveLeavesTheOldOrTheNewFileWholeAndNoTempFile) {
     ASSERT_TRUE(now == versions[0] || now == versions[1])
         << "after kill " << kill << " the preference file is neither the old nor the new one (" << now.size()
         << " bytes): the player's progress is torn";
-    killedMidSave += fs::exists(fs::symlink_status(temp));
+    killedMidSave += tempFiles() > 0;
     std::vector<std::string> said;
     { FilePrefStore next(file, [&said](std::string_view m) { said.emplace_back(m); }); }
     ASSERT_TRUE(said.empty()) << "after kill " << kill << " the next start said: " << said.front();
-    ASSERT_FALSE(fs::exists(fs::symlink_status(temp))) << "after kill " << kill << " a temp file stayed";
+    ASSERT_EQ(tempFiles(), 0) << "after kill " << kill << " a temp file stayed";
   }
   EXPECT_GT(killedMidSave, 0) << "no kill landed inside a save, so the test proved nothing";
   RecordProperty("killed_mid_save", killedMidSave);

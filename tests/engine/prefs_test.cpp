@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -90,17 +91,18 @@ TEST_F(PrefsFileTest, MissingKeysAndWrongTypesReadAsDefaults) {
   EXPECT_THAT(diagnostics_, ::testing::IsEmpty()) << "a missing file is a first run, not an error";
 }
 
-TEST_F(PrefsFileTest, FileIsSortedPrettyJsonWithTheValues) {
+TEST_F(PrefsFileTest, FileIsSortedCompactJsonWithTheValues) {
   fs::path file = dir_ / "prefs.json";
   FilePrefStore prefs(file, sink());
   prefs.setString("b", "x");
   prefs.setInt("a", -4);
   prefs.save();
   std::string text = readFile(file);
-  EXPECT_EQ(text, "{\n  \"a\": -4,\n  \"b\": \"x\"\n}\n");
+  EXPECT_EQ(text, "{\"a\":-4,\"b\":\"x\"}\n") << "saved in another form than the one it is read in";
   auto json = nlohmann::json::parse(text, nullptr, false);
   EXPECT_EQ(json, nlohmann::json({{"a", -4}, {"b", "x"}}));
-  EXPECT_THAT(filesInDir(), ::testing::ElementsAre("prefs.json")) << "a temp file was left behind";
+  EXPECT_THAT(filesInDir(), ::testing::UnorderedElementsAre("prefs.json", "prefs.json.lock"))
+      << "a temp file was left behind";
 }
 
 TEST_F(PrefsFileTest, DestructorSavesPendingWritesOnly) {
@@ -241,7 +243,8 @@ TEST_P(PrefsOnDiskTest, ProgressOnDiskIsNeverWrittenOver) {
     EXPECT_FALSE(fs::is_regular_file(target)) << "a save replaced what stood at the path";
     EXPECT_FALSE(fs::exists(target.string() + ".corrupt")) << "a file that is not corrupt was moved aside";
   }
-  EXPECT_FALSE(fs::exists(target.string() + ".tmp")) << "a temp file was left behind";
+  for (const std::string& name : filesInDir())
+    EXPECT_FALSE(FilePrefStore::isTempFileName(name, target)) << "a temp file was left behind: " << name;
 }
 
 std::string writeProgress(const fs::path& file, const std::string& bytes) {
@@ -301,33 +304,140 @@ TEST_F(PrefsFileTest, ALinkStaysALinkAndItsFileIsSaved) {
   EXPECT_TRUE(fs::is_symlink(file)) << "saving replaced the player's link with a file";
   EXPECT_EQ(FilePrefStore(dir_ / "real.json", sink()).getString("level3"), "unlocked");
   EXPECT_THAT(diagnostics_, ::testing::IsEmpty());
-  EXPECT_THAT(filesInDir(), ::testing::UnorderedElementsAre("prefs.json", "real.json"));
+  EXPECT_THAT(filesInDir(), ::testing::UnorderedElementsAre("prefs.json", "real.json", "real.json.lock"));
 }
 
-TEST_F(PrefsFileTest, TempFilesOfKilledSavesGoAtStartAndALinkThereIsNeverFollowed) {
+TEST_F(PrefsFileTest, OnlyLeftoversOfKilledSavesGoAtStartAndNothingBlocksASave) {
   fs::path file = dir_ / "prefs.json";
   writeBytes(file, R"({"level2": "unlocked"})");
-  writeBytes(dir_ / "prefs.json.tmp", R"({"level2": "unlo)");
-  writeBytes(dir_ / "prefs.json.tmp-4242", "{");
+  const std::string leftover = "prefs.json.tmp-4242-00000000deadbeef";
+  ASSERT_TRUE(FilePrefStore::isTempFileName(leftover, file));
+  writeBytes(dir_ / leftover, R"({"level2": "unlo)");
   writeBytes(dir_ / "victim", "keep me");
-  writeBytes(dir_ / "prefs.json.tmp-notapid", "someone else's");
+  fs::create_symlink("victim", dir_ / "prefs.json.tmp-1-0123456789abcdef");
+  // Not ours: other programs' files, an older build's fixed name, a folder where a save used to write.
+  for (const char* name : {"prefs.json.tmp", "prefs.json.tmp-4242", "prefs.json.tmp-notapid", "prefs.json.tmp-1-xyz"})
+    writeBytes(dir_ / name, "someone else's");
+  fs::create_directory(dir_ / "prefs.json.tmp-7-0000000000000000");
+  fs::remove(dir_ / "prefs.json.tmp");
+  fs::create_directory(dir_ / "prefs.json.tmp");
   {
     FilePrefStore prefs(file, sink());
-    EXPECT_THAT(filesInDir(), ::testing::UnorderedElementsAre("prefs.json", "victim", "prefs.json.tmp-notapid"));
+    EXPECT_THAT(filesInDir(), ::testing::UnorderedElementsAre("prefs.json", "prefs.json.lock", "victim",
+                                                              "prefs.json.tmp", "prefs.json.tmp-4242",
+                                                              "prefs.json.tmp-notapid", "prefs.json.tmp-1-xyz",
+                                                              "prefs.json.tmp-7-0000000000000000"));
     EXPECT_EQ(prefs.getString("level2"), "unlocked");
-
-    // A link planted where the next save writes its temp file is refused, not written through.
-    fs::create_symlink("victim", dir_ / "prefs.json.tmp");
     prefs.setString("level3", "unlocked");
     prefs.save();
-    ASSERT_EQ(diagnostics_.size(), 1u);
-    EXPECT_THAT(diagnostics_[0], HasSubstr("could not save"));
-    EXPECT_EQ(readFile(dir_ / "victim"), "keep me") << "the save wrote through a planted link";
-    EXPECT_TRUE(fs::is_symlink(dir_ / "prefs.json.tmp")) << "the save removed a temp file it did not make";
   }
-  FilePrefStore next(file, sink());
-  EXPECT_FALSE(fs::exists(fs::symlink_status(dir_ / "prefs.json.tmp"))) << "the next start left the planted link";
+  EXPECT_THAT(diagnostics_, ::testing::IsEmpty()) << "something at an old temporary name blocked the save";
+  EXPECT_EQ(FilePrefStore(file, sink()).getString("level3"), "unlocked");
   EXPECT_EQ(readFile(dir_ / "victim"), "keep me");
+  EXPECT_EQ(readFile(dir_ / "prefs.json.tmp-4242"), "someone else's");
+}
+
+TEST_F(PrefsFileTest, ALinkedPathCleansNothingBesideTheLinkOrItsTarget) {
+  fs::create_directory(dir_ / "docs");
+  writeBytes(dir_ / "docs" / "notes.txt", "{}");
+  writeBytes(dir_ / "docs" / "notes.txt.tmp", "unrelated");
+  writeBytes(dir_ / "prefs.json.tmp", "unrelated too");
+  fs::create_symlink("docs/notes.txt", dir_ / "prefs.json");
+  { FilePrefStore prefs(dir_ / "prefs.json", sink()); }
+  EXPECT_EQ(readFile(dir_ / "docs" / "notes.txt.tmp"), "unrelated");
+  EXPECT_EQ(readFile(dir_ / "prefs.json.tmp"), "unrelated too");
+}
+
+// Two games on one file: each save writes its own changes on top of what the other saved.
+TEST_F(PrefsFileTest, SavesMergeWithWhatAnotherGameSaved) {
+  fs::path file = dir_ / "prefs.json";
+  writeBytes(file, R"({"SoundOn": "True"})");
+  FilePrefStore first(file, sink());
+  FilePrefStore second(file, sink());
+  first.setString("level2", "unlocked");
+  second.setString("level10", "unlocked");
+  second.setString("SoundOn", "False");
+  first.save();
+  second.save();
+  first.setInt("L2", 1);  // a later save of the first writes its new key, not its old view of the rest
+  first.save();
+  FilePrefStore after(file, sink());
+  EXPECT_EQ(after.getString("level2"), "unlocked");
+  EXPECT_EQ(after.getString("level10"), "unlocked");
+  EXPECT_EQ(after.getString("SoundOn"), "False") << "a save wrote back a value it had not changed";
+  EXPECT_EQ(after.getInt("L2"), 1);
+  EXPECT_EQ(first.getString("level10"), "unlocked") << "a save shows the merged values";
+  EXPECT_THAT(diagnostics_, ::testing::IsEmpty());
+}
+
+TEST_F(PrefsFileTest, AFileThatTurnedBadBeforeASaveIsSetAsideNotWrittenOver) {
+  fs::path file = dir_ / "prefs.json";
+  FilePrefStore prefs(file, sink());
+  prefs.setString("level2", "unlocked");
+  writeBytes(file, "{\"level3\": ");
+  prefs.save();
+  ASSERT_EQ(diagnostics_.size(), 1u);
+  EXPECT_THAT(diagnostics_[0], HasSubstr("moved it to"));
+  EXPECT_EQ(readFile(dir_ / "prefs.json.corrupt"), "{\"level3\": ");
+  EXPECT_EQ(FilePrefStore(file, sink()).getString("level2"), "unlocked");
+}
+
+// A file of about 16 MiB that loaded is saved in a form that loads again; one that would no longer
+// fit is not renamed into place, and the file on disk stays.
+TEST_F(PrefsFileTest, ALargeFileThatLoadedRoundTripsAndAnOversizedSaveIsRefused) {
+  fs::path file = dir_ / "prefs.json";
+  std::string text = "{";
+  // About two thousand keys: saved pretty-printed (four bytes more a key) it would no longer load.
+  const std::string value(8000, 'v');
+  for (int i = 0; text.size() < FilePrefStore::kMaxFileBytes - 8300; ++i)
+    text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":\"" + value + "\"";
+  text += "}";
+  writeBytes(file, text);
+  {
+    FilePrefStore prefs(file, sink());
+    ASSERT_EQ(prefs.getString("k0"), value);
+    prefs.setString("level2", "unlocked");
+    prefs.save();
+  }
+  EXPECT_THAT(diagnostics_, ::testing::IsEmpty());
+  EXPECT_LE(fs::file_size(file), FilePrefStore::kMaxFileBytes);
+  std::string saved = readFile(file);
+  {
+    FilePrefStore prefs(file, sink());
+    EXPECT_EQ(prefs.getString("level2"), "unlocked") << "the saved file did not load";
+    EXPECT_THAT(diagnostics_, ::testing::IsEmpty());
+    prefs.setString("big", std::string(300000, 'b'));
+    prefs.save();
+    ASSERT_EQ(diagnostics_.size(), 1u);
+    EXPECT_THAT(diagnostics_[0], HasSubstr("MiB a start reads"));
+    EXPECT_THAT(diagnostics_[0], HasSubstr("kept"));
+    EXPECT_EQ(prefs.getString("big").size(), 300000u) << "a refused save lost the value in memory";
+    prefs.setString("big", "small");
+  }
+  EXPECT_EQ(FilePrefStore(file, sink()).getString("big"), "small") << "the quit save after the refusal";
+}
+
+// Values changed in a frame reach the disk at its end, coalesced to a few saves a second.
+TEST_F(PrefsFileTest, FrameEndSavesWhatChangedAtMostEveryInterval) {
+  fs::path file = dir_ / "prefs.json";
+  FilePrefStore prefs(file, sink());
+  prefs.setFrameSaveInterval(std::chrono::milliseconds(200));
+  prefs.frameEnded();
+  EXPECT_FALSE(fs::exists(file)) << "a frame without changes wrote";
+  prefs.setString("level2", "unlocked");
+  prefs.frameEnded();
+  EXPECT_EQ(FilePrefStore(file, sink()).getString("level2"), "unlocked") << "the first change waited";
+  auto lastSave = std::chrono::steady_clock::now();
+  prefs.setString("level3", "unlocked");
+  prefs.frameEnded();
+  if (std::chrono::steady_clock::now() - lastSave < std::chrono::milliseconds(150)) {
+    EXPECT_EQ(FilePrefStore(file, sink()).getString("level3"), "") << "saves were not coalesced";
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(220));
+  prefs.frameEnded();
+  EXPECT_EQ(FilePrefStore(file, sink()).getString("level3"), "unlocked");
+  EXPECT_FALSE(prefs.pending());
+  EXPECT_THAT(diagnostics_, ::testing::IsEmpty());
 }
 
 TEST_F(PrefsFileTest, AWriteThatChangesNothingIsNotSaved) {
@@ -373,7 +483,8 @@ TEST_F(PrefsFileTest, FailedReplaceRemovesTheTempFile) {
   prefs.save();
   ASSERT_EQ(diagnostics_.size(), 1u);
   EXPECT_THAT(diagnostics_[0], HasSubstr(file.string()));
-  EXPECT_THAT(filesInDir(), ::testing::ElementsAre("prefs.json")) << "a temp file was left behind";
+  EXPECT_THAT(filesInDir(), ::testing::UnorderedElementsAre("prefs.json", "prefs.json.lock"))
+      << "a temp file was left behind";
   EXPECT_EQ(prefs.getInt("Volume"), 3);
   fs::remove(file);
   prefs.save();

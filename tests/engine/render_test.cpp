@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/host_access.h"
 #include "engine/engine.h"
 #include "tests/support/test_world.h"
 
@@ -155,8 +156,10 @@ TEST(UiLayout, APointerPressesTheTopmostClickableButtonAtTheScaledDesignRectangl
   Display& d = displayOf(*t.world);
   d.width = 1920;
   d.height = 1080;  // 1.5 x 1.35 the design space
+  FrameView& view = frameViewOf(*t.world);
   auto at = [&](float x, float y) -> std::string {
-    Button* b = buttonAt(*t.world, {x, y});
+    view.rebuild(*t.world);
+    Button* b = view.buttonAt({x, y});
     return b ? b->object().name() : "(none)";
   };
   EXPECT_EQ(at(640 * 1.5f, 380 * 1.35f), "Over");
@@ -164,10 +167,10 @@ TEST(UiLayout, APointerPressesTheTopmostClickableButtonAtTheScaledDesignRectangl
   EXPECT_EQ(at(640, 380), "(none)") << "a design-space point read as pixels";
   EXPECT_EQ(at(50, 50), "(none)") << "a button that is not interactable took the press";
   EXPECT_EQ(at(1800, 50), "(none)") << "an inactive button took the press";
-  EXPECT_FALSE(panelShowing(*t.world));
+  EXPECT_FALSE(view.panelShown());
   t.object("Hidden").setActive(true);
   EXPECT_EQ(at(1800, 50), "Hidden");
-  EXPECT_TRUE(panelShowing(*t.world));
+  EXPECT_TRUE(view.panelShown());
 }
 
 }  // namespace

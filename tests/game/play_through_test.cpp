@@ -78,7 +78,11 @@ TEST_F(PlayThroughTest, TheOverlayShowsTheCrosshairOrTheScopeScaledToTheScreen) 
       hunt::testing::runCli({"run", "--build", "main", "--prefs", prefs_.string(), script.string()});
   ASSERT_EQ(r.exitCode, 0);
   // The scene draws in 1280 x 800 design units; the runner's screen is 1920 x 1080.
-  EXPECT_EQ(r.out,
+  std::istringstream lines(r.out);
+  std::string textures;
+  for (std::string line; std::getline(lines, line);)
+    if (line.starts_with("draw = texture ")) textures += line + "\n";
+  EXPECT_EQ(textures,
             "draw = texture Crosshair at (885, 472.5, 150, 135) depth 100\n"
             "draw = texture ScopeView at (0, 0, 1920, 1080) depth 100\n");
 }

@@ -2,21 +2,26 @@
 // The hunt's on-screen touch controls, as on a phone: a move stick at the bottom left, a look pad over
 // the right half, a fire button and a scope button. They work with touches and with the mouse while
 // the pointer is free; their output goes onto the same named axes and buttons as the keyboard's.
-// Layout in the 1280 x 800 design space, scaled to the window per axis.
+// Layout in the 1280 x 800 design space, scaled to the window per axis. A front end feeds it its
+// touches; it lives beside the world so every frame view shows it as it stands.
 
 #include <map>
 #include <optional>
+#include <vector>
 
-#include "engine/math.h"
+#include "engine/core.h"
 
-struct ImDrawList;
+namespace hunt {
 
-namespace hunt::desktop {
+struct Draw2D;
 
-class TouchControls {
+class TouchControls : public EngineSystem {
  public:
   // A pointer (a finger, or -1 for the mouse) going down; true when it landed on a control.
   bool pointerDown(long id, Vec2 screen, Vec2 screenSize);
+  // Whether a point lies on the stick, the fire or the scope button (the look pad is all the rest of
+  // the right half): a mouse click elsewhere in the hunt may take the pointer for looking.
+  static bool onButton(Vec2 screen, Vec2 screenSize);
   void pointerMove(long id, Vec2 screen, Vec2 screenSize);
   void pointerUp(long id);
   void reset();
@@ -29,15 +34,9 @@ class TouchControls {
   // Scope presses since the last call.
   int takeScopeTaps();
 
-  // Where the controls stand on a screen of that size and how they look now, for a painter.
-  struct Look {
-    Vec2 stick, knob, fire, scope;
-    float stickRadius, knobRadius, fireRadius, scopeRadius, unit;  // unit: one design pixel
-    bool stickHeld, fireHeld;
-  };
-  Look look(Vec2 screenSize) const;
-  // Through Dear ImGui's draw list (touch_controls_draw.cpp, the window only).
-  void draw(ImDrawList* list, Vec2 screenSize) const;
+  // Whether the hunt shows them: there is a player to steer and no panel over the hunt.
+  static bool shown(World& world);
+  void draw(std::vector<Draw2D>& out, Vec2 screenSize) const;
 
  private:
   enum class Control { Stick, Look, Fire, Scope };
@@ -53,4 +52,7 @@ class TouchControls {
   Vec2 stickKnob_{};
 };
 
-}  // namespace hunt::desktop
+// The world's touch controls, added on first use.
+TouchControls& touchControlsOf(World& world);
+
+}  // namespace hunt

@@ -1,0 +1,112 @@
+#include "engine/physics/broad_phase.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace hunt {
+
+namespace {
+
+std::uint64_t keyOf(std::int64_t x, std::int64_t z) {
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(z);
+}
+
+std::size_t hashOf(std::uint64_t key) {
+  key ^= key >> 33;
+  key *= 0xff51afd7ed558ccdull;
+  key ^= key >> 33;
+  return static_cast<std::size_t>(key);
+}
+
+}  // namespace
+
+// A table at least twice as long as the slots keeps the probes short. Entries of earlier calls stay
+// where they are: a new stamp makes them read as empty.
+void BroadPhase::prepareTable(std::size_t slots) {
+  std::size_t want = 64;
+  while (want < 2 * slots) want *= 2;
+  if (table_.size() < want || ++stamp_ == 0) {
+    table_.assign(std::max(want, table_.size()), Bucket{});
+    stamp_ = 1;
+  }
+  cellCount_ = 0;
+  cellKeys_.clear();
+}
+
+std::uint32_t BroadPhase::cellNumber(std::uint64_t key) {
+  const std::size_t mask = table_.size() - 1;
+  for (std::size_t at = hashOf(key) & mask;; at = (at + 1) & mask) {
+    Bucket& b = table_[at];
+    if (b.stamp != stamp_) {
+      b = {key, cellCount_++, stamp_};
+      cellKeys_.push_back(key);
+      return b.cell;
+    }
+    if (b.key == key) return b.cell;
+  }
+}
+
+void BroadPhase::overlappingPairs(std::span<const Box> boxes, float slop,
+                                  std::vector<std::pair<std::size_t, std::size_t>>& out) {
+  out.clear();
+  if (boxes.size() < 2) return;
+  // Cells twice the mean width of a box: most boxes then sit in one to four cells.
+  double width = 0;
+  for (const auto& [b, i] : boxes) width += std::max(b.max.x - b.min.x, b.max.z - b.min.z);
+  width /= static_cast<double>(boxes.size());
+  const double cell = std::isfinite(width) ? std::clamp(2 * width, 0.25, 1e6) : 1.0;
+  constexpr double kReach = 1e9;  // cell indices stay well inside 32 bits
+  auto spanOf = [&](const Bounds& b, CellSpan& span) {
+    const double lo[2] = {(b.min.x - 2 * slop) / cell, (b.min.z - 2 * slop) / cell};
+    const double hi[2] = {(b.max.x + 2 * slop) / cell, (b.max.z + 2 * slop) / cell};
+    for (double v : {lo[0], lo[1], hi[0], hi[1]})
+      if (!(std::fabs(v) < kReach)) return false;
+    span = {static_cast<std::int64_t>(std::floor(lo[0])), static_cast<std::int64_t>(std::floor(lo[1])),
+            static_cast<std::int64_t>(std::floor(hi[0])), static_cast<std::int64_t>(std::floor(hi[1]))};
+    return (span.x1 - span.x0 + 1) * (span.z1 - span.z0 + 1) <= 4;
+  };
+
+  spans_.resize(boxes.size());
+  large_.clear();
+  slots_.clear();
+  prepareTable(4 * boxes.size());
+  for (std::size_t n = 0; n < boxes.size(); ++n) {
+    if (!spanOf(boxes[n].first, spans_[n])) {
+      large_.push_back(n);
+      continue;
+    }
+    for (std::int64_t x = spans_[n].x0; x <= spans_[n].x1; ++x)
+      for (std::int64_t z = spans_[n].z0; z <= spans_[n].z1; ++z) slots_.emplace_back(cellNumber(keyOf(x, z)), n);
+  }
+
+  // Grouped by cell number, boxes of one cell in box order: a counting sort over the cells used.
+  cellStart_.assign(cellCount_ + 1, 0);
+  for (const auto& slot : slots_) ++cellStart_[slot.first + 1];
+  for (std::size_t k = 1; k < cellStart_.size(); ++k) cellStart_[k] += cellStart_[k - 1];
+  sorted_.resize(slots_.size());
+  for (const auto& slot : slots_) sorted_[cellStart_[slot.first]++] = slot;
+
+  auto test = [&](std::size_t m, std::size_t n) {
+    if (boxes[m].first.overlaps(boxes[n].first, slop)) out.emplace_back(boxes[m].second, boxes[n].second);
+  };
+  for (std::size_t begin = 0; begin < sorted_.size();) {
+    std::size_t end = begin + 1;
+    while (end < sorted_.size() && sorted_[end].first == sorted_[begin].first) ++end;
+    const std::uint64_t here = cellKeys_[sorted_[begin].first];
+    for (std::size_t p = begin; p < end; ++p)
+      for (std::size_t q = p + 1; q < end; ++q) {
+        const CellSpan& a = spans_[sorted_[p].second];
+        const CellSpan& b = spans_[sorted_[q].second];
+        // A pair sharing several cells is tested in the first of them only.
+        if (keyOf(std::max(a.x0, b.x0), std::max(a.z0, b.z0)) == here) test(sorted_[p].second, sorted_[q].second);
+      }
+    begin = end;
+  }
+  isLarge_.assign(boxes.size(), false);
+  for (std::size_t n : large_) isLarge_[n] = true;
+  for (std::size_t n : large_)
+    for (std::size_t m = 0; m < boxes.size(); ++m)
+      if (m != n && (!isLarge_[m] || m < n)) test(m, n);
+}
+
+}  // namespace hunt

@@ -1,0 +1,419 @@
+#include "engine/render/frame_view.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/camera.h"
+#include "engine/core/host_access.h"
+#include "engine/first_person.h"
+#include "engine/render/environment.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/prop_scatter.h"
+#include "engine/render/sun.h"
+#include "engine/textures.h"
+#include "engine/touch_controls.h"
+#include "engine/widgets.h"
+
+// Sections: the engine UI · the 2D list · clicks · the 3D draws
+
+namespace hunt {
+
+Rect designToScreen(const World& world, Rect design) { return uiToScreen(world, design); }
+
+// DejaVu Sans Bold's advances, in ems, by the kind of character: close enough to say whether a word
+// fits its box without a font at hand (the headless runner has none).
+float textWidth(const std::string& text, float size) {
+  float ems = 0, widest = 0;
+  for (unsigned char ch : text) {
+    if (ch == '\n') {
+      widest = std::max(widest, ems);
+      ems = 0;
+      continue;
+    }
+    if ((ch & 0xC0) == 0x80) continue;  // the rest of a UTF-8 character
+    ems += ch == ' '                         ? 0.35f
+           : (ch == 'i' || ch == 'l' || ch == '.' || ch == ',' || ch == ':' || ch == '!' || ch == '\'') ? 0.34f
+           : (ch == 'M' || ch == 'W' || ch == 'm' || ch == 'w')                                          ? 0.95f
+           : (ch >= 'A' && ch <= 'Z')                                                                    ? 0.76f
+           : (ch >= '0' && ch <= '9')                                                                    ? 0.7f
+                                                                                                         : 0.64f;
+  }
+  return std::max(widest, ems) * size;
+}
+
+// ================================================================================================
+// The engine UI
+// ================================================================================================
+
+namespace {
+
+template <class T>
+const T* enabledOn(const SceneObject& o) {
+  for (const T* c : o.getComponents<T>())
+    if (c->enabled()) return c;
+  return nullptr;
+}
+
+template <class T>
+T* asKind(Component* c) {
+  return c->is<T>() ? kindCast<T>(c) : nullptr;
+}
+
+Color faded(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
+
+// How an object of the UI shows: its widgets' alpha times its ancestors', and its scale (a tween
+// grows a panel from nothing about the middle of the screen).
+struct Look {
+  float alpha = 1;
+  Vec2 scale{1, 1};
+  bool hidden() const { return alpha < 0.01f || std::abs(scale.x) < 1e-3f || std::abs(scale.y) < 1e-3f; }
+};
+
+Look lookOf(const SceneObject& o) {
+  Look look;
+  for (const SceneObject* at = &o; at; at = at->parent()) {
+    if (const Widget* w = enabledOn<Widget>(*at)) look.alpha *= std::clamp(w->alpha, 0.0f, 1.0f);
+    Vec3 s = at->transform().localScale();
+    look.scale = {look.scale.x * s.x, look.scale.y * s.y};
+  }
+  return look;
+}
+
+Rect scaled(Rect design, Vec2 scale) {
+  const float cx = kDesignWidth / 2, cy = kDesignHeight / 2;
+  float x0 = cx + (design.x - cx) * scale.x, x1 = cx + (design.x + design.width - cx) * scale.x;
+  float y0 = cy + (design.y - cy) * scale.y, y1 = cy + (design.y + design.height - cy) * scale.y;
+  return {std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
+}
+
+// Where a widget label's text goes: the rectangle of a label, button or panel on its object or of
+// the button it sits on; else its local position taken from the middle of the design space (y up),
+// as a canvas places an element without one.
+Rect widgetLabelRect(const SceneObject& o) {
+  if (const Label* l = enabledOn<Label>(o); l && l->rect.width > 0) return l->rect;
+  if (const Button* b = enabledOn<Button>(o); b && b->rect.width > 0) return b->rect;
+  if (const Panel* p = enabledOn<Panel>(o); p && p->rect.width > 0)
+    return {p->rect.x, p->rect.y + p->rect.height * 0.3f, p->rect.width, p->rect.height * 0.4f};
+  if (o.parent())
+    if (const Button* b = enabledOn<Button>(*o.parent()); b && b->rect.width > 0) return b->rect;
+  Vec3 p = o.transform().localPosition();
+  return {kDesignWidth / 2 + p.x - 300, kDesignHeight / 2 - p.y - 30, 600, 60};
+}
+
+// Emits the UI of one object, its components in their order.
+class UiEmitter {
+ public:
+  UiEmitter(World& world, std::vector<Draw2D>& out) : world_(world), out_(out) {
+    const Display& d = displayOf(world);
+    fontScale_ = static_cast<float>(d.height) / kDesignHeight;
+    pointer_ = world.input().pointer();
+  }
+
+  void object(SceneObject& o, bool& panelShown) {
+    const Look look = lookOf(o);
+    if (look.hidden()) return;
+    look_ = look;
+    source_ = &o;
+    for (const auto& c : o.components()) {
+      if (!c->alive() || !c->enabled()) continue;
+      if (auto* wl = asKind<WidgetLabel>(c.get())) {
+        widgetLabel(o, *wl);
+      } else if (auto* panel = asKind<Panel>(c.get())) {
+        panelShown = true;
+        if (panel->rect.width > 0) this->panel(*panel);
+      } else if (auto* image = asKind<Image>(c.get()); image && image->rect.width > 0) {
+        this->image(*image);
+      } else if (auto* label = asKind<Label>(c.get()); label && label->rect.width > 0) {
+        text(screen(label->rect), label->text(), label->fontSize, label->color, label->align, true);
+      } else if (auto* button = asKind<Button>(c.get()); button && button->rect.width > 0) {
+        this->button(*button);
+      }
+    }
+  }
+
+ private:
+  Rect screen(Rect design) const { return uiToScreen(world_, scaled(design, look_.scale)); }
+  float px(float design) const { return design * fontScale_ * std::min(std::abs(look_.scale.x), std::abs(look_.scale.y)); }
+
+  Draw2D& add(Draw2D::Kind kind, Rect rect, Color color) {
+    Draw2D& d = out_.emplace_back();
+    d.kind = kind;
+    d.rect = rect;
+    d.color = faded(color, look_.alpha);
+    d.source = source_;
+    return d;
+  }
+
+  void text(Rect box, const std::string& s, float designSize, Color color, TextAlign align, bool shadow) {
+    if (s.empty()) return;
+    Draw2D& d = add(Draw2D::Kind::Text, box, color);
+    d.text = s;
+    d.size = px(designSize);
+    d.align = align;
+    d.shadow = shadow;
+  }
+
+  void panel(const Panel& p) {
+    Rect r = screen(p.rect);
+    Draw2D& back = add(Draw2D::Kind::RoundedRect, r, p.color);
+    back.radius = px(18);
+    back.takesClicks = true;
+    Draw2D& edge = add(Draw2D::Kind::RoundedRect, r, {0.9f, 0.78f, 0.47f, 0.8f});
+    edge.radius = px(18);
+    edge.thickness = px(3);
+    text({r.x, r.y + px(14), r.width, px(60)}, p.title, 44, {0.98f, 0.9f, 0.65f, 1}, TextAlign::Center, true);
+  }
+
+  void image(const Image& image) {
+    // The library says a missing picture once; without one the painter says it.
+    if (auto* library = world_.system<TextureLibrary>()) library->resolve(world_, image.texture);
+    Draw2D& d = add(Draw2D::Kind::Image, screen(image.rect), image.color);
+    d.texture = image.texture;
+  }
+
+  void button(Button& b) {
+    Rect r = screen(b.rect);
+    Color fill = b.color;
+    if (!b.interactable) fill.a *= 0.45f;
+    if (b.interactable && r.contains(pointer_)) fill = {fill.r + 0.12f, fill.g + 0.12f, fill.b + 0.08f, fill.a};
+    Draw2D& face = add(Draw2D::Kind::RoundedRect, r, fill);
+    face.radius = px(12);
+    face.takesClicks = true;
+    face.button = &b;
+    Draw2D& edge = add(Draw2D::Kind::RoundedRect, r, {0.9f, 0.78f, 0.47f, 0.63f});
+    edge.radius = px(12);
+    edge.thickness = px(2);
+    Color tc = b.textColor;
+    if (!b.interactable) tc.a *= 0.5f;
+    text(r, b.text, b.fontSize, tc, TextAlign::Center, false);
+  }
+
+  void widgetLabel(const SceneObject& o, const WidgetLabel& label) {
+    const Label* style = enabledOn<Label>(o);
+    text(screen(widgetLabelRect(o)), label.text, style ? style->fontSize : 30, style ? style->color : Color{1, 1, 1, 1},
+         style ? style->align : TextAlign::Center, true);
+  }
+
+  World& world_;
+  std::vector<Draw2D>& out_;
+  float fontScale_ = 1;
+  Vec2 pointer_;
+  Look look_;
+  SceneObject* source_ = nullptr;
+};
+
+// The objects that carry UI, in the order a walk of the scene meets them: later lies on top.
+std::vector<SceneObject*> uiObjects(const World& world) {
+  std::vector<SceneObject*> objects;
+  auto collect = [&objects](const auto& components) {
+    for (const Component* c : components) objects.push_back(&c->object());
+  };
+  collect(world.findComponents<Panel>());
+  collect(world.findComponents<Image>());
+  collect(world.findComponents<Label>());
+  collect(world.findComponents<Button>());
+  collect(world.findComponents<WidgetLabel>());
+  std::sort(objects.begin(), objects.end());
+  objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
+  // Each object's place in the tree: its roots' order, then the index among its siblings, level by level.
+  std::unordered_map<const SceneObject*, size_t> rootOrder;
+  const std::vector<SceneObject*> roots = world.roots();
+  for (size_t i = 0; i < roots.size(); ++i) rootOrder[roots[i]] = i;
+  auto place = [&rootOrder, &roots](const SceneObject* o) {
+    std::vector<size_t> at;
+    for (; o->parent(); o = o->parent()) {
+      const auto& siblings = o->parent()->children();
+      at.push_back(static_cast<size_t>(std::find(siblings.begin(), siblings.end(), o) - siblings.begin()));
+    }
+    auto root = rootOrder.find(o);
+    at.push_back(root == rootOrder.end() ? roots.size() : root->second);
+    std::reverse(at.begin(), at.end());
+    return at;
+  };
+  std::vector<std::pair<std::vector<size_t>, SceneObject*>> keyed;
+  keyed.reserve(objects.size());
+  for (SceneObject* o : objects) keyed.emplace_back(place(o), o);
+  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t i = 0; i < keyed.size(); ++i) objects[i] = keyed[i].second;
+  return objects;
+}
+
+}  // namespace
+
+// ================================================================================================
+// The 2D list
+// ================================================================================================
+
+void FrameView::rebuild(World& world) {
+  const Display& display = displayOf(world);
+  width_ = display.width;
+  height_ = display.height;
+  const Vec2 size{static_cast<float>(width_), static_cast<float>(height_)};
+  draws_.clear();
+  panelShown_ = false;
+
+  // Drawings of the game's own (the minimap) lie under the controls and the UI.
+  for (Drawing2D* drawing : world.findComponents<Drawing2D>()) {
+    if (!drawing->enabled()) continue;
+    const size_t first = draws_.size();
+    drawing->draw2D(draws_, size);
+    for (size_t i = first; i < draws_.size(); ++i) draws_[i].source = &drawing->object();
+  }
+
+  std::vector<Draw2D> ui;
+  UiEmitter emit(world, ui);
+  for (SceneObject* o : uiObjects(world)) emit.object(*o, panelShown_);
+
+  if (TouchControls* touch = world.system<TouchControls>();
+      touch && world.findComponent<FirstPersonMotor>() && !panelShown_)
+    touch->draw(draws_, size);
+  draws_.insert(draws_.end(), std::make_move_iterator(ui.begin()), std::make_move_iterator(ui.end()));
+
+  // Lower depth lies on top, so the GUI's list goes from the deepest entry up; entries of one depth
+  // keep their drawing order.
+  std::vector<gui::DrawCommand> commands = gui::of(world).drawList();
+  std::stable_sort(commands.begin(), commands.end(),
+                   [](const gui::DrawCommand& a, const gui::DrawCommand& b) { return a.depth > b.depth; });
+  for (gui::DrawCommand& c : commands) {
+    Draw2D& d = draws_.emplace_back();
+    d.kind = Draw2D::Kind::Gui;
+    d.rect = c.rect;
+    d.depth = c.depth;
+    d.takesClicks = c.kind == gui::DrawCommand::Kind::Button;
+    // A GUI button's words: half its height, at most 40 design pixels.
+    if (d.takesClicks) d.size = std::min(c.rect.height * 0.5f, 40 * static_cast<float>(height_) / kDesignHeight);
+    d.gui = std::move(c);
+  }
+  builtFrame_ = world.time().frameCount;
+  builtScene_ = world.sceneName() + "#" + std::to_string(world.sceneIndex());
+}
+
+FrameView& FrameView::current(World& world) {
+  if (builtFrame_ != world.time().frameCount || builtScene_ != world.sceneName() + "#" + std::to_string(world.sceneIndex()))
+    rebuild(world);
+  return *this;
+}
+
+void FrameView::frameEnd(World& world) { rebuild(world); }
+
+FrameView& frameViewOf(World& world) { return systemOrAdd<FrameView>(world); }
+
+// ================================================================================================
+// Clicks
+// ================================================================================================
+
+Button* FrameView::buttonAt(Vec2 screen) const {
+  for (auto it = draws_.rbegin(); it != draws_.rend(); ++it) {
+    if (!it->takesClicks || !it->rect.contains(screen)) continue;
+    Button* b = it->button.get();
+    return b && b->isActiveAndEnabled() && b->interactable ? b : nullptr;
+  }
+  return nullptr;
+}
+
+bool FrameView::drawn(const Button& button) const {
+  return std::any_of(draws_.begin(), draws_.end(), [&](const Draw2D& d) { return d.button.get() == &button; });
+}
+
+// The middle of the face, unless something that takes clicks covers it; then the first point of a
+// coarse grid over the face that reaches it.
+std::optional<Vec2> FrameView::clickPoint(const Button& button) const {
+  for (const Draw2D& d : draws_) {
+    if (d.button.get() != &button) continue;
+    const Rect& r = d.rect;
+    if (r.width <= 0 || r.height <= 0) return std::nullopt;
+    Vec2 middle{r.x + r.width / 2, r.y + r.height / 2};
+    if (buttonAt(middle) == &button) return middle;
+    for (int gy = 1; gy < 8; ++gy)
+      for (int gx = 1; gx < 8; ++gx) {
+        Vec2 p{r.x + r.width * static_cast<float>(gx) / 8, r.y + r.height * static_cast<float>(gy) / 8};
+        if (buttonAt(p) == &button) return p;
+      }
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// A button clicks on a press and a release that both land on it as it was drawn: a press made
+// before it was on screen (a trigger held as the win panel appears) never clicks it.
+void FrameView::pressAndRelease(World& world) {
+  const Input& input = world.input();
+  if (input.pointerDown()) pressed_ = buttonAt(input.pointer());
+  if (input.pointerUp()) {
+    Button* pressed = pressed_.get();
+    pressed_ = nullptr;
+    if (pressed && buttonAt(input.pointer()) == pressed) pressed->click();
+  }
+}
+
+void FrameView::frameStep(World& world) {
+  pressAndRelease(world);
+  // Shortcuts of the buttons on screen (the pause button's key).
+  std::vector<Ref<Button>> keyed;
+  for (const Draw2D& d : draws_)
+    if (Button* b = d.button.get(); b && !b->shortcut.empty() && world.input().getButtonDown(b->shortcut))
+      keyed.emplace_back(b);
+  for (const Ref<Button>& b : keyed)
+    if (Button* button = b.get(); button && clickPoint(*button)) button->click();
+}
+
+// ================================================================================================
+// The 3D draws
+// ================================================================================================
+
+namespace {
+
+Eye eyeOf(const Camera& c) {
+  const Transform& t = c.transform();
+  return {t.position(), t.rotation(), c.fieldOfView, c.nearClip, c.farClip};
+}
+
+}  // namespace
+
+const ThreeDView& FrameView::threeD(const World& world) {
+  if (threeDFrame_ == builtFrame_) return threeD_;
+  threeDFrame_ = builtFrame_;
+  ThreeDView& v = threeD_;
+  std::optional<Eye> last = v.eye;
+  v.eye.reset();
+  v.gunEye.reset();
+  v.meshes.clear();
+  v.overlays.clear();
+  v.scatters.clear();
+
+  // The main camera, or else (a menu whose camera carries another tag) the first active one; the gun
+  // view is the first enabled camera besides it.
+  const Camera* main = Camera::main(world);
+  if (main && !main->isActiveAndEnabled()) main = nullptr;
+  const Camera* gun = nullptr;
+  for (const Camera* c : world.findComponents<Camera>()) {
+    if (!c->enabled()) continue;
+    if (!main) main = c;
+    else if (c != main && !gun) gun = c;
+  }
+  if (main) v.eye = eyeOf(*main);
+  // While a panel hides the player's camera (pause, level done) the scene stays behind the panel as
+  // the player last saw it; a new scene forgets it.
+  const std::string scene = world.sceneName() + "#" + std::to_string(world.sceneIndex());
+  if (!main && last && lastScene_ == scene) v.eye = last;
+  lastScene_ = scene;
+  if (main && gun) v.gunEye = eyeOf(*gun);
+  if (!v.eye) return v;
+
+  v.environment = Environment::at(world, v.eye->position);
+  if (const Sun* sun = Sun::of(world)) {
+    v.sunDirection = sun->direction();
+    v.sunColor = {sun->color.r * sun->intensity, sun->color.g * sun->intensity, sun->color.b * sun->intensity, 1};
+  } else {
+    v.sunDirection = ThreeDView{}.sunDirection;
+    v.sunColor = ThreeDView{}.sunColor;
+  }
+  for (const MeshRenderer* r : world.findComponents<MeshRenderer>())
+    if (r->enabled()) (r->overlay ? v.overlays : v.meshes).push_back(r);
+  for (const PropScatter* s : world.findComponents<PropScatter>())
+    if (s->enabled()) v.scatters.push_back(s);
+  return v;
+}
+
+}  // namespace hunt

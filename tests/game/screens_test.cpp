@@ -1,0 +1,89 @@
+// The screens a player meets, read from the frame view as the runner prints and clicks it: what was
+// wrong with them once stays mended.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/cli_run.h"
+#include "tests/support/scratch_dir.h"
+
+namespace game {
+namespace {
+
+class ScreensTest : public ::testing::Test {
+ protected:
+  hunt::testing::CliRun run(const std::string& script, const std::string& build = "main",
+                            const std::string& screen = "1280x800") {
+    return hunt::testing::runCli({"run", "--build", build, "--prefs", prefs_.string(), "--screen", screen, "-"}, script);
+  }
+  bool drawsFrom(const hunt::testing::CliRun& r, const std::string& path, const std::string& how = "") {
+    for (const std::string& line : r.lines)
+      if (line.starts_with("draw = ") && line.find(" from " + path + how) != std::string::npos) return true;
+    return false;
+  }
+
+  hunt::testing::ScratchDir scratch_{"hunt-screens"};
+  const std::filesystem::path prefs_ = scratch_.path() / "prefs.json";
+};
+
+// Settings showed one sentence and no button: its buttons had no rectangle. Now each is drawn and
+// clickable, and one leads back to the menu.
+TEST_F(ScreensTest, SettingsShowsItsButtonsAndLeadsBackToTheMenu) {
+  hunt::testing::CliRun r = run("load Settings\nframes 2\nprint draw\nprint audit settings\n"
+                                "click *Button-menu\nframes 2\nprint scene\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  for (const char* button : {"Button-play", "Button-music-on", "Button-sound-on", "Button-help", "Button-more",
+                             "Button-quit", "Button-menu"})
+    EXPECT_TRUE(drawsFrom(r, std::string("Canvas/Main-Menu/") + button, " clickable")) << button;
+  EXPECT_FALSE(drawsFrom(r, "Canvas/Panel-Help")) << "the help panel, at scale 0, was drawn";
+  EXPECT_EQ(r.printed("audit settings"), "ok");
+  EXPECT_EQ(r.printed("scene"), "LoadingScreen 5") << r.err;
+  EXPECT_EQ(r.err, "");
+}
+
+// The splash drew "HUNT" and "Loading..." over each other.
+TEST_F(ScreensTest, TheSplashLabelsStandApart) {
+  hunt::testing::CliRun r = run("frames 2\nprint audit splash timed\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.printed("audit splash timed"), "ok");
+}
+
+// A trigger still held as the win panel appears, with the freed pointer over "Restart", threw the win
+// away on its release. Only a fresh click presses a panel's button.
+TEST_F(ScreensTest, APressMadeBeforeTheWinPanelNeverPressesItsButtons) {
+  hunt::testing::CliRun r = run(
+      "set static GameMaster.LevelNo 1\nload PlayGame\nframes 2\n"
+      "pointer 640 425\npointer press\nframes 2\n"   // where Restart will be, held
+      "destroy #Enemy\ndestroy #Enemy\ndestroy #Enemy\nframes 3\n"
+      "pointer release\nframes 3\nprint active HUD/NextLevelPanel\nprint pref level2\n"
+      "click-at 640 425\nframes 3\nprint active HUD/NextLevelPanel\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.printed("active HUD/NextLevelPanel"), "True") << "the held press clicked Restart";
+  EXPECT_EQ(r.printed("pref level2"), "unlocked");
+  EXPECT_EQ(r.printed("active HUD/NextLevelPanel", 1), "False") << "a fresh click on Restart did nothing";
+}
+
+// While the hunt holds the pointer for looking, a click fires; the pause button answers its key.
+TEST_F(ScreensTest, ThePauseButtonAnswersItsKeyWhileThePointerLooksAround) {
+  hunt::testing::CliRun r = run("set static GameMaster.LevelNo 1\nload PlayGame\nframes 2\ntap P\nframes 2\n"
+                                "print active HUD/Pause\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.printed("active HUD/Pause"), "True");
+}
+
+// The HUD's whole picture is in the list: the engine UI, the minimap and the touch controls.
+TEST_F(ScreensTest, PrintDrawListsTheHudTheMinimapAndTheTouchControls) {
+  hunt::testing::CliRun r = run("set static GameMaster.LevelNo 1\nload PlayGame\nframes 2\nprint draw\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(drawsFrom(r, "HUD/PauseButton", " clickable"));
+  EXPECT_TRUE(drawsFrom(r, "HUD/Time"));
+  EXPECT_TRUE(drawsFrom(r, "TolvMapSystem"));
+  // The touch controls: the stick's ring, made by no object.
+  EXPECT_TRUE(r.has("draw = circle at (170, 630) radius 110 colour (1, 1, 1, 0.3529412) outline 3 depth 0")) << r.out;
+}
+
+}  // namespace
+}  // namespace game
