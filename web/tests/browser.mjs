@@ -38,6 +38,23 @@ export async function launchBrowser() {
   return puppeteer.launch({executablePath: chromiumPath(), headless: true, args, protocolTimeout: 240000});
 }
 
+// One browser and one server of the site for a test file: `const env = useBrowser();` then
+// env.browser and env.url inside the tests.
+export function useBrowser(hooks) {
+  const env = {browser: null, url: '', server: null};
+  hooks.before(async () => {
+    env.browser = await launchBrowser();
+    const site = await startSite();
+    env.server = site.server;
+    env.url = site.url;
+  });
+  hooks.after(async () => {
+    await env.browser?.close();
+    env.server?.close();
+  });
+  return env;
+}
+
 export async function startSite() {
   const server = await serve(siteDir, {host: '127.0.0.1', port: 0});
   return {server, url: `http://127.0.0.1:${server.address().port}/`};

@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {launchBrowser, recordConsole, requireSite, startSite} from './browser.mjs';
+import {recordConsole, requireSite, useBrowser} from './browser.mjs';
 import {Player, pixels} from './player.mjs';
 
 requireSite();
@@ -20,27 +20,22 @@ const kSetups = [
 ];
 
 const shots = fs.mkdtempSync(path.join(os.tmpdir(), 'hunt-web-play-'));
-let browser, site, failed = false;
-before(async () => {
-  browser = await launchBrowser();
-  site = await startSite();
-});
-after(async () => {
-  await browser?.close();
-  site?.server.close();
+const env = useBrowser({before, after});
+let failed = false;
+after(() => {
   if (failed || process.env.HUNT_KEEP_SHOTS) console.log(`# screenshots in ${shots}`);
   else fs.rmSync(shots, {recursive: true, force: true});
 });
 
 for (const setup of kSetups) {
   test(`level 1 to level 2 on a ${setup.name}`, async (t) => {
-    const context = await browser.createBrowserContext();  // fresh storage
+    const context = await env.browser.createBrowserContext();  // fresh storage
     const page = await context.newPage();
     const console = recordConsole(page);
     try {
       await page.setViewport({width: setup.width, height: setup.height, isMobile: setup.touch, hasTouch: setup.touch});
       const player = new Player(page, setup, path.join(shots, setup.width + 'x' + setup.height));
-      await page.goto(`${site.url}index.html`);
+      await page.goto(`${env.url}index.html`);
       await player.waitFor('print scene', 'scene = Splash 0', 20000);
       await player.waitFor('print scene', 'scene = menu 1', 20000);
       const menu = await player.shot('menu');

@@ -6,7 +6,7 @@ import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {launchBrowser, recordConsole, requireSite, scriptExit, sourceDir, startSite} from './browser.mjs';
+import {recordConsole, requireSite, scriptExit, sourceDir, useBrowser} from './browser.mjs';
 
 requireSite();
 
@@ -34,15 +34,7 @@ function headless(name, build, seed) {
   }
 }
 
-let browser, site;
-before(async () => {
-  browser = await launchBrowser();
-  site = await startSite();
-});
-after(async () => {
-  await browser?.close();
-  site?.server.close();
-});
+const env = useBrowser({before, after});
 
 for (const name of scripts) {
   const build = name.startsWith('classic') ? 'classic' : 'main';
@@ -50,9 +42,9 @@ for (const name of scripts) {
     const seed = 3;
     const expected = headless(name, build, seed);
     assert.ok(expected.lines.length > 0, `${name} printed nothing headless`);
-    const page = await browser.newPage();
+    const page = await env.browser.newPage();
     const console = recordConsole(page);
-    await page.goto(`${site.url}index.html?script=scripts/${name}&build=${build}&seed=${seed}`);
+    await page.goto(`${env.url}index.html?script=scripts/${name}&build=${build}&seed=${seed}`);
     const code = await scriptExit(page);
     const printed = console.filter((l) => l.type === 'log').map((l) => l.text);
     await page.close();
@@ -62,18 +54,18 @@ for (const name of scripts) {
 }
 
 test('a script from another site is refused with exit 2', async () => {
-  const page = await browser.newPage();
+  const page = await env.browser.newPage();
   const console = recordConsole(page);
-  await page.goto(`${site.url}index.html?script=http://example.invalid/x.hunt`);
+  await page.goto(`${env.url}index.html?script=http://example.invalid/x.hunt`);
   assert.equal(await scriptExit(page, 30000), 2);
   assert.ok(console.some((l) => l.type === 'error' && l.text.includes('served beside the page')));
   await page.close();
 });
 
 test('a bad script line runs nothing and exits 2', async () => {
-  const page = await browser.newPage();
+  const page = await env.browser.newPage();
   const console = recordConsole(page);
-  await page.goto(`${site.url}index.html?script=scripts/demo.hunt&seed=nope`);
+  await page.goto(`${env.url}index.html?script=scripts/demo.hunt&seed=nope`);
   assert.equal(await scriptExit(page, 30000), 2);
   assert.ok(console.some((l) => l.type === 'error' && l.text.includes('--seed')));
   await page.close();
