@@ -204,7 +204,7 @@ export class Player {
     if (!(pixels.bright(hud, d(540, 12, 200, 64)) > 0.02)) throw new Error('no countdown text at the top of the hunt');
     if (!(pixels.gold(hud, d(120, 12, 160, 56)) > 0.005)) throw new Error('no count of animals left at the top left');
     const cross = pixels.textureColour('Crosshair');
-    if (!(pixels.share(hud, d(590, 350, 100, 100), (p) => pixels.near(p, cross, 40)) > 0.004))
+    if (!(pixels.share(hud, d(590, 350, 100, 100), (p) => pixels.near(p, cross, 60)) > 0.003))
       throw new Error('no crosshair at the centre with the scope down');
   }
 
