@@ -44,6 +44,14 @@ void prefsOption(OptionTable& t, Path& prefs) {
           });
 }
 
+void settingsOption(OptionTable& t, std::optional<std::filesystem::path>& settings, const char* defaultText) {
+  t.value("--settings", "FILE", std::string("the player's settings file (default ") + defaultText + ")",
+          [&settings](const std::string& v) -> OptionProblem {
+            settings = v;
+            return std::nullopt;
+          });
+}
+
 void seedOption(OptionTable& t, std::uint32_t& seed) {
   t.value("--seed", "N", "the world's random seed, 0 to 4294967295 (default 1)", [&seed](const std::string& v) -> OptionProblem {
     if (!parseSeed(v, seed)) return kSeedProblem;
@@ -69,6 +77,7 @@ CommandRun declareRun(OptionTable& t, const FrontEnds&) {
     return std::nullopt;
   });
   prefsOption(t, o->start.prefs);
+  settingsOption(t, o->start.settings, "none: in memory");
   t.value("--fps", "N", "frames per second of the fixed frame time (default 60)", [o](const std::string& v) -> OptionProblem {
     std::optional<double> fps = parseNumber(v);
     if (!fps || !(*fps > 0)) return "--fps needs a positive number";
@@ -93,6 +102,7 @@ CommandRun declarePlay(OptionTable& t, const FrontEnds& frontEnds) {
   auto scripts = std::make_shared<std::vector<std::string>>();
   buildOption(t, o->start.build);
   prefsOption(t, o->start.prefs);
+  settingsOption(t, o->start.settings, "$XDG_CONFIG_HOME/hunt/settings.json");
   t.value("--size", "WxH", "the window's size in pixels for this run (default 1280x800)",
           [o](const std::string& v) -> OptionProblem {
             int w = 0, h = 0;
@@ -210,7 +220,7 @@ int runCommandLine(const std::vector<std::string>& args, std::istream& in, std::
   std::vector<Declared> commands;
   for (const Subcommand& s : kSubcommands) {
     std::string summary = s.summary;
-    if (std::string_view(s.name) == "play" && !frontEnds.play) summary += " (not part of this build)";
+    if (std::string_view(s.name) == "play" && !frontEnds.play && !frontEnds.playElsewhere) summary += " (not part of this build)";
     CLI::App* command = app.add_subcommand(s.name, summary);
     command->allow_extras();
     auto table = std::make_unique<OptionTable>(*command);

@@ -29,6 +29,8 @@ enum ExitCode : int {
 // The front ends this executable was built with; a missing one is listed and says it is not built.
 struct FrontEnds {
   app::PlayFrontEnd play = nullptr;
+  // The window is an executable of its own beside this one (`hunt play` becomes it before parsing).
+  bool playElsewhere = false;
 };
 
 // `args` are the words after the executable's name.

@@ -48,6 +48,13 @@ void addInspectCommands(Runner& runner) {
                        if (SceneObject* o = r.resolve(c, c.arg(0))) r.print(c, degrees(o->transform().eulerAngles()));
                      }});
 
+  // A player setting as its file holds it: `print setting masterVolume` = 80.
+  runner.addCommand({{"print", "setting"}, "print setting KEY", 1, 1, nullptr, [](const Command& c, Runner& r) {
+    MemoryPrefStore file;
+    writeSettings(file, playerSettings(r.world()).current());
+    r.print(c, file.getString(c.arg(0)));
+  }});
+
   // The clip last asked for while it still plays (fading out counts); "(none)" once it stopped.
   runner.addCommand({{"print", "clip"}, "print clip PATH", 1, 1,
                      [](const Command& c, const Runner& r) { return r.checkPath(c.arg(0)); },

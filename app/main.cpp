@@ -12,7 +12,9 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "play")
     if (std::optional<int> failed = hunt::app::execWindowExecutable({args.begin() + 1, args.end()})) return *failed;
-  int code = hunt::runner::runCommandLine(args, std::cin, std::cout);
+  hunt::runner::FrontEnds frontEnds;
+  frontEnds.playElsewhere = hunt::app::hasWindowExecutable();  // so `hunt --help` lists it as built
+  int code = hunt::runner::runCommandLine(args, std::cin, std::cout, frontEnds);
   signals.endProcessIfReceived();
   return code;
 }

@@ -68,6 +68,8 @@ struct Starter {
     auto assets = std::make_shared<DirectoryAssets>(buildFilePath(options.build).parent_path());
     session->world_ = std::make_unique<WorldHost>(session->registry_, assets, std::move(build), std::move(services));
     installEngineSystems(*session->world_);
+    if (options.settings)
+      session->world_->addSystem(std::make_unique<PlayerSettingsService>(std::make_unique<FilePrefStore>(*options.settings, diagnostics)));
     Display& display = displayOf(*session->world_);
     display.width = options.displayWidth;
     display.height = options.displayHeight;

@@ -35,6 +35,8 @@ struct StartOptions {
   std::optional<std::string> scene;
   // The preference file; the user's own (defaultPrefsPath) when not given.
   std::optional<std::filesystem::path> prefs;
+  // The player's settings file (window, volumes, looking, keys); in memory only when not given.
+  std::optional<std::filesystem::path> settings;
   // The world's random seed: the same seed and input repeat a run exactly.
   std::uint32_t seed = 1;
   // The display the GUI and the cameras draw on, in pixels.

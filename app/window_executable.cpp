@@ -13,12 +13,25 @@
 
 namespace hunt::app {
 
-std::optional<int> execWindowExecutable(const std::vector<std::string>& args) {
+namespace {
+
+std::optional<std::filesystem::path> windowExecutable() {
   std::error_code error;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) return std::nullopt;
-  const std::filesystem::path window = self.parent_path() / kWindowExecutable;
+  std::filesystem::path window = self.parent_path() / kWindowExecutable;
   if (!std::filesystem::is_regular_file(window, error)) return std::nullopt;
+  return window;
+}
+
+}  // namespace
+
+bool hasWindowExecutable() { return windowExecutable().has_value(); }
+
+std::optional<int> execWindowExecutable(const std::vector<std::string>& args) {
+  const std::optional<std::filesystem::path> found = windowExecutable();
+  if (!found) return std::nullopt;
+  const std::filesystem::path& window = *found;
   std::vector<std::string> words{window.string()};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace hunt::desktop {
 
@@ -11,19 +12,42 @@ namespace {
 // Degrees the view turns per pixel of mouse travel.
 constexpr float kMouseDegreesPerPixel = 0.12f;
 
-std::string keyName(int sym) {
-  switch (sym) {
-    case SDLK_LSHIFT:
-    case SDLK_RSHIFT: return "Fire2";
-    case SDLK_SPACE: return "Jump";
-    case SDLK_ESCAPE: return "Escape";
-    case SDLK_f: return "F";
-    case SDLK_p: return "P";
-    default: return "";
-  }
-}
+// A right stick held all the way turns as fast as 1,500 pixels of mouse a second (180 degrees).
+constexpr float kPadPixelsPerSecond = 1500;
+
+// The game's own keys, before the player's settings rebind them.
+constexpr const char* kDefaultKeys[][2] = {
+    {"Horizontal-", "A"}, {"Horizontal+", "D"}, {"Vertical-", "S"}, {"Vertical+", "W"},
+    {"Fire2", "Left Shift"}, {"Jump", "Space"}, {"Escape", "Escape"}, {"F", "F"}, {"P", "P"}};
 
 }  // namespace
+
+void InputMapper::configure(const PlayerSettings& settings) {
+  keyInputs_.clear();
+  for (const auto& [input, defaultKey] : kDefaultKeys) {
+    auto bound = settings.keys.find(input);
+    SDL_Keycode key = SDL_GetKeyFromName(bound != settings.keys.end() ? bound->second.c_str() : defaultKey);
+    if (key == SDLK_UNKNOWN) key = SDL_GetKeyFromName(defaultKey);  // a name SDL does not know
+    std::string name = input;
+    if (name.starts_with("Horizontal") || name.starts_with("Vertical")) {
+      int slot = (name[0] == 'V' ? 2 : 0) + (name.back() == '+' ? 1 : 0);
+      moveKeys_[slot] = key;
+    } else {
+      keyInputs_[key] = name;
+      if (name == "Fire2" && key == SDLK_LSHIFT) keyInputs_[SDLK_RSHIFT] = name;  // either Shift runs
+    }
+  }
+  lookScale_ = static_cast<float>(settings.lookSensitivity) / 100.0f;
+  invertY_ = settings.invertY;
+  pauseOnFocusLoss_ = settings.pauseOnFocusLoss;
+  touchMode_ = settings.touchControls;
+}
+
+// The player's choice, or in Auto the last input: a finger shows the controls, mouse or keys hide them.
+void InputMapper::updateTouchVisibility(World& world) const {
+  touchControlsOf(world).hidden =
+      touchMode_ == TouchControlsMode::Hidden || (touchMode_ == TouchControlsMode::Auto && !lastInputWasTouch_);
+}
 
 bool InputMapper::pollEvents(World& world, double frameTime, Vec2 screenSize) {
   bool open = true;
@@ -32,22 +56,28 @@ bool InputMapper::pollEvents(World& world, double frameTime, Vec2 screenSize) {
     if (e.type == SDL_QUIT) open = false;
     handle(world, e, screenSize);
   }
+  PadState pad = pads_.read();
+  if (pad.any() || pad.startPressed || pad.stepFocus) noteTouch(false);
+  updateTouchVisibility(world);
   updateCapture(world);
+  padInput(world, pad);
 
-  float h = keyAxis(SDLK_a, SDLK_LEFT, SDLK_d, SDLK_RIGHT) + touchControlsOf(world).move().x;
-  float v = keyAxis(SDLK_s, SDLK_DOWN, SDLK_w, SDLK_UP) + touchControlsOf(world).move().y;
+  float h = keyAxis(moveKeys_[0], SDLK_LEFT, moveKeys_[1], SDLK_RIGHT) + touchControlsOf(world).move().x + pad.move.x;
+  float v = keyAxis(moveKeys_[2], SDLK_DOWN, moveKeys_[3], SDLK_UP) + touchControlsOf(world).move().y + pad.move.y;
   setAxis(world, "Horizontal", std::clamp(h, -1.0f, 1.0f));
   setAxis(world, "Vertical", std::clamp(v, -1.0f, 1.0f));
 
   // The motor turns by axis x lookSpeed x frame time; give it the axis that turns by the travel.
-  Vec2 travel = mouseTravel_ + touchControlsOf(world).takeLook() * 1.5f;
+  Vec2 padTravel = pad.look * (kPadPixelsPerSecond * static_cast<float>(frameTime));
+  Vec2 travel = (mouseTravel_ + touchControlsOf(world).takeLook() * 1.5f + padTravel) * lookScale_;
+  if (invertY_) travel.y = -travel.y;
   mouseTravel_ = {};
   const FirstPersonMotor* motor = world.findComponent<FirstPersonMotor>();
   float perAxis = (motor ? motor->lookSpeed : 120.0f) * static_cast<float>(std::max(frameTime, 1e-3));
   setAxis(world, "Mouse X", travel.x * kMouseDegreesPerPixel / perAxis);
   setAxis(world, "Mouse Y", -travel.y * kMouseDegreesPerPixel / perAxis);
 
-  setHeld(world, "Fire1", mouseFire_ || touchControlsOf(world).fireHeld());
+  setHeld(world, "Fire1", mouseFire_ || touchControlsOf(world).fireHeld() || (pad.fire && captured_));
   for (int taps = touchControlsOf(world).takeScopeTaps(); taps > 0; --taps) world.input().driver().tap("Fire3");
   return open;
 }
@@ -61,12 +91,24 @@ float InputMapper::keyAxis(int negativeA, int negativeB, int positiveA, int posi
 }
 
 void InputMapper::handle(World& world, const SDL_Event& e, Vec2 size) {
+  if (pads_.handle(e)) return;
   switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+      noteTouch(false);
+      if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+          (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
+        ++fullscreenToggles_;
+        break;
+      }
       if (!e.key.repeat) key(world, e.key.keysym.sym, e.type == SDL_KEYDOWN);
       break;
+    case SDL_WINDOWEVENT:
+      windowEvent(world, e);
+      break;
     case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // a finger, seen again as a mouse
+      noteTouch(false);
       if (captured_) {
         mouseTravel_ = mouseTravel_ + Vec2{static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)};
       } else {
@@ -77,6 +119,8 @@ void InputMapper::handle(World& world, const SDL_Event& e, Vec2 size) {
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
+      if (e.button.which == SDL_TOUCH_MOUSEID) break;
+      noteTouch(false);
       Vec2 p{static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
       bool down = e.type == SDL_MOUSEBUTTONDOWN;
       if (captured_) {
@@ -95,6 +139,8 @@ void InputMapper::handle(World& world, const SDL_Event& e, Vec2 size) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
+      noteTouch(true);
+      updateTouchVisibility(world);  // the finger that brings them back presses them too
       Vec2 p{e.tfinger.x * size.x, e.tfinger.y * size.y};
       long id = static_cast<long>(e.tfinger.fingerId);
       if (e.type == SDL_FINGERDOWN) pointerPress(world, id, p, size);
@@ -109,6 +155,77 @@ void InputMapper::handle(World& world, const SDL_Event& e, Vec2 size) {
 // A press goes to what lies on top: an engine UI button (the engine clicks it from its frame view),
 // else the touch controls, else the immediate-mode GUI (which sees every press). A free mouse press
 // on nothing in the hunt takes the pointer back for looking.
+// The pad in play: Start pauses (the hunt's pause button answers "P"), the left trigger is the
+// scope's button. In menus and panels (the pointer is free) the pad moves the focus and A presses it.
+void InputMapper::padInput(World& world, const PadState& pad) {
+  if (pad.startPressed) world.input().driver().tap("P");
+  if (pad.scope != padScope_) {
+    padScope_ = pad.scope;
+    setHeld(world, "Fire3", pad.scope);
+  }
+  if (captured_) {
+    focus_ = nullptr;
+    return;
+  }
+  if (pad.stepFocus) moveFocus(world, *pad.stepFocus);
+  if (pad.aDown == padPress_) return;
+  padPress_ = pad.aDown;
+  Button* focused = focus_.get();
+  std::optional<Vec2> at = focused ? frameViewOf(world).clickPoint(*focused) : std::nullopt;
+  if (!at) return;
+  if (pad.aDown) pointerPress(world, kPadPointer, *at, {static_cast<float>(frameViewOf(world).width()),
+                                                          static_cast<float>(frameViewOf(world).height())});
+  else pointerRelease(world, kPadPointer, *at);
+}
+
+// The next button that way from the focused one (the nearest along the way, straying little
+// across it), or the top-left one when nothing is focused.
+void InputMapper::moveFocus(World& world, Vec2 way) {
+  const FrameView& view = frameViewOf(world);
+  auto middle = [](const Rect& r) { return Vec2{r.x + r.width / 2, r.y + r.height / 2}; };
+  std::optional<Rect> from;
+  for (const Draw2D& d : view.draws())
+    if (d.button && d.button.get() == focus_.get() && d.takesClicks) from = d.rect;
+  Button* best = nullptr;
+  float bestScore = 0;
+  for (const Draw2D& d : view.draws()) {
+    Button* b = d.button.get();
+    if (!b || !d.takesClicks || b == focus_.get() || !view.clickPoint(*b)) continue;
+    Vec2 m = middle(d.rect);
+    float score = m.x + m.y * 4;  // nothing focused yet: the top-left button
+    if (from) {
+      Vec2 delta = m - middle(*from);
+      float along = delta.x * way.x + delta.y * way.y;
+      float across = std::fabs(delta.x * way.y) + std::fabs(delta.y * way.x);
+      if (along <= 1) continue;
+      score = along + across * 3;
+    }
+    if (!best || score < bestScore) {
+      best = b;
+      bestScore = score;
+    }
+  }
+  if (best) focus_ = best;
+}
+
+std::vector<Draw2D> InputMapper::focusDraws(World& world) const {
+  std::vector<Draw2D> out;
+  Button* focused = focus_.get();
+  if (!focused || captured_) return out;
+  for (const Draw2D& d : frameViewOf(world).draws()) {
+    if (d.button.get() != focused || !d.takesClicks) continue;
+    Draw2D ring;
+    ring.kind = Draw2D::Kind::RoundedRect;
+    ring.rect = {d.rect.x - 4, d.rect.y - 4, d.rect.width + 8, d.rect.height + 8};
+    ring.radius = 10;
+    ring.thickness = 4;
+    ring.color = {1.0f, 0.85f, 0.3f, 1.0f};
+    out.push_back(ring);
+    break;
+  }
+  return out;
+}
+
 void InputMapper::pointerPress(World& world, long id, Vec2 p, Vec2 size) {
   InputDriver& driver = world.input().driver();
   driver.setPointer(p);
@@ -129,8 +246,23 @@ void InputMapper::key(World& world, int sym, bool down) {
   keys_[sym] = down;
   if (sym == SDLK_F3 && down) statsOverlay_ = !statsOverlay_;
   if (sym == SDLK_TAB && down) userFreed_ = !userFreed_;
-  std::string name = keyName(sym);
-  if (!name.empty()) setHeld(world, name, down);
+  auto input = keyInputs_.find(sym);
+  if (input != keyInputs_.end()) setHeld(world, input->second, down);
+}
+
+// A hunt in play pauses as the player would pause it (the game's Escape), and the pointer goes free
+// until the window has focus again.
+void InputMapper::windowEvent(World& world, const SDL_Event& e) {
+  if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+    if (pauseOnFocusLoss_ && captured_) world.input().driver().tap("Escape");
+    unfocused_ = true;
+    keys_.clear();  // keys let go while another window had them would stay held
+    for (auto& [name, held] : held_)
+      if (held) setHeld(world, name, false);
+    mouseFire_ = false;
+  }
+  if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) unfocused_ = false;
+  if (e.window.event == SDL_WINDOWEVENT_RESIZED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized_ = std::make_pair(e.window.data1, e.window.data2);
 }
 
 void InputMapper::setAxis(World& world, const std::string& name, float value) {
@@ -152,7 +284,7 @@ void InputMapper::setHeld(World& world, const std::string& name, bool held) {
 
 // Look around while hunting; a pointer for panels, menus and the touch controls.
 void InputMapper::updateCapture(World& world) {
-  bool want = world.findComponent<FirstPersonMotor>() && !frameViewOf(world).panelShown() && !userFreed_;
+  bool want = world.findComponent<FirstPersonMotor>() && !frameViewOf(world).panelShown() && !userFreed_ && !unfocused_;
   if (want == captured_) return;
   captured_ = want;
   SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE);

@@ -58,7 +58,7 @@ Overlay::~Overlay() {
 // Per frame
 // ================================================================================================
 
-void Overlay::draw(World& world, const FrameStats* stats, bool sceneDrawn) {
+void Overlay::draw(World& world, const FrameStats* stats, bool sceneDrawn, const std::vector<Draw2D>& frontEnd) {
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   // The window may be drawn at any size; the layers follow the display the world is told about.
@@ -70,6 +70,7 @@ void Overlay::draw(World& world, const FrameStats* stats, bool sceneDrawn) {
 
   if (!sceneDrawn) drawBackdrop(world, list, size, view.draws().empty());
   for (const Draw2D& d : view.draws()) paint(world, list, d);
+  for (const Draw2D& d : frontEnd) paint(world, list, d);
   if (stats) {
     for (const Draw2D& d : statsCommands(*stats)) paint(world, list, d);
   }

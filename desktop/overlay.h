@@ -25,7 +25,8 @@ class Overlay {
 
   // `sceneDrawn`: whether the 3D layer drew (else the 2D layers sit on a backdrop); `stats`: the
   // frame times to show, or null.
-  void draw(World& world, const FrameStats* stats, bool sceneDrawn);
+  // `frontEnd`: the window's own marks over the frame (the gamepad's focus ring).
+  void draw(World& world, const FrameStats* stats, bool sceneDrawn, const std::vector<Draw2D>& frontEnd = {});
 
  private:
   void drawBackdrop(World& world, ImDrawList* list, Vec2 size, bool nothingElse);

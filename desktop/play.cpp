@@ -43,17 +43,32 @@ class Session {
   Session(WorldHost& world, Window& window, const std::filesystem::path& assets)
       : world_(world), window_(window), overlay_(window, assets / "textures") {
     syncDisplay();
+    applySettings();
     audio_.open(assets, stderrDiagnostics());  // no device: said once, the game goes on silent
     audio_.update(world_);                     // so one-shots of the first frame are heard
   }
-  ~Session() { audio_.close(); }
+  ~Session() {
+    detachPad();
+    audio_.close();
+    rememberWindowSize();
+  }
 
   // One frame, in the order a player's frame runs. Returns the frame time it used.
   double runFrame() {
     double frameTime = tick();
+    applySettings();
     syncDisplay();
     if (!input_.pollEvents(world_, frameTime, {static_cast<float>(window_.width()), static_cast<float>(window_.height())}))
       world_.quit();  // closing the window quits as the game does: preferences are saved
+    noteResize();
+    if (input_.takeFullscreenToggle()) {
+      PlayerSettings s = playerSettings(world_).current();
+      s.fullscreen = !window_.fullscreen();
+      window_.setFullscreen(s.fullscreen);
+      fullscreenChangedAt_ = frames_;
+      lastApplied_.fullscreen = s.fullscreen;
+      playerSettings(world_).change(s);
+    }
     if (app::QuitSignals::received()) world_.quit();  // so does a quit signal (Ctrl-C, a kill, a hang-up)
     world_.step(frameTime);
     audio_.update(world_);
@@ -76,6 +91,34 @@ class Session {
   }
 
   const FrameStats& stats() const { return stats_; }
+  // A virtual gamepad for scripts, plugged in as a player plugs one in.
+  bool attachPad() {
+    if (pad_) return true;
+    int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                          SDL_CONTROLLER_BUTTON_MAX, 0);
+    if (index < 0) return false;
+    pad_ = SDL_JoystickOpen(index);
+    padIndex_ = index;
+    return pad_ != nullptr;
+  }
+  void detachPad() {
+    if (!pad_) return;
+    SDL_JoystickClose(pad_);
+    SDL_JoystickDetachVirtual(padIndex_);
+    pad_ = nullptr;
+  }
+  bool padAxis(SDL_GameControllerAxis axis, double value) {
+    if (!pad_) return false;
+    return SDL_JoystickSetVirtualAxis(pad_, axis, static_cast<Sint16>(std::lround(value * 32767))) == 0;
+  }
+  bool padButton(SDL_GameControllerButton button, bool down) {
+    if (!pad_) return false;
+    return SDL_JoystickSetVirtualButton(pad_, button, down ? 1 : 0) == 0;
+  }
+
+  // As a player drags the window's corner.
+  void resize(int w, int h) { SDL_SetWindowSize(window_.sdl(), w, h); }
+  std::uint32_t windowId() const { return SDL_GetWindowID(window_.sdl()); }
   int width() const { return window_.width(); }
   int height() const { return window_.height(); }
   // Where each scripted finger last touched, in 0..1 of the window.
@@ -92,6 +135,42 @@ class Session {
     return std::clamp(dt, 1e-4, 0.1);
   }
 
+  // What the player changed (on the options screen, with F11) takes effect from this frame. The
+  // first call keeps the window as it was opened, which the command line may have asked for.
+  void applySettings() {
+    PlayerSettingsService& service = playerSettings(world_);
+    if (applied_ && *applied_ == service.version()) return;
+    const PlayerSettings& s = service.current();
+    // The window stays as it opened (the command line may override the settings for one run) until
+    // the player changes fullscreen or vsync.
+    if (applied_ && s.fullscreen != lastApplied_.fullscreen) {
+      window_.setFullscreen(s.fullscreen);
+      fullscreenChangedAt_ = frames_;
+    }
+    if (applied_ && s.vsync != lastApplied_.vsync) window_.setVsync(s.vsync);
+    lastApplied_ = s;
+    input_.configure(s);
+    audio_.setLevels(s.masterVolume * s.musicVolume / 1e4f, s.masterVolume * s.effectsVolume / 1e4f);
+    applied_ = service.version();
+  }
+
+  // A window the player resized opens at that size next time. Going in and out of fullscreen
+  // resizes it too, which is no choice of the player's: those frames are not taken.
+  void noteResize() {
+    ++frames_;
+    std::optional<std::pair<int, int>> size = input_.takeResize();
+    if (!size || window_.fullscreen() || frames_ - fullscreenChangedAt_ < 30) return;
+    windowedSize_ = *size;
+  }
+
+  void rememberWindowSize() {
+    if (!windowedSize_) return;
+    PlayerSettings s = playerSettings(world_).current();
+    s.windowWidth = std::clamp(windowedSize_->first, kMinWindowSide, kMaxWindowSide);
+    s.windowHeight = std::clamp(windowedSize_->second, kMinWindowSide, kMaxWindowSide);
+    playerSettings(world_).change(s);
+  }
+
   void syncDisplay() {
     Display& d = displayOf(world_);
     d.width = window_.width();
@@ -100,7 +179,7 @@ class Session {
 
   void draw() {
     bool drawn = scene_.draw(world_, window_.width(), window_.height());
-    overlay_.draw(world_, input_.statsOverlay() ? &stats_ : nullptr, drawn);
+    overlay_.draw(world_, input_.statsOverlay() ? &stats_ : nullptr, drawn, input_.focusDraws(world_));
   }
 
   WorldHost& world_;
@@ -112,6 +191,12 @@ class Session {
   AudioOutput audio_;
   std::chrono::steady_clock::time_point last_;
   bool started_ = false;
+  std::optional<std::uint64_t> applied_;  // the settings' version applied last
+  PlayerSettings lastApplied_;
+  std::optional<std::pair<int, int>> windowedSize_;  // as the player last resized the window
+  long frames_ = 0, fullscreenChangedAt_ = -1000;
+  SDL_Joystick* pad_ = nullptr;  // a script's virtual gamepad
+  int padIndex_ = -1;
 };
 
 void addWindowCommands(runner::Runner& r, Session& session) {
@@ -136,6 +221,54 @@ void addWindowCommands(runner::Runner& r, Session& session) {
       return std::nullopt;
     };
   };
+  // The window as its manager changes it: a new size, focus lost to another window and back.
+  r.addCommand({{"window", "size"}, "window size WIDTH HEIGHT", 2, 2, wholeArgs(kMinWindowSide, "a width", "a height"),
+                [&session](const runner::Command& c, runner::Runner&) {
+                  session.resize(std::stoi(c.arg(0)), std::stoi(c.arg(1)));
+                }});
+  r.addCommand({{"window", "focus"}, "window focus lost|gained", 1, 1,
+                [](const runner::Command& c, const runner::Runner&) -> std::optional<std::string> {
+                  if (c.arg(0) != "lost" && c.arg(0) != "gained") return "window focus takes lost or gained";
+                  return std::nullopt;
+                },
+                [&session](const runner::Command& c, runner::Runner&) {
+                  SDL_Event e{};
+                  e.type = SDL_WINDOWEVENT;
+                  e.window.windowID = session.windowId();
+                  e.window.event = c.arg(0) == "lost" ? SDL_WINDOWEVENT_FOCUS_LOST : SDL_WINDOWEVENT_FOCUS_GAINED;
+                  SDL_PushEvent(&e);
+                }});
+  // A gamepad plugged in and out, and its sticks, triggers and buttons by SDL's names ("leftx",
+  // "righttrigger", "a", "start", "dpdown"): SDL's virtual joystick, seen by the game as any pad.
+  r.addCommand({{"pad", "attach"}, "pad attach", 0, 0, nullptr, [&session](const runner::Command& c, runner::Runner& run) {
+                  if (!session.attachPad()) run.fail(c, std::string("no virtual gamepad: ") + SDL_GetError());
+                }});
+  r.addCommand({{"pad", "detach"}, "pad detach", 0, 0, nullptr,
+                [&session](const runner::Command&, runner::Runner&) { session.detachPad(); }});
+  r.addCommand({{"pad", "axis"}, "pad axis NAME VALUE", 2, 2,
+                [](const runner::Command& c, const runner::Runner&) -> std::optional<std::string> {
+                  if (SDL_GameControllerGetAxisFromString(c.arg(0).c_str()) == SDL_CONTROLLER_AXIS_INVALID)
+                    return "no gamepad axis named \"" + c.arg(0) + "\"";
+                  auto v = runner::parseNumber(c.arg(1));
+                  if (!v || *v < -1 || *v > 1) return "a gamepad axis takes a number from -1 to 1";
+                  return std::nullopt;
+                },
+                [&session](const runner::Command& c, runner::Runner& run) {
+                  double v = *runner::parseNumber(c.arg(1));
+                  if (!session.padAxis(SDL_GameControllerGetAxisFromString(c.arg(0).c_str()), v))
+                    run.fail(c, "no gamepad attached");
+                }});
+  r.addCommand({{"pad", "button"}, "pad button NAME down|up", 2, 2,
+                [](const runner::Command& c, const runner::Runner&) -> std::optional<std::string> {
+                  if (SDL_GameControllerGetButtonFromString(c.arg(0).c_str()) == SDL_CONTROLLER_BUTTON_INVALID)
+                    return "no gamepad button named \"" + c.arg(0) + "\"";
+                  if (c.arg(1) != "down" && c.arg(1) != "up") return "a gamepad button goes down or up";
+                  return std::nullopt;
+                },
+                [&session](const runner::Command& c, runner::Runner& run) {
+                  if (!session.padButton(SDL_GameControllerGetButtonFromString(c.arg(0).c_str()), c.arg(1) == "down"))
+                    run.fail(c, "no gamepad attached");
+                }});
   // Touches, as a phone's screen sends them: finger ID down, moving, up, at window pixels.
   const auto touchCheck = wholeArgs(0, "a finger number", "a pixel position");
   auto touch = [&session](Uint32 type) {
@@ -232,10 +365,7 @@ int play(const app::PlayOptions& given, std::istream& in, std::ostream& out) {
     WindowOptions window;
     std::string script;
   } options{given.start, {}, given.script};
-  options.window.width = given.width.value_or(options.window.width);
-  options.window.height = given.height.value_or(options.window.height);
-  options.window.fullscreen = given.fullscreen.value_or(options.window.fullscreen);
-  options.window.vsync = given.vsync.value_or(options.window.vsync);
+  if (!options.start.settings) options.start.settings = defaultSettingsPath();
   std::string scriptText;
   options.start.afterBuild = [&]() -> std::optional<std::string> {
     if (auto problem = runner::readScript(options.script, in, scriptText)) return "script " + options.script + " " + *problem;
@@ -248,6 +378,12 @@ int play(const app::PlayOptions& given, std::istream& in, std::ostream& out) {
   bool noWindow = false;
   options.start.beforeFirstScene = [&](WorldHost& world) -> std::optional<std::string> {
     options.window.title = world.build().title.empty() ? "Hunt" : world.build().title;
+    // The player's settings, unless the command line says otherwise for this run.
+    const PlayerSettings& settings = playerSettings(world).current();
+    options.window.width = given.width.value_or(settings.windowWidth);
+    options.window.height = given.height.value_or(settings.windowHeight);
+    options.window.fullscreen = given.fullscreen.value_or(settings.fullscreen);
+    options.window.vsync = given.vsync.value_or(settings.vsync);
     std::string why;
     std::optional<Window> opened = Window::open(options.window, why);
     if (!opened) {

@@ -29,7 +29,7 @@ std::optional<Window> Window::open(const WindowOptions& options, std::string& er
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   Window w;
   w.window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
@@ -47,6 +47,16 @@ std::optional<Window> Window::open(const WindowOptions& options, std::string& er
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
   return w;
 }
+
+void Window::setFullscreen(bool on) { SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
+
+bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+void Window::setVsync(bool on) { SDL_GL_SetSwapInterval(on ? 1 : 0); }
+
+bool Window::vsync() const { return SDL_GL_GetSwapInterval() != 0; }
+
+void Window::windowSize(int& w, int& h) const { SDL_GetWindowSize(window_, &w, &h); }
 
 Window::Window(Window&& other) noexcept : window_(other.window_), context_(other.context_) {
   other.window_ = nullptr;

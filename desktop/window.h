@@ -31,6 +31,13 @@ class Window {
   int width() const;
   int height() const;
   void swap();
+  // Fullscreen on the desktop's own mode, or back to a window.
+  void setFullscreen(bool on);
+  bool fullscreen() const;
+  void setVsync(bool on);
+  bool vsync() const;
+  // The window's size in screen units (what the player resized it to), not its drawable pixels.
+  void windowSize(int& w, int& h) const;
   // The back buffer as 8-bit RGBA rows from the top.
   std::vector<unsigned char> readPixels() const;
 

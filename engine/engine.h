@@ -18,6 +18,7 @@
 #include "engine/prefs.h"
 #include "engine/render.h"
 #include "engine/render/frame_view.h"
+#include "engine/settings.h"
 #include "engine/touch_controls.h"
 #include "engine/textures.h"
 #include "engine/ui.h"

@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/bounded_read.h"
+#include "engine/user_dirs.h"
 
 namespace hunt {
 
@@ -532,13 +533,7 @@ void FilePrefStore::report(const std::string& message) const {
 // ---- default location ----
 
 std::filesystem::path defaultPrefsPath() {
-  auto fromEnv = [](const char* name) -> std::optional<fs::path> {
-    const char* value = std::getenv(name);
-    if (value == nullptr || *value == '\0') return std::nullopt;
-    return fs::path(value);
-  };
-  if (auto dataHome = fromEnv("XDG_DATA_HOME")) return *dataHome / "hunt" / "prefs.json";
-  if (auto home = fromEnv("HOME")) return *home / ".local" / "share" / "hunt" / "prefs.json";
+  if (auto dataHome = xdgBaseDir("XDG_DATA_HOME", ".local/share")) return *dataHome / "hunt" / "prefs.json";
   return fs::path("hunt-prefs.json");
 }
 

@@ -148,7 +148,8 @@ class FilePrefStore : public PrefStore {
   std::optional<FileIdentity> seenOnDisk_;  // the file as this store last loaded or wrote it
 };
 
-// $XDG_DATA_HOME/hunt/prefs.json, else $HOME/.local/share/hunt/prefs.json, else ./hunt-prefs.json.
+// $XDG_DATA_HOME/hunt/prefs.json (when absolute), else $HOME/.local/share/hunt/prefs.json, else
+// ./hunt-prefs.json.
 std::filesystem::path defaultPrefsPath();
 
 }  // namespace hunt

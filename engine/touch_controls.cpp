@@ -121,7 +121,7 @@ int TouchControls::takeScopeTaps() {
 }
 
 bool TouchControls::shown(World& world) {
-  return world.findComponent<FirstPersonMotor>() && !frameViewOf(world).panelShown();
+  return !touchControlsOf(world).hidden && world.findComponent<FirstPersonMotor>() && !frameViewOf(world).panelShown();
 }
 
 void TouchControls::draw(std::vector<Draw2D>& out, Vec2 size) const {

@@ -34,8 +34,10 @@ class TouchControls : public EngineSystem {
   // Scope presses since the last call.
   int takeScopeTaps();
 
-  // Whether the hunt shows them: there is a player to steer and no panel over the hunt.
+  // Whether the hunt shows them: there is a player to steer, no panel over the hunt, and the player
+  // has them on (the front end hides them while mouse and keys are in use, or by the player's choice).
   static bool shown(World& world);
+  bool hidden = false;
   void draw(std::vector<Draw2D>& out, Vec2 screenSize) const;
 
  private:

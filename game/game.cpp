@@ -36,6 +36,7 @@
 #include "game/menu/cam_rotate.h"
 #include "game/menu/gun_store_manager.h"
 #include "game/menu/loading.h"
+#include "game/menu/options_screen.h"
 #include "game/menu/scene_link.h"
 #include "game/menu/ui_manager.h"
 #include "game/menu/widget_menu.h"
@@ -83,6 +84,8 @@ void registerGameComponents(hunt::Registry& registry) {
   registry.add<Loading>("Loading");
   registry.add<LoadMenu>("LoadMenu");
   registry.add<SceneLink>("SceneLink");
+  registry.add<OptionsScreen>("OptionsScreen");
+  registry.add<OptionsButton>("OptionsButton");
   registry.add<MainManu>("MainManu");
   registry.add<LevelSelection_D>("LevelSelection_D");
   registry.add<GameMaster1>("GameMaster1");

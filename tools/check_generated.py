@@ -13,7 +13,8 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scene_json import run  # noqa: E402
 
-GENERATORS = ["make_menu_scenes", "make_classic_scenes", "make_animals", "scene_looks", "make_textures",
+GENERATORS = ["make_menu_scenes", "make_classic_scenes", "make_animals", "scene_looks", "make_options_panel",
+              "make_textures",
               "make_sounds"]
 
 

@@ -85,6 +85,9 @@ def menu_scene():
         button("Showroom", call("MenuManager", "MenuManager.GunShow")),
         button("Settings", call("Canvas/MainMenu/Settings", "SceneLink.Load"),
                extra=[comp("SceneLink", {"scene": "Settings"})]),
+        # The player's own settings (tools/make_options_panel.py), over the main menu.
+        button("Options", call("Canvas/MainMenu/Options", "OptionsButton.Open"),
+               extra=[comp("OptionsButton", {"cover": "Canvas/MainMenu"})]),
         label("SoundsLabel", "Sound"),
         label("MusicLabel", "Music"),
     ])

@@ -104,7 +104,7 @@ HUD_LAYOUT = {
     "PauseButton": {"rect": [24, 16, 76, 56], "text": "II", "fontSize": 30, "shortcut": "P"},
 }
 PANELS = {
-    "Pause": ("Paused", ["Resume", "Restart", "Menu", "Rate", "More", "StoreApps"],
+    "Pause": ("Paused", ["Resume", "Options", "Restart", "Menu", "Rate", "More", "StoreApps"],
               {"StoreApps": "Our games", "More": "More games", "Rate": "Rate us"}),
     "NextLevelPanel": ("Level complete!", ["Next", "Restart", "Menu"], {"Next": "Next level"}),
     "Gameover": ("Time is up", ["Restart", "Menu"], {}),
@@ -340,6 +340,7 @@ MENU_LAYOUT = {
     "Canvas/MainMenu/Play": [button([490, 330, 300, 96], "PLAY", 52, **BIG)],
     "Canvas/MainMenu/Showroom": [button([490, 446, 300, 64], "Gun showroom")],
     "Canvas/MainMenu/Settings": [button([490, 526, 300, 64], "Settings")],
+    "Canvas/MainMenu/Options": [button([490, 606, 300, 64], "Options")],
     "Canvas/MainMenu/Rate": [button([40, 716, 150, 56], "Rate us", 24)],
     "Canvas/MainMenu/More": [button([206, 716, 180, 56], "More games", 24)],
     "Canvas/MainMenu/Store": [button([402, 716, 170, 56], "Our games", 24)],

@@ -36,6 +36,8 @@ class AudioOutput {
   bool open(const std::filesystem::path& assetsDir, DiagnosticSink diagnostics);
   // Plays what the world's audio sources do now. Call it after every World::step.
   void update(WorldHost& world);
+  // The player's music and effects levels, 0 to 1 (master already multiplied in).
+  void setLevels(float music, float effects) { sound_.setLevels(music, effects); }
   // Stops the sound and releases the device; open() may follow again.
   void close();
 

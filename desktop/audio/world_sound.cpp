@@ -20,8 +20,8 @@ double startOffset(const AudioSource& s) {
   return std::max(0.0, static_cast<double>(s.time()) - s.world().time().deltaTime * s.pitch);
 }
 
-VoiceParams mainParams(const AudioSource& s) {
-  return {s.mute ? 0.0f : std::max(0.0f, s.volume), s.pitch, s.loop, !s.isActiveAndEnabled()};
+VoiceParams mainParams(const AudioSource& s, float level) {
+  return {s.mute ? 0.0f : std::max(0.0f, s.volume) * level, s.pitch, s.loop, !s.isActiveAndEnabled()};
 }
 
 }  // namespace
@@ -76,13 +76,13 @@ void WorldSound::syncSource(AudioSource& source, Mixer& mixer, ClipBank& clips) 
   if (source.isPlaying() && (fresh || source.playCount() != t.plays || source.clip.name != t.clip)) {
     mixer.stop(t.main);  // none yet for a fresh one (voice 0 is no voice)
     t.clip = source.clip.name;
-    t.main = mixer.start(clips.get(source.clip.name), mainParams(source), startOffset(source));
+    t.main = mixer.start(clips.get(source.clip.name), mainParams(source, levelOf(source)), startOffset(source));
   } else if (!source.isPlaying() && t.main) {
     mixer.stop(t.main);
     t.main = 0;
   }
   t.plays = source.playCount();
-  mixer.set(t.main, mainParams(source));
+  mixer.set(t.main, mainParams(source, levelOf(source)));
 
   std::erase_if(t.oneShots, [&](const OneShotVoice& o) { return !mixer.playing(o.voice); });
   if (!source.isActiveAndEnabled()) {
@@ -90,7 +90,7 @@ void WorldSound::syncSource(AudioSource& source, Mixer& mixer, ClipBank& clips) 
     for (const OneShotVoice& o : t.oneShots) mixer.stop(o.voice);
     t.oneShots.clear();
   }
-  VoiceParams shot = mainParams(source);
+  VoiceParams shot = mainParams(source, effectsLevel_);
   shot.loop = false;
   for (const OneShotVoice& o : t.oneShots) {
     VoiceParams p = shot;
@@ -107,7 +107,7 @@ void WorldSound::startOneShots(WorldHost& world, Mixer& mixer, ClipBank& clips) 
     if (!audible) continue;
     float volume = source ? source->volume : s.volume;
     float pitch = source ? source->pitch : s.pitch;
-    VoiceId voice = mixer.start(clips.get(s.clip.name), {std::max(0.0f, volume) * s.volumeScale, pitch, false, false});
+    VoiceId voice = mixer.start(clips.get(s.clip.name), {std::max(0.0f, volume) * s.volumeScale * effectsLevel_, pitch, false, false});
     auto tracked = tracked_.find(source);
     if (voice && tracked != tracked_.end()) tracked->second.oneShots.push_back({voice, s.volumeScale});
   }

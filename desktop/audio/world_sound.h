@@ -30,6 +30,12 @@ class WorldSound {
   // Brings `mixer` up to date with `world`; the first call on a world stops what another world left.
   void sync(WorldHost& world, const std::vector<AudioSource*>& sources, Mixer& mixer, ClipBank& clips);
   void sync(WorldHost& world, Mixer& mixer, ClipBank& clips) { sync(world, sourcesOf(world), mixer, clips); }
+  // The player's levels, 0 to 1: music is what loops (the menus' and the hunt's music), effects the
+  // rest. They scale the sources' own volumes.
+  void setLevels(float music, float effects) {
+    musicLevel_ = music;
+    effectsLevel_ = effects;
+  }
 
  private:
   struct OneShotVoice {
@@ -49,6 +55,9 @@ class WorldSound {
   void syncSource(AudioSource& source, Mixer& mixer, ClipBank& clips);
   void startOneShots(WorldHost& world, Mixer& mixer, ClipBank& clips);
 
+  float levelOf(const AudioSource& s) const { return s.loop ? musicLevel_ : effectsLevel_; }
+
+  float musicLevel_ = 1, effectsLevel_ = 1;
   const World* world_ = nullptr;
   std::uint64_t lastOneShot_ = 0;
   std::unordered_map<const AudioSource*, Tracked> tracked_;

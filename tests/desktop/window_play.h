@@ -95,7 +95,7 @@ inline std::optional<PlayRun> play(const std::string& name, const std::string& s
   // tests' business.
   std::string command = "cd '" + run.dir.string() +
                         "' && " + audio + " LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1920x1080x24' '" +
-                        HUNT_EXE + "' play --prefs prefs.json --vsync off --size " + size + " " + extra +
+                        HUNT_EXE + "' play --prefs prefs.json --settings settings.json --vsync off " + (size.empty() ? "" : "--size " + size) + " " + extra +
                         " script.hunt >out.txt 2>err.txt";
   int status = std::system(command.c_str());
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -16,7 +16,7 @@ for needed in libsdl2 libgl1 libgl1-mesa-dri fonts-dejavu-core libstdc++6; do
   [[ "$depends" == *"$needed"* ]] || { echo "the package does not depend on $needed" >&2; exit 1; }
 done
 dpkg-deb -x "$deb" "$work/root"
-for file in usr/bin/hunt usr/share/hunt/main.build.json usr/share/hunt/scripts/hunt-level1.hunt \
+for file in usr/bin/hunt usr/bin/hunt-play usr/share/hunt/main.build.json usr/share/hunt/scripts/hunt-level1.hunt \
             usr/share/applications/hunt.desktop usr/share/icons/hicolor/256x256/apps/hunt.png; do
   [ -e "$work/root/$file" ] || { echo "the package lacks $file" >&2; exit 1; }
 done
@@ -27,6 +27,9 @@ export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$wo
 run=$(root/usr/bin/hunt run --build main --prefs prefs.json root/usr/share/hunt/scripts/hunt-level1.hunt)
 [[ "$run" == *"pref level2 = unlocked"* ]] || { echo "hunt run from the package: $run" >&2; exit 1; }
 echo "hunt run from the package won level 1"
+
+help=$(root/usr/bin/hunt --help)
+[[ "$help" == *"play "* && "$help" != *"not part of this build"* ]] || { echo "hunt --help from the package: $help" >&2; exit 1; }
 
 if ! command -v xvfb-run >/dev/null; then
   echo "no xvfb-run: the window is not tried"

@@ -1,0 +1,103 @@
+#include "engine/settings.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "engine/core/host_access.h"
+#include "engine/user_dirs.h"
+
+namespace hunt {
+
+namespace {
+
+// The file's keys, one per setting; key bindings are "key.NAME".
+constexpr const char* kKeyPrefix = "key.";
+
+// Every setting is text in the file ("1280", "on", "auto"), so a hand-edited file reads plainly and
+// a 0 volume is told from a missing key.
+void readNumber(const PrefStore& store, const char* key, int& out, int lo, int hi) {
+  std::string v = store.getString(key);
+  int n = 0;
+  auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+  if (!v.empty() && ec == std::errc{} && end == v.data() + v.size()) out = std::clamp(n, lo, hi);
+}
+
+void readFlag(const PrefStore& store, const char* key, bool& out) {
+  std::string v = store.getString(key);
+  if (v == "on") out = true;
+  if (v == "off") out = false;
+}
+
+void writeFlag(PrefStore& store, const char* key, bool value) { store.setString(key, value ? "on" : "off"); }
+void writeNumber(PrefStore& store, const char* key, int value) { store.setString(key, std::to_string(value)); }
+
+}  // namespace
+
+const char* touchControlsName(TouchControlsMode mode) {
+  switch (mode) {
+    case TouchControlsMode::Shown: return "shown";
+    case TouchControlsMode::Hidden: return "hidden";
+    case TouchControlsMode::Auto: break;
+  }
+  return "auto";
+}
+
+PlayerSettings readSettings(const PrefStore& store) {
+  PlayerSettings s;
+  readNumber(store, "windowWidth", s.windowWidth, kMinWindowSide, kMaxWindowSide);
+  readNumber(store, "windowHeight", s.windowHeight, kMinWindowSide, kMaxWindowSide);
+  readFlag(store, "fullscreen", s.fullscreen);
+  readFlag(store, "vsync", s.vsync);
+  readNumber(store, "masterVolume", s.masterVolume, 0, 100);
+  readNumber(store, "musicVolume", s.musicVolume, 0, 100);
+  readNumber(store, "effectsVolume", s.effectsVolume, 0, 100);
+  readNumber(store, "lookSensitivity", s.lookSensitivity, kMinLookSensitivity, kMaxLookSensitivity);
+  readFlag(store, "invertY", s.invertY);
+  std::string touch = store.getString("touchControls");
+  for (TouchControlsMode m : {TouchControlsMode::Auto, TouchControlsMode::Shown, TouchControlsMode::Hidden})
+    if (touch == touchControlsName(m)) s.touchControls = m;
+  readFlag(store, "pauseOnFocusLoss", s.pauseOnFocusLoss);
+  for (const char* name : {"Horizontal-", "Horizontal+", "Vertical-", "Vertical+", "Fire1", "Fire2", "Fire3", "Jump",
+                           "Escape", "F"}) {
+    std::string key = store.getString(std::string(kKeyPrefix) + name);
+    if (!key.empty()) s.keys[name] = key;
+  }
+  return s;
+}
+
+void writeSettings(PrefStore& store, const PlayerSettings& s) {
+  writeNumber(store, "windowWidth", s.windowWidth);
+  writeNumber(store, "windowHeight", s.windowHeight);
+  writeFlag(store, "fullscreen", s.fullscreen);
+  writeFlag(store, "vsync", s.vsync);
+  writeNumber(store, "masterVolume", s.masterVolume);
+  writeNumber(store, "musicVolume", s.musicVolume);
+  writeNumber(store, "effectsVolume", s.effectsVolume);
+  writeNumber(store, "lookSensitivity", s.lookSensitivity);
+  writeFlag(store, "invertY", s.invertY);
+  store.setString("touchControls", touchControlsName(s.touchControls));
+  writeFlag(store, "pauseOnFocusLoss", s.pauseOnFocusLoss);
+  for (const auto& [name, key] : s.keys) store.setString(std::string(kKeyPrefix) + name, key);
+  store.save();
+}
+
+std::filesystem::path defaultSettingsPath() {
+  if (auto configHome = xdgBaseDir("XDG_CONFIG_HOME", ".config")) return *configHome / "hunt" / "settings.json";
+  return "hunt-settings.json";
+}
+
+PlayerSettingsService::PlayerSettingsService() : PlayerSettingsService(std::make_unique<MemoryPrefStore>()) {}
+
+PlayerSettingsService::PlayerSettingsService(std::unique_ptr<PrefStore> store)
+    : store_(std::move(store)), current_(readSettings(*store_)) {}
+
+void PlayerSettingsService::change(const PlayerSettings& settings) {
+  if (settings == current_) return;
+  current_ = settings;
+  ++version_;
+  writeSettings(*store_, current_);
+}
+
+PlayerSettingsService& playerSettings(World& world) { return systemOrAdd<PlayerSettingsService>(world); }
+
+}  // namespace hunt
