@@ -11,14 +11,18 @@ namespace {
 
 // Degrees the view turns per pixel of mouse travel.
 constexpr float kMouseDegreesPerPixel = 0.12f;
+// Degrees a look axis of 1 turns a view that reads it once a frame (the shooter kit's rotations).
+constexpr float kDegreesPerFrameAxis = 6.0f;
 
 // A right stick held all the way turns as fast as 1,500 pixels of mouse a second (180 degrees).
 constexpr float kPadPixelsPerSecond = 1500;
 
-// The game's own keys, before the player's settings rebind them.
+// The game's own keys, before the player's settings rebind them. Left Shift holds the breath while the
+// classic hunt's scope is up (its help says so), so running is on the left Ctrl (and the right Shift).
 constexpr const char* kDefaultKeys[][2] = {
     {"Horizontal-", "A"}, {"Horizontal+", "D"}, {"Vertical-", "S"}, {"Vertical+", "W"},
-    {"Fire2", "Left Shift"}, {"Jump", "Space"}, {"Escape", "Escape"}, {"F", "F"}, {"P", "P"}};
+    {"Fire2", "Left Ctrl"}, {"Breath", "Left Shift"}, {"Q", "Q"},
+    {"Jump", "Space"}, {"Escape", "Escape"}, {"F", "F"}, {"P", "P"}};
 
 }  // namespace
 
@@ -34,7 +38,7 @@ void InputMapper::configure(const PlayerSettings& settings) {
       moveKeys_[slot] = key;
     } else {
       keyInputs_[key] = name;
-      if (name == "Fire2" && key == SDLK_LSHIFT) keyInputs_[SDLK_RSHIFT] = name;  // either Shift runs
+      if (name == "Fire2" && key == SDLK_LCTRL) keyInputs_[SDLK_RSHIFT] = name;  // the right Shift runs too
     }
   }
   lookScale_ = static_cast<float>(settings.lookSensitivity) / 100.0f;
@@ -73,11 +77,16 @@ bool InputMapper::pollEvents(World& world, double frameTime, Vec2 screenSize) {
   if (invertY_) travel.y = -travel.y;
   mouseTravel_ = {};
   const FirstPersonMotor* motor = world.findComponent<FirstPersonMotor>();
-  float perAxis = (motor ? motor->lookSpeed : 120.0f) * static_cast<float>(std::max(frameTime, 1e-3));
+  // Without the hunt's motor (the classic wolf hunt) the look axes are read once a frame and turn the
+  // view by the axis times a sensitivity of about six degrees, as a mouse's raw axes do.
+  float perAxis = motor ? motor->lookSpeed * static_cast<float>(std::max(frameTime, 1e-3)) : kDegreesPerFrameAxis;
   setAxis(world, "Mouse X", travel.x * kMouseDegreesPerPixel / perAxis);
   setAxis(world, "Mouse Y", -travel.y * kMouseDegreesPerPixel / perAxis);
 
   setHeld(world, "Fire1", mouseFire_ || touchControlsOf(world).fireHeld() || (pad.fire && captured_));
+  // The wheel's notches of this frame, for this frame only.
+  setAxis(world, "Mouse ScrollWheel", wheel_);
+  wheel_ = 0;
   for (int taps = touchControlsOf(world).takeScopeTaps(); taps > 0; --taps) world.input().driver().tap("Fire3");
   return open;
 }
@@ -136,6 +145,9 @@ void InputMapper::handle(World& world, const SDL_Event& e, Vec2 size) {
       }
       break;
     }
+    case SDL_MOUSEWHEEL:
+      wheel_ += static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+      break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
@@ -283,8 +295,13 @@ void InputMapper::setHeld(World& world, const std::string& name, bool held) {
 }
 
 // Look around while hunting; a pointer for panels, menus and the touch controls.
+// A game that locks the cursor (the classic hunt's camera does, every frame) asks for it too, while
+// the game runs: a stopped game (a pause or result panel of the immediate-mode GUI) frees it.
 void InputMapper::updateCapture(World& world) {
-  bool want = world.findComponent<FirstPersonMotor>() && !frameViewOf(world).panelShown() && !userFreed_ && !unfocused_;
+  Display& display = displayOf(world);
+  const bool locked = display.cursorLocked && world.timeScale() > 0;
+  display.cursorLocked = false;  // a request of the frame that made it
+  bool want = (world.findComponent<FirstPersonMotor>() || locked) && !frameViewOf(world).panelShown() && !userFreed_ && !unfocused_;
   if (want == captured_) return;
   captured_ = want;
   SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE);

@@ -5,7 +5,10 @@
 //   mouse motion (pointer captured)  "Mouse X" / "Mouse Y"
 //   W A S D, arrow keys              "Horizontal" / "Vertical"
 //   left / right mouse button        "Fire1" / "Fire3"
-//   Shift, Space                     "Fire2", "Jump"
+//   left Ctrl (right Shift), Space   "Fire2" (run), "Jump"
+//   left Shift                       "Breath" (the classic hunt's scope: hold the breath)
+//   Q                                "Q" (the classic hunt: switch weapons)
+//   mouse wheel                      "Mouse ScrollWheel" (its notches this frame)
 //   Escape, F, P                     "Escape", "F", "P" (P: the hunt's pause button)
 //   touch controls                   the same names
 //   F11, Alt+Enter                   fullscreen on / off (takeFullscreenToggle)
@@ -73,6 +76,7 @@ class InputMapper {
   std::map<std::string, bool> held_;    // what this mapper last pressed
   Vec2 mouseTravel_{};
   bool mouseFire_ = false;
+  float wheel_ = 0;
   bool userFreed_ = false;
   bool captured_ = false;
   bool statsOverlay_ = false;

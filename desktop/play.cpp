@@ -334,6 +334,16 @@ void addWindowCommands(runner::Runner& r, Session& session) {
                   SDL_GetMouseState(&e.motion.x, &e.motion.y);
                   SDL_PushEvent(&e);
                 }});
+  // The mouse wheel turned by whole notches (up positive), as SDL reports a person's wheel.
+  r.addCommand({{"mouse", "wheel"}, "mouse wheel NOTCHES", 1, 1,
+                wholeArgs(INT_MIN, "a whole number of notches", "a whole number of notches"),
+                [](const runner::Command& c, runner::Runner&) {
+                  SDL_Event e{};
+                  e.type = SDL_MOUSEWHEEL;
+                  e.wheel.y = std::stoi(c.arg(0));
+                  e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+                  SDL_PushEvent(&e);
+                }});
   // A left click at a window point, through the same events as a person's click.
   r.addCommand({{"click-at"}, "click-at X Y", 2, 2,
                 wholeArgs(0, "a pixel position", "a pixel position"),

@@ -38,7 +38,8 @@ void AudioSource::playOneShot(const AudioClip& c, float volumeScale) {
   oneShots_.push_back(c);
   World* w = object().world();
   if (OneShotStarts* starts = w ? w->system<OneShotStarts>() : nullptr)
-    starts->record({0, w->time().frameCount, this, c, volumeScale, volume, pitch, !mute && isActiveAndEnabled()});
+    starts->record({0, w->time().frameCount, this, c, volumeScale, volume, pitch, !mute && isActiveAndEnabled(),
+                    transform().position(), spatialBlend, minDistance, maxDistance});
 }
 
 void AudioSource::onStart() {
@@ -61,7 +62,10 @@ void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
       .field("pitch", &AudioSource::pitch)
       .field("mute", &AudioSource::mute)
       .field("loop", &AudioSource::loop)
-      .field("playOnAwake", &AudioSource::playOnAwake);
+      .field("playOnAwake", &AudioSource::playOnAwake)
+      .field("spatialBlend", &AudioSource::spatialBlend)
+      .field("minDistance", &AudioSource::minDistance)
+      .field("maxDistance", &AudioSource::maxDistance);
 }
 
 OneShotStarts& OneShotStarts::install(WorldHost& world) { return systemOrAdd<OneShotStarts>(world); }

@@ -34,6 +34,12 @@ class AudioSource : public EngineComponent {
   bool mute = false;
   bool loop = false;
   bool playOnAwake = true;
+  // 0: heard the same everywhere (music, clicks, the rifle at the ear); 1: heard from where its object
+  // stands, panned by direction from the listener and quieter with distance. Between: a blend.
+  float spatialBlend = 0;
+  // Full loudness up to minDistance, then falling as minDistance / distance; silent beyond maxDistance.
+  float minDistance = 5;
+  float maxDistance = 400;
 
   void play();
   void stop();
@@ -69,6 +75,10 @@ struct OneShotStart {
   float volume = 1;
   float pitch = 1;
   bool audible = true;      // not muted, enabled, on an active object
+  Vec3 position;            // where the source stood
+  float spatialBlend = 0;
+  float minDistance = 5;
+  float maxDistance = 400;
 };
 
 // The one-shots of the last two frames, for a sound output that looks after every World::step.

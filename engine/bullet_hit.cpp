@@ -86,13 +86,17 @@ void HitReceiver::onCreate() {
 void HitReceiver::onHit(const RaycastHit&, Bullet&) {}
 
 void HitReceiver::playHitSound(Vec3 point) {
-  if (hitSounds.empty()) return;
+  // The hit is the package's sound like the bullet's whiz and the impact: the same switch holds it.
+  if (hitSounds.empty() || !bulletSoundsAllowed(world())) return;
   const AudioClip& clip = hitSounds[world().random().range(0, static_cast<int>(hitSounds.size()))];
   SceneObject& sound = world().createObject("HitSound");
   sound.transform().setPosition(point);
   AudioSource& source = sound.addComponent<AudioSource>();
   source.playOnAwake = false;
   source.clip = clip;
+  // Heard from where the bullet struck: a far hit is faint and on its side.
+  source.spatialBlend = 1;
+  source.minDistance = kHitSoundFullLoudness;
   source.play();
   world().destroy(sound, clip.length > 0 ? clip.length : 1.0);
 }

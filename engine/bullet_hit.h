@@ -63,8 +63,11 @@ class HitReceiver : public Component {
   // Called by a bullet that struck this receiver's object. The base does nothing more.
   virtual void onHit(const RaycastHit& hit, Bullet& bullet);
   // A short-lived object named "HitSound" at `point`, playing one of hitSounds drawn at random and
-  // destroyed when the clip ends. Nothing without hit sounds.
+  // destroyed when the clip ends, heard from there. Nothing without hit sounds, or while the package's
+  // sounds are not allowed.
   void playHitSound(Vec3 point);
+  // Up to this distance a hit sounds at full loudness: a rifle shot's hit carries far.
+  static constexpr float kHitSoundFullLoudness = 60;
 
   void onCreate() override;
 

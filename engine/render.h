@@ -7,6 +7,7 @@
 #include "engine/render/limb_swing.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/pose_motion.h"
 #include "engine/render/prop_scatter.h"
 #include "engine/render/sun.h"
 

@@ -11,7 +11,10 @@
 #include "game/gui_screens/main_manu.h"
 #include "game/gui_screens/player_health_bar.h"
 #include "game/gui_screens/wolf.h"
+#include "game/hunt/animal_sounds.h"
 #include "game/hunt/death_stag.h"
+#include "game/hunt/hit_reaction.h"
+#include "game/hunt/hud_feedback.h"
 #include "game/hunt/desert_stag.h"
 #include "game/hunt/hit_body.h"
 #include "game/hunt/hit_head.h"
@@ -31,6 +34,7 @@
 #include "game/rifle/draw_gizmozz.h"
 #include "game/rifle/enemy.h"
 #include "game/rifle/gun_behaviour.h"
+#include "game/rifle/scope_hint.h"
 #include "game/rifle/movement.h"
 #include "game/rifle/slider.h"
 #include "game/menu/cam_rotate.h"
@@ -38,12 +42,16 @@
 #include "game/menu/loading.h"
 #include "game/menu/options_screen.h"
 #include "game/menu/scene_link.h"
+#include "game/menu/switch_label.h"
 #include "game/menu/ui_manager.h"
 #include "game/menu/widget_menu.h"
 #include "game/shooter_kit/generic_shooter.h"
 #include "game/shooter_kit/playercontroller.h"
 #include "game/shooter_kit/raycastfire.h"
 #include "game/shooter_kit/weapon_sway.h"
+#include "game/shooter_kit/kit_hud.h"
+#include "game/shooter_kit/scope_aim.h"
+#include "game/shooter_kit/weapon_switch.h"
 
 namespace game {
 
@@ -66,8 +74,13 @@ void registerGameComponents(hunt::Registry& registry) {
   registry.add<DesertStag>("DesertStag");
   registry.add<MountSTAG>("MountSTAG");
   registry.add<SnowStag>("SnowStag");
+  registry.add<AnimalSounds>("AnimalSounds");
+  registry.add<HitReaction>("HitReaction");
+  registry.add<HitMarker>("HitMarker");
+  registry.add<CountdownAlarm>("CountdownAlarm");
   registry.add<Movement>("Movement");
   registry.add<GunBehaviour>("GunBehaviour");
+  registry.add<ScopeHint>("ScopeHint");
   registry.add<CameraFollow>("CameraFollow");
   registry.add<CameraMovements>("CameraMovements");
   registry.add<Slider>("Slider");
@@ -84,6 +97,7 @@ void registerGameComponents(hunt::Registry& registry) {
   registry.add<Loading>("Loading");
   registry.add<LoadMenu>("LoadMenu");
   registry.add<SceneLink>("SceneLink");
+  registry.add<SwitchLabel>("SwitchLabel");
   registry.add<OptionsScreen>("OptionsScreen");
   registry.add<OptionsButton>("OptionsButton");
   registry.add<MainManu>("MainManu");
@@ -102,6 +116,10 @@ void registerGameComponents(hunt::Registry& registry) {
   registry.add<playerrotate>("playerrotate");
   registry.add<camerarotate>("camerarotate");
   registry.add<weaponSway>("weaponSway");
+  registry.add<weaponSwitch>("weaponSwitch");
+  registry.add<scopeZoom>("scopeZoom");
+  registry.add<breathHold>("breathHold");
+  registry.add<kitHud>("kitHud");
   // Every world of the game: the bullet-and-hit package's sounds follow the game's sound switch.
   registry.addWorldSetup([](hunt::World& world) {
     hunt::setBulletSoundGate(world, [](hunt::World& w) { return prefkeys::soundOn(w.prefs()); });

@@ -12,6 +12,7 @@ scene_looks.py's, built from the same table.
 """
 import sys
 
+from hunt_feedback import add_animal_sounds, add_fall, add_hit_reactions
 from regions import REGIONS, box
 from scene_json import assets, run, write
 from scene_looks import animal_model, dead_model
@@ -78,9 +79,14 @@ def dead_body(name, s):
 def generate():
     folder = assets() / "templates"
     for name, s in SPECIES.items():
-        write(folder / f"{name}.json", animal(name, s))
+        live = animal(name, s)
+        add_animal_sounds(live, name)
+        add_hit_reactions(live, dead_model(s))
+        write(folder / f"{name}.json", live)
         for i in (1, 2, 3):
-            write(folder / f"{name}Dead{i}.json", dead_body(f"{name}Dead{i}", s))
+            dead = dead_body(f"{name}Dead{i}", s)
+            add_fall(dead)
+            write(folder / f"{name}Dead{i}.json", dead)
 
 
 if __name__ == "__main__":

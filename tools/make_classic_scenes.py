@@ -11,6 +11,7 @@ a committed file differs from what it writes now)
 import json
 import sys
 
+from classic_kit import playable_kit
 from scene_json import assets, obj, run
 
 PLAYER_LAYER = 8
@@ -158,11 +159,11 @@ SPAWN_POINTS = [[0, 0, 30], [-14, 0, 28], [14, 0, 28], [-24, 0, 20], [24, 0, 20]
 
 def wolf_level():
     spawns = [obj(f"spawnpoint_{i + 1}", position=p, rotation=[0, 180, 0]) for i, p in enumerate(SPAWN_POINTS)]
-    return {"objects": [game_master(),
-                        obj("BulletCamera", [comp("BulletCamera", presets=["Side", "Follow", "Orbit"])]),
-                        obj("Ground", [comp("GroundCollider")]),
-                        player(),
-                        obj("SpawnPoints", children=spawns)]}
+    return playable_kit({"objects": [game_master(),
+                                     obj("BulletCamera", [comp("BulletCamera", presets=["Side", "Follow", "Orbit"])]),
+                                     obj("Ground", [comp("GroundCollider")]),
+                                     player(),
+                                     obj("SpawnPoints", children=spawns)]})
 
 
 def wolf_walk():

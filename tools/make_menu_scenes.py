@@ -168,6 +168,16 @@ def menu_scene():
     ]}
 
 
+def sound_switches(scene):
+    """The sound button says where the switch stands. (The splash sets both switches on a fresh
+    install, before any menu shows.)"""
+    main_menu = next(c for c in scene["objects"] if c["name"] == "Canvas")["children"][0]
+    sound = next(b for b in main_menu["children"] if b["name"] == "Sound")
+    sound["components"] = [c for c in sound["components"] if c["type"] != "SwitchLabel"]
+    sound["components"].append(comp("SwitchLabel", {"key": "SoundOn", "onText": "On", "offText": "Off"}))
+    return scene
+
+
 # ------------------------------------------------------------------------------------------------
 # GunStore
 # ------------------------------------------------------------------------------------------------
@@ -288,7 +298,7 @@ def write(name, scene):
 
 
 def generate():
-    write("menu", menu_scene())
+    write("menu", sound_switches(menu_scene()))
     write("GunStore", gun_store_scene())
     write("Settings", initial_fades(settings_scene()))
     write("LoadingScreen", loading_screen_scene())

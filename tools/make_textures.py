@@ -238,11 +238,40 @@ def crosshair():
     return img
 
 
+# The HUD's top bar (84 of the 800 design units) stays clear in the scope picture, so the time and the
+# count are never hidden by the rim or cut by the reticle; the glass fits between the bar and the
+# bottom, round the middle of the screen where the rifle aims.
+SCOPE_TOP_BAR = 84
+
+
+def hit_marker(head):
+    """Four short strokes round the aim point, pointing at it: white for a hit, larger and red for a
+    head shot. The middle stays clear, so the marker never hides what was hit."""
+    s = 96
+    img = Image(s, s)
+    c = s / 2
+    inner, outer, width = (14, 40, 3.4) if head else (12, 30, 2.6)
+    colour = (255, 70, 50) if head else (250, 250, 245)
+
+    def strokes(x, y, w):
+        # Along the diagonals: distance to the nearer diagonal, limited to the stroke's length.
+        u, v = (x - c + y - c) / math.sqrt(2), (x - c - (y - c)) / math.sqrt(2)
+        best = 1e9
+        for along, across in ((u, v), (v, u)):
+            a = abs(along)
+            best = min(best, max(abs(across) - w / 2, inner - a, a - outer))
+        return best
+
+    img.shade(lambda x, y: ((0, 0, 0), 0.7 * coverage(strokes(x, y, width + 3))))
+    img.shade(lambda x, y: (colour, coverage(strokes(x, y, width))))
+    return img
+
+
 def scope_view():
     w, h = 1280, 800
     img = Image(w, h)
     cx, cy = w / 2, h / 2
-    radius = 372
+    radius = cy - SCOPE_TOP_BAR - 8
 
     def lens(x, y):
         r = math.hypot(x - cx, y - cy)
@@ -281,6 +310,9 @@ def scope_view():
     # A thin bright ring where the glass meets the tube.
     img.shade(lambda x, y: ((90, 90, 80), 0.5 * coverage(abs(math.hypot(x - cx, y - cy) - radius) - 1.2)),
               (cx - radius - 4, cy - radius - 4, cx + radius + 4, cy + radius + 4))
+    for y in range(SCOPE_TOP_BAR):
+        for x in range(w):
+            img.px[y * w + x][3] = 0
     return img
 
 
@@ -421,6 +453,14 @@ def title(text, w=900, h=200, colour=(250, 214, 120)):
     return img
 
 
+def hud_bar(w=1280, h=84):
+    """The hunt's top bar: dark and see-through, with a thin gold line along its foot."""
+    img = Image(w, h)
+    img.shade(lambda x, y: ((8, 12, 9), 0.7))
+    img.shade(lambda x, y: ((220, 190, 120), 0.8 * coverage(abs(y - (h - 1.5)) - 0.9)), (0, h - 4, w, h))
+    return img
+
+
 def help_background(w=600, h=340):
     img = Image(w, h)
     box = (2, 2, w - 2, h - 2)
@@ -489,7 +529,10 @@ def write_classic(folder, buttons, pictures):
 TEXTURES = {
     "Crosshair": crosshair,
     "ScopeView": scope_view,
+    "HitMarker": lambda: hit_marker(False),
+    "HitMarkerHead": lambda: hit_marker(True),
     "HelpBackground": help_background,
+    "HudBar": hud_bar,
 }
 
 

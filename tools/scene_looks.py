@@ -13,6 +13,7 @@ it is.
 import os
 import sys
 
+from hunt_feedback import add_animal_sounds, hit_puff, hud_feedback
 from scene_json import assets, load, run, write
 
 
@@ -164,13 +165,28 @@ def rifle_model():
     ]}
 
 
+def shotgun_model():
+    """The classic kit's second weapon: a short pump gun, dark wood and blued steel, no scope."""
+    o = dict(overlay=True)
+    return {"name": "Model", "position": [0.02, 0.1, 0], "scale": [0.75, 0.75, 0.75], "children": [
+        part("Stock", "box", (0.3, 0.18, 0.1), (0, -0.06, -0.2), (0.07, 0.12, 0.36), **o),
+        part("Receiver", "box", METAL, (0, 0, 0.06), (0.065, 0.08, 0.2), **o),
+        part("Barrel", "cylinder", METAL, (0, 0.02, 0.38), (0.04, 0.46, 0.04), rotation=[90, 0, 0], **o),
+        part("Tube", "cylinder", METAL, (0, -0.025, 0.34), (0.035, 0.38, 0.035), rotation=[90, 0, 0], **o),
+        part("Pump", "box", (0.3, 0.18, 0.1), (0, -0.03, 0.3), (0.07, 0.06, 0.16), **o),
+        part("Bead", "sphere", (0.85, 0.8, 0.6), (0, 0.045, 0.6), (0.012, 0.012, 0.012), **o),
+    ]}
+
+
 def bullet_model():
     # A tracer's streak: long enough to be seen for the frame or two it is on screen.
     return part("Model", "capsule", (1.0, 0.9, 0.55), (0, 0, -0.6), (0.035, 0.6, 0.035), rotation=[90, 0, 0], unlit=True)
 
 
 def shell_model():
-    return part("Model", "cylinder", (0.85, 0.65, 0.25), (0, 0, 0), (0.02, 0.06, 0.02), rotation=[90, 0, 0])
+    # Drawn with the rifle by the gun view, so a shell is never seen inside the scope picture.
+    return part("Model", "cylinder", (0.85, 0.65, 0.25), (0, 0, 0), (0.02, 0.06, 0.02), rotation=[90, 0, 0],
+                overlay=True)
 
 
 def muzzle_model():
@@ -314,6 +330,7 @@ def play_game():
     scene = load(path)
     objects = {o["name"]: o for o in scene["objects"]}
     layout_hud(objects["HUD"])
+    hud_feedback(objects["HUD"])
     for region in objects["Regions"]["children"]:
         if region["name"] in REGIONS:
             replace_child(region, region_look(region["name"], REGIONS[region["name"]]))
@@ -508,6 +525,9 @@ def wolf_levels():
             model = rifle_model()
             model["position"] = [0, 0.1, 0]  # the kit holds its weapon lower than the main hunt's gun view
             replace_child(weapon, model)
+        shotgun = at_path({"children": scene["objects"]}, "Player/MainCamera/WeaponRoot/Shotgun")
+        if shotgun:
+            replace_child(shotgun, shotgun_model())
         replace_objects(scene, look, sun([35, 60, 0], [1, 0.9, 0.78, 1], 0.95))
         write(path, scene)
 
@@ -521,7 +541,10 @@ def templates():
             continue
         t = load(path)
         replace_child(t, build())
+        if name == "Wolf_Walk":
+            add_animal_sounds(t, name)
         write(path, t)
+    write(os.path.join(folder, "HitPuff.json"), hit_puff())
 
 
 def generate():

@@ -11,7 +11,7 @@ VoiceId Mixer::start(std::shared_ptr<const ClipSamples> clip, VoiceParams params
   if (params.loop) position = std::fmod(position, static_cast<double>(clip->frames()));
   if (position >= static_cast<double>(clip->frames())) return 0;
   VoiceId id = nextId_++;
-  voices_.push_back({id, std::move(clip), params, position, params.gain});
+  voices_.push_back({id, std::move(clip), params, position, params.gain, params.pan});
   return id;
 }
 
@@ -47,6 +47,14 @@ float limit(float x) {
   return std::copysign(bent, x);
 }
 
+// How loud each side plays at a pan: the far side keeps a fifth, as a head hears a sound from one side
+// with both ears.
+float sideGain(float pan, int side) {
+  constexpr float kFarSide = 0.8f;
+  float p = std::clamp(pan, -1.0f, 1.0f);
+  return side == 0 ? (p > 0 ? 1 - kFarSide * p : 1.0f) : (p < 0 ? 1 + kFarSide * p : 1.0f);
+}
+
 }  // namespace
 
 void Mixer::render(float* out, size_t frames) {
@@ -64,6 +72,8 @@ bool Mixer::mixVoice(Voice& v, float* out, size_t frames) const {
   const double step = static_cast<double>(clip.sampleRate) / sampleRate_ * v.params.pitch;
   const float gainFrom = v.gainNow;
   const float gainTo = v.params.gain;
+  const float panFrom = v.panNow;
+  const float panTo = v.params.pan;
   for (size_t i = 0; i < frames; ++i) {
     if (v.position >= static_cast<double>(length)) {
       if (!v.params.loop) return false;
@@ -73,16 +83,19 @@ bool Mixer::mixVoice(Voice& v, float* out, size_t frames) const {
     float t = static_cast<float>(v.position - static_cast<double>(at));
     // The frame after the last is the first again when looping, silence otherwise.
     long next = at + 1 < length ? at + 1 : (v.params.loop ? 0 : -1);
-    float gain = gainFrom + (gainTo - gainFrom) * static_cast<float>(i + 1) / static_cast<float>(frames);
+    const float ramp = static_cast<float>(i + 1) / static_cast<float>(frames);
+    float gain = gainFrom + (gainTo - gainFrom) * ramp;
+    float pan = panFrom + (panTo - panFrom) * ramp;
     for (int side = 0; side < 2; ++side) {
       int c = std::min(side, channels - 1);
       float a = clip.samples[static_cast<size_t>(at * channels + c)];
       float b = next >= 0 ? clip.samples[static_cast<size_t>(next * channels + c)] : 0.0f;
-      out[i * 2 + static_cast<size_t>(side)] += (a + (b - a) * t) * gain;
+      out[i * 2 + static_cast<size_t>(side)] += (a + (b - a) * t) * gain * sideGain(pan, side);
     }
     v.position += step;
   }
   v.gainNow = gainTo;
+  v.panNow = panTo;
   return true;
 }
 

@@ -23,6 +23,7 @@ struct VoiceParams {
   float pitch = 1;     // playback speed; 2 plays an octave up in half the time
   bool loop = false;
   bool paused = false;  // keeps its place and makes no sound
+  float pan = 0;        // -1 all left, 0 both sides alike, 1 all right
 };
 
 class Mixer {
@@ -52,6 +53,7 @@ class Mixer {
     VoiceParams params;
     double position;   // in clip frames
     float gainNow;     // ramps towards params.gain over a buffer, so changes do not click
+    float panNow;      // likewise towards params.pan
   };
   Voice* find(VoiceId id);
   const Voice* find(VoiceId id) const;

@@ -1,7 +1,9 @@
 #include "desktop/audio/world_sound.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/camera.h"
 #include "engine/core/scene_object.h"
 
 namespace hunt::desktop {
@@ -20,17 +22,44 @@ double startOffset(const AudioSource& s) {
   return std::max(0.0, static_cast<double>(s.time()) - s.world().time().deltaTime * s.pitch);
 }
 
-VoiceParams mainParams(const AudioSource& s, float level) {
-  return {s.mute ? 0.0f : std::max(0.0f, s.volume) * level, s.pitch, s.loop, !s.isActiveAndEnabled()};
+}  // namespace
+
+Listener Listener::of(const World& world) {
+  Listener l;
+  if (const Camera* camera = Camera::main(world)) {
+    l.present = true;
+    l.position = camera->transform().position();
+    l.right = camera->transform().right();
+  }
+  return l;
 }
 
-}  // namespace
+Placement placeSound(const Listener& listener, Vec3 where, float spatialBlend, float minDistance, float maxDistance) {
+  const float blend = std::clamp(spatialBlend, 0.0f, 1.0f);
+  if (!listener.present || blend <= 0) return {};
+  Vec3 to = where - listener.position;
+  const float d = to.length();
+  const float near = std::max(minDistance, 1e-3f);
+  float loudness = d <= near ? 1.0f : near / d;
+  // The last fifth of the reach fades to nothing, so a sound does not stop dead at the edge.
+  const float fadeFrom = maxDistance * 0.8f;
+  if (d >= maxDistance) loudness = 0;
+  else if (d > fadeFrom) loudness *= (maxDistance - d) / (maxDistance - fadeFrom);
+  const float side = d > 1e-3f ? std::clamp(dot(to, listener.right) / d, -1.0f, 1.0f) : 0.0f;
+  return {(1 - blend) + blend * loudness, blend * side};
+}
+
+VoiceParams WorldSound::mainParams(const AudioSource& s, float level) const {
+  Placement p = placeSound(listener_, s.transform().position(), s.spatialBlend, s.minDistance, s.maxDistance);
+  return {s.mute ? 0.0f : std::max(0.0f, s.volume) * level * p.gain, s.pitch, s.loop, !s.isActiveAndEnabled(), p.pan};
+}
 
 void WorldSound::sync(WorldHost& world, const std::vector<AudioSource*>& sources, Mixer& mixer, ClipBank& clips) {
   // A world met for the first time has no one-shot log yet (a new world may even reuse an old one's
   // address), so the missing log is what tells a new world apart.
   if (world_ != &world || !world.system<OneShotStarts>()) forget(world, mixer);
   dropGoneSources(mixer);
+  listener_ = Listener::of(world);
   for (AudioSource* source : sources) syncSource(*source, mixer, clips);
   startOneShots(world, mixer, clips);
 }
@@ -107,7 +136,10 @@ void WorldSound::startOneShots(WorldHost& world, Mixer& mixer, ClipBank& clips) 
     if (!audible) continue;
     float volume = source ? source->volume : s.volume;
     float pitch = source ? source->pitch : s.pitch;
-    VoiceId voice = mixer.start(clips.get(s.clip.name), {std::max(0.0f, volume) * s.volumeScale * effectsLevel_, pitch, false, false});
+    Placement at = placeSound(listener_, source ? source->transform().position() : s.position, s.spatialBlend,
+                              s.minDistance, s.maxDistance);
+    VoiceId voice = mixer.start(clips.get(s.clip.name), {std::max(0.0f, volume) * s.volumeScale * effectsLevel_ * at.gain,
+                                                         pitch, false, false, at.pan});
     auto tracked = tracked_.find(source);
     if (voice && tracked != tracked_.end()) tracked->second.oneShots.push_back({voice, s.volumeScale});
   }

@@ -5,6 +5,8 @@
 // - a source's own clip plays while the source is playing: from the start on every play(), looping
 //   when the source loops, silent while muted, held in place while the source is disabled or its
 //   object inactive, and it stops when the source stops or is destroyed;
+// - a source with a spatial blend is heard from where it stands: panned by its direction from the
+//   listener (the main camera) and quieter with distance, followed while it moves;
 // - every one-shot plays once to its end, following its source's volume, pitch and mute while the
 //   source lives; a one-shot whose source is destroyed in the same frame still sounds (a click on a
 //   button that loads another scene), and one-shots outlive their source.
@@ -16,8 +18,25 @@
 #include "desktop/audio/clip_bank.h"
 #include "desktop/audio/mixer.h"
 #include "engine/audio.h"
+#include "engine/math.h"
 
 namespace hunt::desktop {
+
+// Where the player hears from: the main camera's position and its right-hand direction.
+struct Listener {
+  bool present = false;  // no main camera: everything is heard as if at the ear
+  Vec3 position;
+  Vec3 right{1, 0, 0};
+  static Listener of(const World& world);
+};
+
+// How loud (0 to 1) and where (-1 left to 1 right) a sound at `where` is heard by `listener`, for a
+// source's spatial blend and distances; a blend of 0 gives full loudness in the middle.
+struct Placement {
+  float gain = 1;
+  float pan = 0;
+};
+Placement placeSound(const Listener& listener, Vec3 where, float spatialBlend, float minDistance, float maxDistance);
 
 class WorldSound {
  public:
@@ -53,12 +72,15 @@ class WorldSound {
   void forget(WorldHost& world, Mixer& mixer);
   void dropGoneSources(Mixer& mixer);
   void syncSource(AudioSource& source, Mixer& mixer, ClipBank& clips);
+  // What the mixer plays for the source at the player's `level`, placed as the listener hears it.
+  VoiceParams mainParams(const AudioSource& s, float level) const;
   void startOneShots(WorldHost& world, Mixer& mixer, ClipBank& clips);
 
   float levelOf(const AudioSource& s) const { return s.loop ? musicLevel_ : effectsLevel_; }
 
   float musicLevel_ = 1, effectsLevel_ = 1;
   const World* world_ = nullptr;
+  Listener listener_;
   std::uint64_t lastOneShot_ = 0;
   std::unordered_map<const AudioSource*, Tracked> tracked_;
 };

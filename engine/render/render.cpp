@@ -8,6 +8,9 @@ void registerRenderComponents(Registry& registry) {
   registry.add<Environment>("Environment");
   registry.add<PropScatter>("PropScatter");
   registry.add<LimbSwing>("LimbSwing");
+  registry.add<Flinch>("Flinch");
+  registry.add<FallOver>("FallOver");
+  registry.add<Burst>("Burst");
 }
 
 }  // namespace hunt

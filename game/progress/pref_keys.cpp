@@ -8,6 +8,8 @@ std::string guiLevelKey(int level) { return "L" + std::to_string(level); }
 
 bool soundOn(hunt::PrefStore& prefs) { return prefs.getString(kSoundOn) == kTrue; }
 
+void followSoundSwitch(hunt::AudioSource& source, hunt::PrefStore& prefs) { source.mute = !soundOn(prefs); }
+
 std::optional<bool> musicSwitch(hunt::PrefStore& prefs) {
   const std::string value = prefs.getString(kMusicOn);
   if (value == kTrue) return true;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/audio.h"
 #include "engine/prefs.h"
 
 namespace game::prefkeys {
@@ -25,6 +26,8 @@ std::string guiLevelKey(int level);
 
 // Whether sounds play: the sound switch holds exactly "True".
 bool soundOn(hunt::PrefStore& prefs);
+// Mutes the source unless sounds play, so what it plays keeps its timing but is not heard.
+void followSoundSwitch(hunt::AudioSource& source, hunt::PrefStore& prefs);
 // The music switch when it holds "True" or "False"; nothing in its third state, which readers ignore.
 std::optional<bool> musicSwitch(hunt::PrefStore& prefs);
 

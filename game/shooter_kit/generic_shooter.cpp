@@ -1,5 +1,7 @@
 #include "game/shooter_kit/generic_shooter.h"
 
+#include "game/progress/pref_keys.h"
+
 #include <algorithm>
 
 #include "engine/animation.h"
@@ -124,6 +126,7 @@ void genericShooter::onstart() {
     s->clip = readySound;
     s->loop = false;
     s->volume = 1;
+    prefkeys::followSoundSwitch(*s, world().prefs());
     s->play();
   } else {
     reportMissing("myAudioSource");
@@ -189,10 +192,12 @@ void genericShooter::ammunitionStep() {
   canfire = false;
   canreload = false;
   if (FirstPersonInput::buttonDown(object(), "Fire1")) {
-    if (hunt::AudioSource* s = myAudioSource.get())
+    if (hunt::AudioSource* s = myAudioSource.get()) {
+      prefkeys::followSoundSwitch(*s, world().prefs());
       s->playOneShot(emptySound);
-    else
+    } else {
       reportMissing("myAudioSource");
+    }
   } else {
     canreload = true;
   }
@@ -213,6 +218,7 @@ void genericShooter::fire() {
   if (hunt::AudioSource* s = fireAudioSource.get()) {
     s->clip = fireSound;
     s->pitch = 0.98f + 0.1f * world().random().value();
+    prefkeys::followSoundSwitch(*s, world().prefs());
     s->play();
   } else {
     reportMissing("fireAudioSource");
@@ -247,6 +253,7 @@ void genericShooter::reload() {
     s->clip = reloadSound;
     s->loop = false;
     s->volume = 1;
+    prefkeys::followSoundSwitch(*s, world().prefs());
     s->play();
     s->setTime(audioTime);
   } else {

@@ -1,5 +1,7 @@
 #include "game/shooter_kit/playercontroller.h"
 
+#include "game/progress/pref_keys.h"
+
 #include <cmath>
 
 #include "engine/animation.h"
@@ -106,6 +108,7 @@ void playercontroller::footstep(float hs) {
   hunt::Random& random = world().random();
   source->clip = footSounds[static_cast<size_t>(random.range(0, static_cast<int>(footSounds.size())))];
   source->pitch = 0.98f + 0.1f * random.value();
+  prefkeys::followSoundSwitch(*source, world().prefs());
   source->play();
 }
 

@@ -1,5 +1,7 @@
 #include "game/shooter_kit/raycastfire.h"
 
+#include "game/progress/pref_keys.h"
+
 #include <cmath>
 
 namespace game {
@@ -96,6 +98,7 @@ void shell::onCollision(const hunt::Collision&) {
   if (source->isPlaying() || shellsounds.empty()) return;
   const int pick = world().random().range(0, static_cast<int>(shellsounds.size()));
   source->clip = shellsounds[static_cast<size_t>(pick)];
+  prefkeys::followSoundSwitch(*source, world().prefs());
   source->play();
 }
 

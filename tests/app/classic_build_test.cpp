@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -142,6 +144,55 @@ TEST_F(ClassicBuildTest, AMissingPictureIsDrawnAsAPlaceholderAndReportedOnce) {
   EXPECT_EQ(count("texture \"NoSuchButton\" not found"), 1u) << r.err;
   EXPECT_EQ(count("texture \"../Sky\" not found"), 1u) << r.err;
   EXPECT_EQ(count("texture \"Sky\""), 0u) << r.err;
+}
+
+// The controls the help overlay lists, as a script plays them: Q switches to the shotgun and back,
+// the right button held shows the scope picture (the weapon's camera off) and the wheel zooms it,
+// and the label says which weapon is in hand with its rounds.
+TEST_F(ClassicBuildTest, TheHelpOverlaysControlsWorkInTheWolfHunt) {
+  const std::string weapon = "Player/MainCamera/WeaponRoot/";
+  RunResult r = run("load 2\nframes 40\nprint draw\nprint label KitHud\n"
+                    "tap Q\nframes 40\nprint active " + weapon + "Weapon\nprint active " + weapon + "Shotgun\n"
+                    "print label KitHud\ntap Q\nframes 40\nprint active " + weapon + "Weapon\nprint label KitHud\n"
+                    "press Fire3\nframes 60\nprint draw\nprint enabled Player/MainCamera/WeaponCamera Camera\n"
+                    "axis \"Mouse ScrollWheel\" 2\nframes 1\naxis \"Mouse ScrollWheel\" 0\nframes 1\n"
+                    "print field " + weapon + "Weapon genericShooter.aimFOV\n"
+                    "release Fire3\nframes 60\nprint enabled Player/MainCamera/WeaponCamera Camera\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(r.has("draw = texture Crosshair at (885, 472.5, 150, 135) depth 100")) << "no crosshair\n" << r.out;
+  EXPECT_TRUE(r.has("label KitHud = Rifle   20 / 200")) << r.out;
+  EXPECT_TRUE(r.has("active " + weapon + "Shotgun = True")) << "Q did not take up the shotgun\n" << r.out;
+  EXPECT_TRUE(r.has("label KitHud = Shotgun   6 / 48")) << r.out;
+  EXPECT_TRUE(r.has("active " + weapon + "Weapon = True")) << "Q did not switch back to the rifle\n" << r.out;
+  EXPECT_TRUE(r.has("draw = texture ScopeView at (0, 0, 1920, 1080) depth 100")) << "no scope picture while aiming\n" << r.out;
+  EXPECT_TRUE(r.has("enabled Player/MainCamera/WeaponCamera Camera = False")) << "the weapon stays in front of the scope";
+  EXPECT_TRUE(r.has("enabled Player/MainCamera/WeaponCamera Camera = True")) << "the weapon did not come back";
+  // 25 degrees, two notches of 15 % closer: 18.06.
+  EXPECT_TRUE(r.has("field " + weapon + "Weapon genericShooter.aimFOV = 18.0625")) << "the wheel did not zoom\n" << r.out;
+}
+
+// Through the scope the view drifts as a breathing hand does; left Shift ("Breath") held steadies it.
+TEST_F(ClassicBuildTest, HoldingTheBreathSteadiesTheScopedView) {
+  auto spread = [this](bool hold) {
+    std::string script = "load 2\nframes 10\npress Fire3\nframes 60\n";
+    if (hold) script += "press Breath\nframes 20\n";
+    for (int i = 0; i < 120; ++i) script += "frames 2\nprint rotation Player/MainCamera\n";
+    RunResult r = run(script);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    std::istringstream lines(r.out);
+    float lo = 1e9f, hi = -1e9f;
+    for (std::string line; std::getline(lines, line);) {
+      float x = 0, y = 0, z = 0;
+      if (std::sscanf(line.c_str(), "rotation Player/MainCamera = (%f, %f, %f)", &x, &y, &z) != 3) continue;
+      if (y > 180) y -= 360;
+      lo = std::min(lo, y), hi = std::max(hi, y);
+    }
+    return hi - lo;
+  };
+  const float free = spread(false), held = spread(true);
+  EXPECT_GT(free, 0.2f) << "the scoped view does not drift at all";
+  EXPECT_LT(held, free * 0.3f) << "holding the breath does not steady the view (" << held << " against " << free << ")";
 }
 
 }  // namespace

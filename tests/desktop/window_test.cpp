@@ -42,8 +42,11 @@ TEST(Window, PlaysLevelOneFromTheSplashToTheNextPanel) {
 
   Image scope = run.shot("hunt-scope-up.png");
   Rgb rim = textureColour("ScopeView");
-  for (auto [x, y] : {std::pair{8, 400}, std::pair{1271, 400}, std::pair{640, 5}, std::pair{640, 794}})
+  for (auto [x, y] : {std::pair{8, 400}, std::pair{1271, 400}, std::pair{40, 120}, std::pair{640, 794}})
     EXPECT_TRUE(near(scope.at(x, y), rim, 60)) << "the scope picture's rim is missing at (" << x << ", " << y << ")";
+  // The top bar stays clear of it: the countdown and the count read as with the scope down.
+  EXPECT_GT(scope.count(540, 12, 200, 64, white), 150) << "the countdown is hidden with the scope up";
+  EXPECT_GT(scope.count(120, 12, 160, 56, gold), 60) << "the count of animals is hidden with the scope up";
   // (While both pictures are missing they are the same placeholder, and this says nothing.) The
   // crosshair covers more than 60 pixels there; the animal and the ground seen through the scope can
   // carry a stray pixel or two of a like colour, depending on where the clock-driven frames left them.
@@ -56,6 +59,94 @@ TEST(Window, PlaysLevelOneFromTheSplashToTheNextPanel) {
   EXPECT_LT(end.meanLuminance(460, 380, 20, 120), 60) << "no dark Next panel in the middle at the end";
   EXPECT_GT(end.count(440, 215, 400, 70, gold), 200) << "the Next panel has no title";
   EXPECT_GT(end.count(490, 309, 300, 64, white), 100) << "the Next panel has no Next button";
+}
+
+// What a player sees of the hunt's feedback: the hint for a trigger pulled with the scope down, the
+// hit marker over the scope picture, and the last ten seconds of the countdown in red.
+TEST(Window, TheHuntShowsAHintAHitMarkerAndTheLastTenSeconds) {
+  // The trigger held, the view put back on an animal every frame; each frame's 2D list is printed
+  // (after a "scene" line) and its picture taken, so the frame in which a bullet struck is known.
+  constexpr int kFrames = 10;
+  std::string script = "set static GameMaster.LevelNo 1\nload PlayGame\nwait 0.5\npress Fire1\nframes 2\n"
+                       "release Fire1\nframes 1\nscreenshot hint.png\ntap Fire3\nwait 1.5\npress Fire1\n";
+  for (int i = 0; i < kFrames; ++i)
+    script += "aim #Enemy\nframes 1\nprint scene\nprint draw\nscreenshot hit" + std::to_string(i) + ".png\n";
+  script += "release Fire1\nset field @MasterChild MasterChild.Levelstime 9.6\nframes 2\nscreenshot last-ten.png\n";
+  PLAY_OR_SKIP(run, "feedback", script);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  auto gold = [](Rgb p) { return p.r > 220 && p.g > 190 && p.b < 170; };
+  EXPECT_GT(run.shot("hint.png").count(240, 610, 800, 48, gold), 300) << "no hint for a trigger pulled with the scope down";
+  std::vector<std::string> frames;
+  for (size_t at = run.out.find("scene = PlayGame 2\n"); at != std::string::npos;) {
+    size_t next = run.out.find("scene = PlayGame 2\n", at + 1);
+    frames.push_back(run.out.substr(at, next == std::string::npos ? std::string::npos : next - at));
+    at = next;
+  }
+  ASSERT_EQ(frames.size(), static_cast<size_t>(kFrames)) << run.out;
+  int hitFrame = -1;
+  for (int i = 0; i < kFrames && hitFrame < 0; ++i)
+    if (frames[static_cast<size_t>(i)].find("texture HitMarker") != std::string::npos) hitFrame = i;
+  ASSERT_GE(hitFrame, 0) << "no bullet hit an animal in " << kFrames << " frames of aimed fire:\n" << run.out;
+  auto marker = [](Rgb p) { return (p.r > 220 && p.g > 220 && p.b > 210) || (p.r > 220 && p.g < 110 && p.b < 90); };
+  EXPECT_GT(run.shot("hit" + std::to_string(hitFrame) + ".png").count(596, 356, 88, 88, marker), 20)
+      << "the hit marker is in the frame's list but not on screen";
+  auto red = [](Rgb p) { return p.r > 200 && p.g < 120 && p.b < 110; };
+  EXPECT_GT(run.shot("last-ten.png").count(540, 12, 200, 64, red), 150) << "the last ten seconds are not marked in red";
+}
+
+TEST(Window, TheClassicHuntTurnsWithTheMouseAndFiresWithItsButton) {
+  PLAY_OR_SKIP(run, "classic-mouse", R"(load 2
+wait 1.5
+print rotation Player
+mouse move 300 0
+frames 3
+print rotation Player
+print field Player/MainCamera/WeaponRoot/Weapon genericShooter.currentammo
+mouse down left
+wait 0.8
+mouse up left
+frames 2
+print field Player/MainCamera/WeaponRoot/Weapon genericShooter.currentammo
+)", "1280x800", "--build classic");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::smatch m;
+  std::vector<std::string> yaws, ammo;
+  std::string out = run.out;
+  for (std::regex r("rotation Player = \\([^,]+, ([^,]+),"); std::regex_search(out, m, r); out = m.suffix()) yaws.push_back(m[1]);
+  out = run.out;
+  for (std::regex r("currentammo = ([0-9]+)"); std::regex_search(out, m, r); out = m.suffix()) ammo.push_back(m[1]);
+  ASSERT_EQ(yaws.size(), 2u) << run.out;
+  ASSERT_EQ(ammo.size(), 2u) << run.out;
+  EXPECT_NE(yaws[0], yaws[1]) << "the mouse did not turn the classic hunt's view:\n" << run.out;
+  EXPECT_LT(std::stoi(ammo[1]), std::stoi(ammo[0])) << "the left mouse button did not fire:\n" << run.out;
+}
+
+// The classic hunt's sights: the crosshair at the hip with the weapon's rounds, the scope picture
+// through the raised sights (the weapon out of the eye's way), zoomed further by the wheel.
+TEST(Window, TheClassicHuntShowsItsCrosshairRoundsAndAScopeTheWheelZooms) {
+  PLAY_OR_SKIP(run, "classic-scope", R"(load 2
+wait 1.5
+screenshot hip.png
+mouse down right
+wait 1.2
+screenshot scope.png
+mouse wheel 3
+wait 0.3
+print field Player/MainCamera/WeaponRoot/Weapon genericShooter.aimFOV
+mouse up right
+)", "1280x800", "--build classic");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  Image hip = run.shot("hip.png"), scope = run.shot("scope.png");
+  Rgb cross = textureColour("Crosshair");
+  EXPECT_GT(hip.count(590, 350, 100, 100, [&](Rgb p) { return near(p, cross, 40); }), 60) << "no crosshair at the hip";
+  auto light = [](Rgb p) { return p.r > 225 && p.g > 215 && p.b > 170; };
+  EXPECT_GT(hip.count(900, 724, 350, 56, light), 100) << "no weapon name and rounds at the bottom right";
+  Rgb rim = textureColour("ScopeView");
+  for (auto [x, y] : {std::pair{8, 400}, std::pair{1271, 400}, std::pair{640, 794}})
+    EXPECT_TRUE(near(scope.at(x, y), rim, 60)) << "no scope picture's rim at (" << x << ", " << y << ")";
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(run.out, m, std::regex("aimFOV = ([0-9.]+)"))) << run.out;
+  EXPECT_LT(std::stof(m[1]), 20.0f) << "the wheel did not zoom the scope in";
 }
 
 TEST(Window, AnAnimalInFrontOfTheCameraChangesThePixelsWhereItStands) {

@@ -302,6 +302,19 @@ TEST_F(HitReceiverTest, NoHitSoundWithoutClips) {
   EXPECT_EQ(t.world->roots().size(), roots);
 }
 
+TEST_F(HitReceiverTest, HitSoundObeysTheSoundGateAndIsHeardFromThePoint) {
+  load(R"({"name": "Stag", "components": [{"type": "Recorder", "fields": {"hitSounds": [{"name": "thud"}]}}]})");
+  bool allowed = false;
+  setBulletSoundGate(*t.world, [&allowed](World&) { return allowed; });
+  t.component<Recorder>("Stag").playHitSound({});
+  EXPECT_EQ(t.world->findByName("HitSound"), nullptr) << "a hit sounds with the sound switched off";
+  allowed = true;
+  t.component<Recorder>("Stag").playHitSound({});
+  SceneObject* sound = t.world->findByName("HitSound");
+  ASSERT_NE(sound, nullptr);
+  EXPECT_EQ(sound->getComponent<AudioSource>()->spatialBlend, 1.0f) << "a hit should be heard from where it struck";
+}
+
 // --- Impact audio --------------------------------------------------------------------------------
 
 TEST(HitAudioTest, PlaysOneImpactClipOnlyWhenSoundIsAllowed) {

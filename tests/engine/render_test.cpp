@@ -103,6 +103,35 @@ TEST(LimbSwing, SwingsWhileTheAnimalWalksAndRestsWhenItStops) {
   EXPECT_EQ(leg.transform().localPosition(), (Vec3{0, 0.5f, 0}));
 }
 
+// A dead body falls over time into its lying pose, not in one frame; a hit's flinch comes back to rest.
+TEST(PoseMotion, ABodyFallsOverTimeAndAFlinchEasesBack) {
+  testing::TestWorld t;
+  t.addScene("S", R"({"objects": [
+      {"name": "Dead", "children": [{"name": "Model", "rotation": [0, 0, 90], "position": [0.5, 0, 0],
+        "components": [{"type": "FallOver", "fields": {"toRotation": [0, 0, 90], "toPosition": [0.5, 0, 0],
+                                                        "duration": 0.7, "playOnStart": true}}]}]},
+      {"name": "Live", "children": [{"name": "Model", "components": [{"type": "Flinch"}]}]}]})");
+  ASSERT_TRUE(t.start());
+  Transform& lying = t.object("Dead/Model").transform();
+  std::vector<float> rolls;
+  for (int i = 0; i < 12; ++i) {
+    t.frames(1, 0.1);
+    rolls.push_back(lying.localEulerAngles().z);
+  }
+  EXPECT_LT(rolls[1], 30) << "the body was already lying a fifth of a second after it appeared";
+  EXPECT_GT(rolls[4], rolls[1]) << "the fall does not go on";
+  EXPECT_NEAR(rolls.back(), 90, 0.5) << "the body does not end lying on its side";
+  EXPECT_TRUE(t.component<FallOver>("Dead/Model").started());
+
+  Flinch& flinch = t.component<Flinch>("Live/Model");
+  flinch.play({0, 0, 1});
+  t.frames(1, 0.05);
+  EXPECT_GT(t.object("Live/Model").transform().localPosition().z, 0.05f) << "a hit from behind does not push it on";
+  t.frames(10, 0.05);
+  EXPECT_FALSE(flinch.playing());
+  EXPECT_EQ(t.object("Live/Model").transform().localPosition(), (Vec3{0, 0, 0})) << "the flinch did not come back to rest";
+}
+
 // The limb remembers its root; taken to another animal it must walk with that one.
 TEST(LimbSwing, FollowsTheNewRootAfterItsParentChanges) {
   testing::TestWorld t;

@@ -42,6 +42,7 @@ struct Hunt {
              {"radius": 0.25}}, {"type": "Hit_Head", )" + sounds + R"(}]},
           {"name": "Flank", "position": [3, 0, 0], "components": [{"type": "SphereCollider", "fields":
              {"radius": 0.25}}, {"type": "Hit_Body", )" + sounds + R"(}]}]}]})");
+    t.prefs.setString("SoundOn", "True");  // hit sounds follow the sound switch
     t.startOrThrow("the hit zone test scene does not load", seed);
     t.frames(1);  // the kill flag is cleared when it starts
     stag = &t.object("Stag");
@@ -118,6 +119,18 @@ TEST(HitZonesTest, BodyHitRaisesTheFlagAndDamagesWithItsForce) {
       << "impact should be the bullet's forward times its hit force";
   ASSERT_NE(h.hitSound(), nullptr);
   EXPECT_TRUE(hunt::nearlyEqual(h.hitSound()->transform().position(), {0, 0, 19}));
+}
+
+TEST(HitZonesTest, HitsAreSilentWithTheSoundSwitchOff) {
+  for (const char* value : {"False", ""}) {
+    SCOPED_TRACE(std::string("SoundOn = \"") + value + "\"");
+    Hunt h(500);
+    h.t.prefs.setString("SoundOn", value);
+    h.hitBody(10);
+    h.hitHead(10);
+    EXPECT_EQ(h.hitSound(), nullptr) << "a hit sounds with the sound switch not on";
+    EXPECT_EQ(h.receiver()->health, 460) << "silence must not change what the hits do";
+  }
 }
 
 TEST(HitZonesTest, KillingBodyHitLeavesDeadBodyZeroOrOne) {

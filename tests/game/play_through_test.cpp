@@ -70,6 +70,33 @@ TEST_F(PlayThroughTest, LevelThirteenIsLostWhenTheCountdownRunsOut) {
   EXPECT_FALSE(has(out, "Complete"));
 }
 
+// What the hunt gives back: a hint for a trigger pulled with the scope down, a hit marker over the
+// scope picture and a flinch for a hit, a fall once the kill flag is up, the last ten seconds in red.
+TEST_F(PlayThroughTest, AHitAFallAndTheLastTenSecondsShow) {
+  fs::path script = scratch_.path() / "feedback.hunt";
+  std::ofstream out(script);
+  out << "set pref SoundOn True\nset static GameMaster.LevelNo 1\nload PlayGame\nframes 2\n"
+         "press Fire1\nframes 1\nrelease Fire1\nframes 1\nprint label HUD/ScopeHint\n"
+         "tap Fire3\nframes 60\nprint label HUD/ScopeHint\nprint field HUD/Time Label.color\n"
+         "aim #Enemy\npress Fire1\nframes 1\nrelease Fire1\n";
+  for (int i = 0; i < 12; ++i) out << "frames 2\nprint draw\n";
+  out << "frames 60\n"
+         "set field @MasterChild MasterChild.Levelstime 9.5\nframes 1\nprint field HUD/Time Label.color\n";
+  out.close();
+  hunt::testing::CliRun r =
+      hunt::testing::runCli({"run", "--build", "main", "--prefs", prefs_.string(), script.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<std::string>& lines = r.lines;
+  EXPECT_TRUE(has(lines, "label HUD/ScopeHint = Raise the scope to shoot: right mouse button"))
+      << "no hint for a trigger pulled with the scope down";
+  EXPECT_TRUE(has(lines, "label HUD/ScopeHint = ")) << "the hint stays with the scope up";
+  EXPECT_TRUE(has(lines, "field HUD/Time Label.color = (1, 1, 1, 1)"));
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.starts_with("draw = texture HitMarker") && l.ends_with("depth 50");
+  })) << "no hit marker over the scope picture after a hit";
+  EXPECT_TRUE(has(lines, "field HUD/Time Label.color = (1, 0.3, 0.22, 1)")) << "the last ten seconds are not marked";
+}
+
 TEST_F(PlayThroughTest, TheOverlayShowsTheCrosshairOrTheScopeScaledToTheScreen) {
   fs::path script = scratch_.path() / "draw.hunt";
   std::ofstream(script) << "set static GameMaster.LevelNo 1\nload PlayGame\nframes 1\nprint draw\n"

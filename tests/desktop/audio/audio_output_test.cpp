@@ -125,11 +125,12 @@ TEST_F(DiskAudioTest, ARifleShotIsSilenceBeforeAndALoudBurstAfter) {
   std::vector<float> samples = heard();
   ASSERT_GT(samples.size(), static_cast<size_t>(rate_ * (shotAt + 0.5))) << "the disk driver stopped writing";
 
-  // The first sound of any kind: everything before it is silence.
-  auto onset = std::find_if(samples.begin(), samples.end(), [](float s) { return std::abs(s) > 1e-3f; });
+  // The first sound as loud as a shot: before it, with the music off, only the animals' calls and
+  // steps, none of them that loud.
+  auto onset = std::find_if(samples.begin(), samples.end(), [](float s) { return std::abs(s) > 0.4f; });
   ASSERT_NE(onset, samples.end()) << "no shot in what was heard";
   double onsetAt = static_cast<double>(onset - samples.begin()) / rate_;
-  EXPECT_GT(onsetAt, shotAt - 0.1) << "the hunt before the shot was not silent (music switched off)";
+  EXPECT_GT(onsetAt, shotAt - 0.1) << "something as loud as a shot before the shot (music switched off)";
   EXPECT_LT(onsetAt, shotAt + 0.4) << "the shot sounded long after the trigger";
   float peak = 0;
   for (auto it = onset; it != samples.end() && it < onset + static_cast<long>(rate_ * 0.05); ++it)
@@ -141,7 +142,7 @@ TEST_F(DiskAudioTest, ARifleShotIsSilenceBeforeAndALoudBurstAfter) {
 TEST_F(DiskAudioTest, HuntMusicPlaysWhileTheMusicSwitchIsOnAndIsSilentWhenOff) {
   for (const char* musicOn : {"True", "False"}) {
     SCOPED_TRACE(std::string("MusicOn = ") + musicOn);
-    HuntWithSound hunt("True", musicOn);
+    HuntWithSound hunt("False", musicOn);  // the sound switch off: the animals' calls are not music
     open();
     play(hunt.world(), 1);  // the first frame starts the music, and reads its file
     double startedAt = written();

@@ -267,5 +267,39 @@ TEST_F(WorldSoundTest, AClickHeardAfterItsSceneIsGoneAndMissingClipsAreSilent) {
   EXPECT_EQ(said.size(), 1u) << "a missing clip must be said once, not every frame";
 }
 
+TEST_F(WorldSoundTest, APositionalSourceIsPannedByDirectionAndQuieterWithDistance) {
+  struct Case {
+    const char* what;
+    Vec3 position;
+    float blend;
+    float left, right;
+  };
+  // A 0.5 tone; the listener at the origin looks along +z, so -x is its left. Full loudness within 5
+  // units, then 5 / distance; the far side keeps a fifth.
+  const Case cases[] = {
+      {"flat, off to the left", {-10, 0, 0}, 0, 0.5f, 0.5f},
+      {"to the left", {-10, 0, 0}, 1, 0.25f, 0.05f},
+      {"to the right", {10, 0, 0}, 1, 0.05f, 0.25f},
+      {"ahead, within full loudness", {0, 0, 4}, 1, 0.5f, 0.5f},
+      {"ahead, 20 away", {0, 0, 20}, 1, 0.125f, 0.125f},
+      {"beyond its reach", {0, 0, 500}, 1, 0, 0},
+      {"half blended, to the left", {-10, 0, 0}, 0.5f, 0.375f, 0.225f},
+  };
+  t.addScene("Main", R"({"objects": [
+      {"name": "Eye", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+      {"name": "Call", "components": [{"type": "AudioSource", "fields":
+        {"clip": {"name": "Tone", "length": 0.1}, "loop": true, "minDistance": 5, "maxDistance": 400}}]}]})");
+  ASSERT_TRUE(t.start());
+  AudioSource& call = source("Call");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    call.transform().setPosition(c.position);
+    call.spatialBlend = c.blend;
+    std::vector<float> out = frame();
+    EXPECT_NEAR(out[0], c.left, 1e-3) << "left";
+    EXPECT_NEAR(out[1], c.right, 1e-3) << "right";
+  }
+}
+
 }  // namespace
 }  // namespace hunt::desktop

@@ -1,0 +1,35 @@
+#include "game/hunt/hit_reaction.h"
+
+#include "engine/render/pose_motion.h"
+#include "game/hunt/death_stag.h"
+
+namespace game {
+
+void HitReaction::reflect(hunt::TypeBuilder<HitReaction>& t) {
+  reflectReceiver(t);
+  t.field("head", &HitReaction::head).field("puff", &HitReaction::puff);
+}
+
+void HitReaction::onHit(const hunt::RaycastHit& hit, hunt::Bullet& bullet) {
+  HitMarks& marks = world().runState().get<HitMarks>();
+  marks.time = world().time().unscaledTime;
+  marks.head = head;
+  ++marks.hits;
+  if (!puff.empty()) world().instantiate(puff, hit.point, hunt::Quat{});
+  hunt::SceneObject* root = RootObject.get();
+  if (!root) return;
+  auto* fall = root->getComponentInChildren<hunt::FallOver>();
+  if (fall && fall->started()) return;  // a falling body does not stand up to flinch
+  if (auto* flinch = root->getComponentInChildren<hunt::Flinch>()) flinch->play(bullet.forward());
+}
+
+void HitReaction::onFrame() {
+  if (fell_) return;
+  const DeathStag* flag = getComponent<DeathStag>();
+  if (!flag || !flag->Death) return;
+  fell_ = true;
+  hunt::SceneObject* root = RootObject.get();
+  if (auto* fall = root ? root->getComponentInChildren<hunt::FallOver>() : nullptr) fall->play();
+}
+
+}  // namespace game
