@@ -59,6 +59,16 @@ void seedOption(OptionTable& t, std::uint32_t& seed) {
   });
 }
 
+// --record FILE and --force, for the subcommands that record and replay sessions.
+void recordOptions(OptionTable& t, std::optional<std::string>& record, bool& force) {
+  t.value("--record", "FILE", "write the session to FILE as a replay when it ends",
+          [&record](const std::string& v) -> OptionProblem {
+            record = v;
+            return std::nullopt;
+          });
+  t.flag("--force", "replay a recording of another build or data anyway", [&force] { force = true; });
+}
+
 void scriptPositional(OptionTable& t, std::vector<std::string>& scripts) {
   t.positionals("script", "SCRIPT|-", "the script to play, - for standard input; without one the game starts and quits",
                 scripts, 1, "more than one script given");
@@ -90,6 +100,7 @@ CommandRun declareRun(OptionTable& t, const FrontEnds&) {
       return "--screen needs WIDTHxHEIGHT in pixels, for example 1920x1080";
     return std::nullopt;
   });
+  recordOptions(t, o->record, o->force);
   scriptPositional(t, *scripts);
   return [o, scripts](std::istream& in, std::ostream& out) {
     if (!scripts->empty()) o->script = scripts->front();
@@ -118,6 +129,16 @@ CommandRun declarePlay(OptionTable& t, const FrontEnds& frontEnds) {
     return std::nullopt;
   });
   seedOption(t, o->start.seed);
+  t.value("--fps", "N", "at most N frames a second, 1 to 1000 (default: as the display lets it)",
+          [o](const std::string& v) -> OptionProblem {
+            std::optional<double> fps = parseNumber(v);
+            if (!fps || !(*fps >= 1) || *fps > 1000) return "--fps needs a number of frames a second from 1 to 1000";
+            o->maxFps = *fps;
+            return std::nullopt;
+          });
+  recordOptions(t, o->record, o->force);
+  t.flag("--record-always", "keep the session as last-session.hunt beside the preference file",
+         [o] { o->recordAlways = true; });
   scriptPositional(t, *scripts);
   app::PlayFrontEnd play = frontEnds.play;
   return [o, scripts, play](std::istream& in, std::ostream& out) {

@@ -10,10 +10,11 @@ namespace hunt::runner {
 
 namespace {
 
+// Read as a float directly, so the text a recording wrote reads back as the very same value.
 std::optional<float> coordinate(const std::string& text) {
-  auto v = parseNumber(text);
-  if (!v) return std::nullopt;
-  return static_cast<float>(*v);
+  float v = 0;
+  if (!parseWord(text, v) || !std::isfinite(v)) return std::nullopt;
+  return v;
 }
 
 std::optional<std::string> checkPoint(const Command& c, size_t first) {
@@ -35,9 +36,11 @@ void clickAt(Runner& r, Vec2 point) {
 void addPointerCommands(Runner& runner) {
   runner.addCommand({{"pointer", "press"}, "pointer press", 0, 0, nullptr,
                      [](const Command&, Runner& r) { r.world().input().driver().setPointerDown(true); }});
+  runner.addCommand({{"pointer", "tap"}, "pointer tap", 0, 0, nullptr,
+                     [](const Command&, Runner& r) { r.world().input().driver().tapPointer(); }});
   runner.addCommand({{"pointer", "release"}, "pointer release", 0, 0, nullptr,
                      [](const Command&, Runner& r) { r.world().input().driver().setPointerDown(false); }});
-  runner.addCommand({{"pointer"}, "pointer X Y | pointer press | pointer release", 2, 2,
+  runner.addCommand({{"pointer"}, "pointer X Y | pointer press | pointer release | pointer tap", 2, 2,
                      [](const Command& c, const Runner&) { return checkPoint(c, 0); },
                      [](const Command& c, Runner& r) { r.world().input().driver().setPointer(pointArg(c, 0)); }});
   runner.addCommand({{"click-at"}, "click-at X Y", 2, 2, [](const Command& c, const Runner&) { return checkPoint(c, 0); },

@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "app/cli.h"
+#include "app/recorder.h"
+#include "app/replay.h"
 #include "app/runner.h"
 #include "app/startup.h"
 
@@ -64,31 +66,47 @@ std::optional<std::string> prepareScript(Runner& runner, const std::string& scri
 }
 
 int runHeadless(RunOptions options, std::istream& in, std::ostream& out) {
-
-  // The script is read once the build is known good, and checked against the finished world before
-  // the first scene: a bad line runs nothing.
-  std::string scriptText;
-  options.start.afterBuild = [&]() -> std::optional<std::string> {
-    if (auto problem = readScript(options.script, in, scriptText)) return "script " + options.script + " " + *problem;
-    return std::nullopt;
-  };
+  // A replay's header picks the build, seed, screen and preferences, so the script is read first; a
+  // problem reading it is said once the build is known good, and the script is checked against the
+  // finished world before the first scene: a bad line runs nothing.
+  SessionScript script;
+  std::string error;
+  if (!script.begin(options.script, in, options.start, options.record.has_value(), error)) {
+    writeDiagnosticToStderr(error);
+    return kExitBadScript;
+  }
+  options.start.afterBuild = [&]() { return script.readProblem; };
   std::optional<Runner> runner;
+  std::optional<Recorder> recorder;
   options.start.beforeFirstScene = [&](WorldHost& world) -> std::optional<std::string> {
     runner.emplace(world, out, options.fps);
     addScriptCommands(*runner);
     addPointerCommands(*runner);
-    return prepareScript(*runner, options.script, scriptText);
+    addReplayCommands(*runner, script.dataId);
+    runner->setForce(options.force);
+    if (options.record) {
+      recorder.emplace(world, Recorder::startOf(options.start, script.prefsAtStart, script.dataId));
+      recordScriptCommands(*runner, *recorder);
+      runner->setFrameListener([&recorder](double seconds) { recorder->frameRan(seconds); });
+    }
+    return prepareScript(*runner, options.script, script.text);
   };
   options.start.log = [&out](std::string_view line) { out << line << '\n'; };
 
   app::Started started = app::startGame(options.start);
   if (!started.session) {
+    recorder.reset();
     runner.reset();  // it points into the world that did not start
     if (!started.message.empty()) writeDiagnosticToStderr(started.message);
     return exitCodeOf(started.failure);
   }
   bool ok = runner->run();
   out.flush();
+  if (recorder && !recorder->save(*options.record, error)) {
+    writeDiagnosticToStderr(error);
+    ok = false;
+  }
+  recorder.reset();
   runner.reset();
   return ok ? kExitOk : kExitCommandFailed;
 }

@@ -13,6 +13,8 @@ struct RunOptions {
   app::StartOptions start;
   double fps = 60;
   std::string script;  // empty: no script; "-": standard input
+  std::optional<std::string> record;  // --record FILE: the run is written there as a replay
+  bool force = false;                 // --force: a replay of another build or data runs anyway
 };
 
 // Reads a script file, or standard input for "-", at most kMaxDataFileBytes of it; nothing to read for

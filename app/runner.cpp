@@ -49,6 +49,7 @@ bool Runner::run() {
     stopOnQuitSignal();
     if (stopped_ || world_.quitRequested()) break;
     try {
+      if (commandObserver_) commandObserver_(c);
       c.def->run(c, *this);
     } catch (const std::exception& e) {
       fail(c, std::string("the command failed: ") + e.what());
@@ -64,10 +65,22 @@ void Runner::stopOnQuitSignal() {
 
 void Runner::frames(long count) {
   for (long i = 0; i < count && (stopOnQuitSignal(), !world_.quitRequested()); ++i) {
+    ++frameNumber_;
     if (runFrame_)
-      runFrame_();
+      runFrame_(std::nullopt);
     else
-      world_.step(1.0 / fps_);
+      stepOwn(1.0 / fps_);
+  }
+  if (world_.quitRequested()) stopped_ = true;
+}
+
+void Runner::timedFrames(double seconds, long count) {
+  for (long i = 0; i < count && (stopOnQuitSignal(), !world_.quitRequested()); ++i) {
+    ++frameNumber_;
+    if (runFrame_)
+      runFrame_(seconds);
+    else
+      stepOwn(seconds);
   }
   if (world_.quitRequested()) stopped_ = true;
 }
@@ -78,7 +91,10 @@ void Runner::wait(double seconds) {
     frames(static_cast<long>(std::ceil(seconds * fps_ - 1e-6)));
     return;
   }
-  for (double passed = 0; passed < seconds && (stopOnQuitSignal(), !world_.quitRequested());) passed += runFrame_();
+  for (double passed = 0; passed < seconds && (stopOnQuitSignal(), !world_.quitRequested());) {
+    ++frameNumber_;
+    passed += runFrame_(std::nullopt);
+  }
   if (world_.quitRequested()) stopped_ = true;
 }
 
@@ -247,7 +263,10 @@ void addCoreCommands(Runner& runner) {
         return std::nullopt;
       },
       [](const Command& c, Runner& r) {
-        r.world().input().driver().setAxis(c.arg(0), static_cast<float>(*parseNumber(c.arg(1))));
+        // Read as a float directly (within the bounds above), so a recorded value reads back exactly.
+        float value = 0;
+        if (!parseWord(c.arg(1), value)) value = static_cast<float>(*parseNumber(c.arg(1)));
+        r.world().input().driver().setAxis(c.arg(0), value);
       });
 
   add({"click"}, "click PATH", 1, pathArg(0), [](const Command& c, Runner& r) {

@@ -47,10 +47,15 @@ class Runner {
 
   // Adds a command to the language (later kinds of the engine bring their own).
   void addCommand(CommandDef def);
-  // How one frame runs. By default the world steps by the fixed 1/fps; the window runs its own frame
-  // (events, a step by the clock, drawing) and returns the frame time it used.
-  using FrameRunner = std::function<double()>;
+  // How one frame runs. By default the world steps by the fixed 1/fps, or by the frame time asked
+  // for; the window runs its own frame (events, a step by the clock or by the time asked for,
+  // drawing) and returns the frame time it used.
+  using FrameRunner = std::function<double(std::optional<double> frameTime)>;
   void setFrameRunner(FrameRunner runFrame) { runFrame_ = std::move(runFrame); }
+  // Hears every frame the runner stepped itself (not the window's), after it ran, with its time.
+  void setFrameListener(std::function<void(double)> listener) { frameListener_ = std::move(listener); }
+  // Hears every command just before it runs (a recorder keeps those that change the world).
+  void setCommandObserver(std::function<void(const Command&)> observer) { commandObserver_ = std::move(observer); }
   std::optional<ScriptProblem> prepare(std::string_view scriptText);
   // Runs the prepared script until it ends or the game quits. False when a command failed at run time.
   bool run();
@@ -59,6 +64,15 @@ class Runner {
   WorldHost& world() const { return world_; }
   double fps() const { return fps_; }
   void frames(long count);
+  // `count` frames of `seconds` frame time each, as a recorded window ran them.
+  void timedFrames(double seconds, long count);
+  // Frames run so far; the first frame is 1.
+  long frameNumber() const { return frameNumber_; }
+  // Ends the run after this command, as a failed one (a replay that parted from its recording).
+  void stopFailed() { failed_ = stopped_ = true; }
+  // Whether a replay of another build or data runs anyway (`--force`).
+  bool force() const { return force_; }
+  void setForce(bool force) { force_ = force; }
   // Frames until `seconds` of frame time have passed.
   void wait(double seconds);
   // PATH: "A/B" from the root, "@Type" the first active object with that component, "#Tag" the first
@@ -77,6 +91,10 @@ class Runner {
   bool stopped() const { return stopped_; }
 
  private:
+  void stepOwn(double seconds) {
+    world_.step(seconds);
+    if (frameListener_) frameListener_(seconds);
+  }
   const CommandDef* findDef(const std::vector<std::string>& words, size_t& argsFrom) const;
   void stopOnQuitSignal();
 
@@ -84,8 +102,12 @@ class Runner {
   std::ostream& out_;
   double fps_;
   FrameRunner runFrame_;
+  std::function<void(const Command&)> commandObserver_;
+  std::function<void(double)> frameListener_;
   std::deque<CommandDef> defs_;  // stable addresses: prepared commands point into it
   std::vector<Command> script_;
+  long frameNumber_ = 0;
+  bool force_ = false;
   bool failed_ = false;
   bool stopped_ = false;
 };

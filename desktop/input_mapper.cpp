@@ -258,6 +258,7 @@ void InputMapper::key(World& world, int sym, bool down) {
   keys_[sym] = down;
   if (sym == SDLK_F3 && down) statsOverlay_ = !statsOverlay_;
   if (sym == SDLK_TAB && down) userFreed_ = !userFreed_;
+  if (sym == SDLK_F9 && down && onSaveReplay) onSaveReplay();
   auto input = keyInputs_.find(sym);
   if (input != keyInputs_.end()) setHeld(world, input->second, down);
 }

@@ -22,6 +22,7 @@
 // Tab frees or captures it by hand (a free pointer works the touch controls). A free pointer presses
 // the engine UI's buttons and the immediate-mode GUI's.
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -47,6 +48,8 @@ class InputMapper {
   // Takes every pending SDL event. False when the window was closed.
   bool pollEvents(World& world, double frameTime, Vec2 screenSize);
   bool statsOverlay() const { return statsOverlay_; }
+  // F9: keep the session so far as a replay.
+  std::function<void()> onSaveReplay;
   // The ring around the button the gamepad has focused, for the painter to draw over the frame.
   std::vector<Draw2D> focusDraws(World& world) const;
   int gamepads() const { return pads_.connected(); }

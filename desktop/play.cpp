@@ -4,17 +4,22 @@
 #include <stb_image_write.h>
 
 #include <climits>
+#include <cmath>
+#include <ctime>
 #include <chrono>
 #include <fstream>
 #include <map>
 #include <iostream>
 #include <optional>
+#include <thread>
 
 #include "app/cli.h"
 #include "app/startup.h"
 #include "app/option_values.h"
 #include "app/quit_signals.h"
 #include "app/run_command.h"
+#include "app/recorder.h"
+#include "app/replay.h"
 #include "app/runner.h"
 #include "desktop/audio/audio_output.h"
 #include "desktop/frame_stats.h"
@@ -53,13 +58,30 @@ class Session {
     rememberWindowSize();
   }
 
-  // One frame, in the order a player's frame runs. Returns the frame time it used.
-  double runFrame() {
-    double frameTime = tick();
+  // Records the session from now on (a replay's own time and input).
+  void record(std::unique_ptr<runner::Recorder> recorder) {
+    recorder_ = std::move(recorder);
+    input_.onSaveReplay = [this] { saveLastMinute(); };
+  }
+  runner::Recorder* recorder() { return recorder_.get(); }
+  // Plays a replay: the input and the screen size come from it, the live mouse and keys are ignored,
+  // and Escape stops it.
+  void replaying() { replaying_ = true; }
+  // At most this many frames a second (0: as fast as the display lets it).
+  void limitFrameRate(double fps) { minFrame_ = fps > 0 ? std::chrono::duration<double>(1.0 / fps) : std::chrono::duration<double>(0); }
+
+  // One frame, in the order a player's frame runs: of the clock's time, or of the time asked for (a
+  // replay's). Returns the frame time it used.
+  double runFrame(std::optional<double> asked = std::nullopt) {
+    double frameTime = asked ? *asked : tick();
     applySettings();
-    syncDisplay();
-    if (!input_.pollEvents(world_, frameTime, {static_cast<float>(window_.width()), static_cast<float>(window_.height())}))
-      world_.quit();  // closing the window quits as the game does: preferences are saved
+    if (replaying_) {
+      replayEvents();
+    } else {
+      syncDisplay();
+      if (!input_.pollEvents(world_, frameTime, {static_cast<float>(window_.width()), static_cast<float>(window_.height())}))
+        world_.quit();  // closing the window quits as the game does: preferences are saved
+    }
     noteResize();
     if (input_.takeFullscreenToggle()) {
       PlayerSettings s = playerSettings(world_).current();
@@ -71,10 +93,13 @@ class Session {
     }
     if (app::QuitSignals::received()) world_.quit();  // so does a quit signal (Ctrl-C, a kill, a hang-up)
     world_.step(frameTime);
+    if (recorder_) recorder_->frameRan(frameTime);
     audio_.update(world_);
     draw();
     window_.swap();
     stats_.add(frameTime);
+    if (minFrame_.count() > 0 && !asked)
+      std::this_thread::sleep_until(last_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(minFrame_));
     return frameTime;
   }
 
@@ -125,14 +150,39 @@ class Session {
   std::map<long, Vec2> lastTouch;
 
  private:
-  // The clock's time since the last frame; a stall (a breakpoint, a dragged window) counts as a tenth
-  // of a second, as the physics steps are bounded per frame anyway.
+  // The clock's time since the last frame, to a tenth of a millisecond (so a recording writes it
+  // short and merges like frames); a stall (a breakpoint, a dragged window) counts as a tenth of a
+  // second, as the physics steps are bounded per frame anyway.
   double tick() {
     auto now = std::chrono::steady_clock::now();
     double dt = started_ ? std::chrono::duration<double>(now - last_).count() : 1.0 / 60.0;
     started_ = true;
     last_ = now;
-    return std::clamp(dt, 1e-4, 0.1);
+    return std::round(std::clamp(dt, 1e-4, 0.1) * 1e4) / 1e4;
+  }
+
+  // While replaying, only the window's close button and Escape count.
+  void replayEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      bool escape = e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE;
+      if (e.type == SDL_QUIT || escape) {
+        if (!world_.quitRequested()) writeDiagnosticToStderr("the replay was stopped in the window");
+        world_.quit();
+      }
+    }
+  }
+
+  // F9: the session so far, next to the screenshots (the working folder), under a name of its time.
+  void saveLastMinute() {
+    std::time_t now = std::time(nullptr);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+    std::filesystem::path file = std::filesystem::absolute(std::string("hunt-replay-") + stamp + ".hunt");
+    std::string error;
+    if (!recorder_->save(file, error, "saved with F9 at frame " + std::to_string(recorder_->frames())))
+      return writeDiagnosticToStderr(error);
+    writeDiagnosticToStderr("F9: the session so far is saved as " + file.string() + " (replay it with hunt run FILE)");
   }
 
   // What the player changed (on the options screen, with F11) takes effect from this frame. The
@@ -189,8 +239,11 @@ class Session {
   InputMapper input_;
   FrameStats stats_;
   AudioOutput audio_;
+  std::unique_ptr<runner::Recorder> recorder_;
   std::chrono::steady_clock::time_point last_;
+  std::chrono::duration<double> minFrame_{0};
   bool started_ = false;
+  bool replaying_ = false;
   std::optional<std::uint64_t> applied_;  // the settings' version applied last
   PlayerSettings lastApplied_;
   std::optional<std::pair<int, int>> windowedSize_;  // as the player last resized the window
@@ -374,17 +427,26 @@ int play(const app::PlayOptions& given, std::istream& in, std::ostream& out) {
     app::StartOptions start;
     WindowOptions window;
     std::string script;
-  } options{given.start, {}, given.script};
+    double maxFps;
+    std::optional<std::string> record;
+    bool recordAlways, force;
+  } options{given.start, {}, given.script, given.maxFps, given.record, given.recordAlways, given.force};
   if (!options.start.settings) options.start.settings = defaultSettingsPath();
-  std::string scriptText;
-  options.start.afterBuild = [&]() -> std::optional<std::string> {
-    if (auto problem = runner::readScript(options.script, in, scriptText)) return "script " + options.script + " " + *problem;
-    return std::nullopt;
-  };
+  std::string error;
+  if (options.recordAlways && !options.record)
+    options.record = (options.start.prefs ? *options.start.prefs : defaultPrefsPath()).parent_path() / "last-session.hunt";
+  // A replay's header sizes the window and picks the build, seed and preferences. The window always
+  // keeps its session as it goes, so that F9 can save it; --record writes it at the end.
+  runner::SessionScript script;
+  if (!script.begin(options.script, in, options.start, true, error)) {
+    writeDiagnosticToStderr(error);
+    return kExitBadScript;
+  }
+  options.start.afterBuild = [&]() { return script.readProblem; };
   // Declared in this order so the GL objects go before the context, and the session's before the world.
   std::optional<Window> window;
   std::unique_ptr<Session> session;
-  std::optional<runner::Runner> script;
+  std::optional<runner::Runner> runner;
   bool noWindow = false;
   options.start.beforeFirstScene = [&](WorldHost& world) -> std::optional<std::string> {
     options.window.title = world.build().title.empty() ? "Hunt" : world.build().title;
@@ -394,6 +456,10 @@ int play(const app::PlayOptions& given, std::istream& in, std::ostream& out) {
     options.window.height = given.height.value_or(settings.windowHeight);
     options.window.fullscreen = given.fullscreen.value_or(settings.fullscreen);
     options.window.vsync = given.vsync.value_or(settings.vsync);
+    if (script.header) {  // a replay plays at the size it was recorded at
+      options.window.width = options.start.displayWidth;
+      options.window.height = options.start.displayHeight;
+    }
     std::string why;
     std::optional<Window> opened = Window::open(options.window, why);
     if (!opened) {
@@ -402,18 +468,34 @@ int play(const app::PlayOptions& given, std::istream& in, std::ostream& out) {
     }
     window.emplace(std::move(*opened));
     session = std::make_unique<Session>(world, *window, app::buildFilePath(options.start.build).parent_path());
-    script.emplace(world, out, 60);
-    runner::addScriptCommands(*script);
-    addWindowCommands(*script, *session);
-    script->setFrameRunner([s = session.get()] { return s->runFrame(); });
-    return runner::prepareScript(*script, options.script, scriptText);
+    runner.emplace(world, out, 60);
+    runner::addScriptCommands(*runner);
+    addWindowCommands(*runner, *session);
+    runner::addPointerCommands(*runner);  // after the window's own click-at, which goes through SDL
+    runner::addReplayCommands(*runner, script.dataId);
+    runner->setForce(options.force);
+    session->limitFrameRate(options.maxFps);
+    if (script.header) {
+      session->replaying();
+    } else {
+      app::StartOptions recorded = options.start;
+      recorded.displayWidth = window->width();
+      recorded.displayHeight = window->height();
+      session->record(std::make_unique<runner::Recorder>(
+          world, runner::Recorder::startOf(recorded, script.prefsAtStart, script.dataId)));
+      runner::recordScriptCommands(*runner, *session->recorder());
+    }
+    runner->setFrameRunner([s = session.get()](std::optional<double> frameTime) { return s->runFrame(frameTime); });
+    return runner::prepareScript(*runner, options.script, script.text);
   };
-  options.start.displayWidth = options.window.width;
-  options.start.displayHeight = options.window.height;
+  if (!script.header) {
+    options.start.displayWidth = options.window.width;
+    options.start.displayHeight = options.window.height;
+  }
   options.start.log = [&out](std::string_view line) { out << line << '\n'; };
   app::Started started = app::startGame(options.start);
   if (!started.session) {
-    script.reset();
+    runner.reset();
     session.reset();
     if (!started.message.empty()) writeDiagnosticToStderr(started.message);
     if (started.failure == app::StartFailure::Refused) return noWindow ? kExitBadData : kExitBadScript;
@@ -423,11 +505,20 @@ int play(const app::PlayOptions& given, std::istream& in, std::ostream& out) {
   int code = kExitOk;
   if (options.script.empty()) {
     while (!world.quitRequested()) session->runFrame();
-  } else if (!script->run()) {
+  } else if (!runner->run()) {
     code = kExitCommandFailed;
   }
   writeDiagnosticToStderr(session->stats().summary());
-  script.reset();
+  // The player's setting keeps every session, as --record-always does for one run.
+  if (!options.record && playerSettings(world).current().keepLastSession)
+    options.record = (options.start.prefs ? *options.start.prefs : defaultPrefsPath()).parent_path() / "last-session.hunt";
+  if (runner::Recorder* recorder = session->recorder(); recorder && options.record) {
+    if (!recorder->save(*options.record, error)) {
+      writeDiagnosticToStderr(error);
+      code = kExitCommandFailed;
+    }
+  }
+  runner.reset();
   session.reset();
   out.flush();
   return code;

@@ -3,6 +3,7 @@
 // their hooks, transforms, time, routines, handles and the reflection registry.
 
 #include "engine/core/component.h"
+#include "engine/core/digest.h"
 #include "engine/core/ref.h"
 #include "engine/core/reflection.h"
 #include "engine/core/routine.h"

@@ -5,32 +5,39 @@
 namespace hunt {
 
 void InputDriver::press(std::string_view control) {
+  tell({InputEvent::Kind::Press, control, 0, {}});
   pending_.push_back({Change::Kind::Press, std::string(control)});
 }
 
 void InputDriver::release(std::string_view control) {
+  tell({InputEvent::Kind::Release, control, 0, {}});
   pending_.push_back({Change::Kind::Release, std::string(control)});
 }
 
 void InputDriver::tap(std::string_view control) {
-  press(control);
+  tell({InputEvent::Kind::Tap, control, 0, {}});
+  pending_.push_back({Change::Kind::Press, std::string(control)});
   pending_.push_back({Change::Kind::Release, std::string(control), 0, {}, 1});
 }
 
 void InputDriver::setAxis(std::string_view axis, float value) {
+  tell({InputEvent::Kind::Axis, axis, value, {}});
   pending_.push_back({Change::Kind::Axis, std::string(axis), value});
 }
 
 void InputDriver::setPointer(Vec2 position) {
+  tell({InputEvent::Kind::Pointer, {}, 0, position});
   pending_.push_back({Change::Kind::Pointer, {}, 0, position});
 }
 
 void InputDriver::setPointerDown(bool down) {
+  tell({InputEvent::Kind::PointerDown, {}, down ? 1.0f : 0.0f, {}});
   pending_.push_back({Change::Kind::PointerDown, {}, down ? 1.0f : 0.0f});
 }
 
 void InputDriver::tapPointer() {
-  setPointerDown(true);
+  tell({InputEvent::Kind::PointerTap, {}, 0, {}});
+  pending_.push_back({Change::Kind::PointerDown, {}, 1.0f});
   pending_.push_back({Change::Kind::PointerDown, {}, 0.0f, {}, 1});
 }
 

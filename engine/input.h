@@ -9,6 +9,7 @@
 //   world.input().driver().press("Fire1");   // next frame: held and pressed this frame
 //   world.input().driver().tap("Escape");    // down for exactly one frame, released in the next
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -18,8 +19,20 @@
 
 namespace hunt {
 
+// One change as a feeder queued it, for whoever keeps the input of a session (a replay's recorder).
+struct InputEvent {
+  enum class Kind { Press, Release, Tap, Axis, Pointer, PointerDown, PointerTap } kind;
+  std::string_view name;  // the control or axis; empty for the pointer
+  float value = 0;        // the axis value; 1 or 0 for PointerDown
+  Vec2 position{};        // for Pointer
+};
+
 class InputDriver {
  public:
+  // Hears every change as it is queued, before the world applies it; one observer at a time.
+  using Observer = std::function<void(const InputEvent&)>;
+  void setObserver(Observer observer) { observer_ = std::move(observer); }
+
   void press(std::string_view control);
   void release(std::string_view control);
   // Down in the next applied frame, released in the one after.
@@ -39,7 +52,11 @@ class InputDriver {
     Vec2 position{};
     int delayFrames = 0;  // 0: applied at the next frame start, 1: the one after
   };
+  void tell(const InputEvent& event) const {
+    if (observer_) observer_(event);
+  }
   std::vector<Change> pending_;
+  Observer observer_;
 };
 
 class Input {

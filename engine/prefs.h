@@ -17,6 +17,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <functional>
 #include <string_view>
 #include <variant>
 
@@ -33,6 +34,9 @@ class PrefStore {
   virtual void setInt(std::string_view key, int value) = 0;
   // Writes every pending value to persistent storage.
   virtual void save() = 0;
+  // Every key and its value, in key order (a digest of the run's state reads them).
+  using Visitor = std::function<void(std::string_view key, const std::variant<std::string, int>& value)>;
+  virtual void visit(const Visitor& visitor) const = 0;
   // Called by the world at the end of every frame; a store that keeps values in memory may write
   // the changed ones now.
   virtual void frameEnded() {}
@@ -47,6 +51,9 @@ class MemoryPrefStore : public PrefStore {
   int getInt(std::string_view key) const override;
   void setInt(std::string_view key, int value) override;
   void save() override { ++saves_; }
+  void visit(const Visitor& visitor) const override {
+    for (const auto& [key, value] : values_) visitor(key, value);
+  }
 
   int saveCount() const { return saves_; }
   const std::map<std::string, Value, std::less<>>& values() const { return values_; }
@@ -103,6 +110,7 @@ class FilePrefStore : public PrefStore {
   int getInt(std::string_view key) const override;
   void setInt(std::string_view key, int value) override;
   void save() override;
+  void visit(const Visitor& visitor) const override { memory_.visit(visitor); }
   void frameEnded() override;
 
   const std::filesystem::path& file() const { return file_; }

@@ -57,6 +57,7 @@ PlayerSettings readSettings(const PrefStore& store) {
   for (TouchControlsMode m : {TouchControlsMode::Auto, TouchControlsMode::Shown, TouchControlsMode::Hidden})
     if (touch == touchControlsName(m)) s.touchControls = m;
   readFlag(store, "pauseOnFocusLoss", s.pauseOnFocusLoss);
+  readFlag(store, "keepLastSession", s.keepLastSession);
   for (const char* name : {"Horizontal-", "Horizontal+", "Vertical-", "Vertical+", "Fire1", "Fire2", "Fire3", "Jump",
                            "Escape", "F"}) {
     std::string key = store.getString(std::string(kKeyPrefix) + name);
@@ -77,6 +78,7 @@ void writeSettings(PrefStore& store, const PlayerSettings& s) {
   writeFlag(store, "invertY", s.invertY);
   store.setString("touchControls", touchControlsName(s.touchControls));
   writeFlag(store, "pauseOnFocusLoss", s.pauseOnFocusLoss);
+  writeFlag(store, "keepLastSession", s.keepLastSession);
   for (const auto& [name, key] : s.keys) store.setString(std::string(kKeyPrefix) + name, key);
   store.save();
 }

@@ -35,6 +35,8 @@ struct PlayerSettings {
   bool invertY = false;
   TouchControlsMode touchControls = TouchControlsMode::Auto;
   bool pauseOnFocusLoss = true;
+  // The window writes every session as a replay, last-session.hunt beside the preference file.
+  bool keepLastSession = false;
   // Input name ("Jump", "Fire2", "Escape", "F", "Forward", ...) to a key, by SDL's key name ("Space").
   // Names not listed keep the game's own keys.
   std::map<std::string, std::string> keys;

@@ -202,6 +202,7 @@ class Registry {
   template <class T>
   const TypeInfo* of() const { return of(typeid(T)); }
   const StaticFieldInfo* findStatic(std::string_view typeName, std::string_view field) const;
+  const std::vector<StaticFieldInfo>& statics() const { return statics_; }
   // Whether any type or static carries this type name.
   bool knowsTypeName(std::string_view typeName) const;
 

@@ -72,6 +72,7 @@ TEST(SettingsTest, ReadsWhatAPlayerWritesAndBringsValuesIntoRange) {
            {"touchControls", "hidden", [](const PlayerSettings& s) { return s.touchControls == TouchControlsMode::Hidden; }},
            {"touchControls", "sometimes", [](const PlayerSettings& s) { return s.touchControls == TouchControlsMode::Auto; }},
            {"pauseOnFocusLoss", "off", [](const PlayerSettings& s) { return !s.pauseOnFocusLoss; }},
+           {"keepLastSession", "on", [](const PlayerSettings& s) { return s.keepLastSession; }},
            {"key.Jump", "J", [](const PlayerSettings& s) { return s.keys.at("Jump") == "J"; }}}) {
     SCOPED_TRACE(std::string(c.key) + " = " + c.value);
     MemoryPrefStore store;

@@ -1,0 +1,83 @@
+#pragma once
+// Records a session as a replay (the format is in replay.h): it hears every input change the world's
+// input driver queues, and the host tells it each frame's time after the frame ran. A frame with
+// nothing new costs nothing but its time, and frames of the same time merge into one line; a digest
+// of the world's state follows every second of play.
+//
+//   Recorder recorder(world, start);        // from now on the driver's changes are kept
+//   ...window frame: events, world.step(dt)...
+//   recorder.frameRan(dt);
+//   recorder.save("session.hunt", error);   // the whole session so far, ending with a digest
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/startup.h"
+#include "engine/engine.h"
+
+namespace hunt::runner {
+
+class Recorder {
+ public:
+  struct Start {
+    std::string build = "main";
+    std::optional<std::string> scene;
+    std::uint32_t seed = 1;
+    int width = 1920, height = 1080;
+    std::optional<std::string> prefs;  // the preference file's bytes at the start; nothing: no file
+    std::string dataId;                // dataVersion() of the build
+  };
+
+  // How a session that starts with these options starts.
+  static Start startOf(const app::StartOptions& options, std::optional<std::string> prefs, std::string dataId);
+
+  Recorder(WorldHost& world, Start start);
+  ~Recorder();
+  Recorder(const Recorder&) = delete;
+  Recorder& operator=(const Recorder&) = delete;
+
+  // A script command that changes the world outside the input driver (`set`, `call`, `click`, ...),
+  // as its words.
+  void command(const std::vector<std::string>& words);
+  // Called after each frame with the frame time it ran.
+  void frameRan(double seconds);
+
+  // The whole session so far, ending with a digest of the world as it is now.
+  std::string text();
+  bool save(const std::filesystem::path& file, std::string& error, const std::string& note = "");
+  long frames() const { return frames_; }
+  double seconds() const { return seconds_; }
+  std::size_t bytes() const { return header_.size() + body_.size(); }
+
+  // The preference file's bytes, or nothing when there is none (read before the game starts).
+  static std::optional<std::string> readPrefsFile(const std::filesystem::path& file);
+
+ private:
+  void line(std::string text);
+  void flushFrames();
+  void input(const InputEvent& e);
+
+  WorldHost& world_;
+  std::string header_, body_;
+  double runSeconds_ = 0;  // the frame time of the frames not yet written
+  long runCount_ = 0;
+  long frames_ = 0;
+  double seconds_ = 0;
+  double sinceDigest_ = 0;
+  bool endsWithDigest_ = false;
+  int width_ = 0, height_ = 0;
+};
+
+class Runner;
+// Keeps the runner's world-changing commands in the recording (input commands reach it through the
+// input driver already).
+void recordScriptCommands(Runner& runner, Recorder& recorder);
+
+// A word as the script reads it back: quoted (with backslashes before quotes and backslashes) when it
+// holds a space, a quote, a backslash or a leading '#', or is empty.
+std::string scriptWord(std::string_view word);
+
+}  // namespace hunt::runner
