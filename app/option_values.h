@@ -7,14 +7,27 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace hunt::runner {
+
+// std::from_chars for floating-point numbers, for C++ libraries that lack it (the web build's): the
+// same words are numbers, with the same values; out of range is no number.
+bool parseFloatingWord(std::string_view text, double& out);
+bool parseFloatingWord(std::string_view text, float& out);
 
 // A number of type N that is the whole word; false for anything else (also out of N's range).
 template <class N>
 bool parseWord(std::string_view text, N& out) {
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc{} && end == text.data() + text.size();
+#ifdef __EMSCRIPTEN__
+  if constexpr (std::is_floating_point_v<N>) {
+    return parseFloatingWord(text, out);
+  } else
+#endif
+  {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc{} && end == text.data() + text.size();
+  }
 }
 
 // A finite number ("1.5", "-2"); nothing for anything else.

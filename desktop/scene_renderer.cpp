@@ -16,8 +16,7 @@ namespace hunt::desktop {
 
 namespace {
 
-const char* kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* kMeshVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in float aShade;
 layout(location = 3) in vec3 aColor;
@@ -36,8 +35,7 @@ void main() {
 }
 )";
 
-const char* kMeshFragment = R"(#version 330 core
-in vec3 vWorld;
+const char* kMeshFragment = R"(in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vColor;
 uniform vec4 uColor;
@@ -62,8 +60,7 @@ void main() {
 }
 )";
 
-const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+const char* kSkyVertex = R"(out vec2 vNdc;
 void main() {
   vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
   vNdc = p;
@@ -71,8 +68,7 @@ void main() {
 }
 )";
 
-const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
+const char* kSkyFragment = R"(in vec2 vNdc;
 uniform mat4 uInverseViewProjection;
 uniform vec3 uSky;
 uniform vec3 uHorizon;
@@ -90,31 +86,6 @@ void main() {
   outColor = vec4(c, 1.0);
 }
 )";
-
-unsigned compile(GLenum kind, const char* source) {
-  unsigned s = glCreateShader(kind);
-  glShaderSource(s, 1, &source, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    writeDiagnosticToStderr(std::string("a shader does not compile: ") + log);
-  }
-  return s;
-}
-
-unsigned link(const char* vertex, const char* fragment) {
-  unsigned p = glCreateProgram();
-  unsigned v = compile(GL_VERTEX_SHADER, vertex), f = compile(GL_FRAGMENT_SHADER, fragment);
-  glAttachShader(p, v);
-  glAttachShader(p, f);
-  glLinkProgram(p);
-  glDeleteShader(v);
-  glDeleteShader(f);
-  return p;
-}
 
 int at(unsigned program, const char* name) { return glGetUniformLocation(program, name); }
 void set(int location, Vec3 v) { glUniform3f(location, v.x, v.y, v.z); }
@@ -178,8 +149,8 @@ SceneRenderer::BakeKey key(const PropScatter& s) {
 }  // namespace
 
 SceneRenderer::SceneRenderer() {
-  program_ = link(kMeshVertex, kMeshFragment);
-  skyProgram_ = link(kSkyVertex, kSkyFragment);
+  program_ = paint::linkProgram(kMeshVertex, kMeshFragment);
+  skyProgram_ = paint::linkProgram(kSkyVertex, kSkyFragment);
   auto m = [this](const char* name) { return at(program_, name); };
   mesh_ = {m("uViewProjection"), m("uSunDirection"), m("uSunColor"), m("uAmbient"), m("uHorizon"), m("uCamera"),
            m("uFog"), m("uModel"), m("uNormalMatrix"), m("uColor"), m("uUnlit")};

@@ -48,6 +48,12 @@ Draw2D line(Vec2 from, Vec2 to, Color color, float thickness) {
 
 }  // namespace
 
+bool TouchControls::onButton(Vec2 p, Vec2 size) {
+  return distance(p, toScreen(kFire, size)) <= toScreen(kFireRadius, size) ||
+         distance(p, toScreen(kScope, size)) <= toScreen(kScopeRadius, size) ||
+         distance(p, toScreen(kStick, size)) <= toScreen(kStickRadius * 1.4f, size);
+}
+
 bool TouchControls::pointerDown(long id, Vec2 p, Vec2 size) {
   Control control;
   if (distance(p, toScreen(kFire, size)) <= toScreen(kFireRadius, size)) {

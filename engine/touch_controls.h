@@ -19,6 +19,9 @@ class TouchControls : public EngineSystem {
  public:
   // A pointer (a finger, or -1 for the mouse) going down; true when it landed on a control.
   bool pointerDown(long id, Vec2 screen, Vec2 screenSize);
+  // Whether a point lies on the stick, the fire or the scope button (the look pad is all the rest of
+  // the right half): a mouse click elsewhere in the hunt may take the pointer for looking.
+  static bool onButton(Vec2 screen, Vec2 screenSize);
   void pointerMove(long id, Vec2 screen, Vec2 screenSize);
   void pointerUp(long id);
   void reset();

@@ -9,6 +9,7 @@
 #include "engine/core/field_codec.h"
 #include "engine/core/json_reader.h"
 #include "engine/core/json_value.h"
+#include "engine/core/shortest_number.h"
 
 namespace hunt {
 
@@ -62,16 +63,12 @@ DataValue fromJson(const nlohmann::json& j) {
 
 std::string formatNumber(double value) {
   if (std::isnan(value)) return "NaN";
-  char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  return ec == std::errc{} ? std::string(buf, end) : std::string("?");
+  return shortestNumber(value);
 }
 
 std::string formatNumber(float value) {
   if (std::isnan(value)) return "NaN";
-  char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  return ec == std::errc{} ? std::string(buf, end) : std::string("?");
+  return shortestNumber(value);
 }
 
 std::string formatBool(bool value) { return value ? "True" : "False"; }

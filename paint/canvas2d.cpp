@@ -1,0 +1,280 @@
+#include "paint/canvas2d.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "paint/gl.h"
+
+// Sections: set-up · batches · shapes · pictures and text
+
+namespace hunt::paint {
+
+namespace {
+
+const char* kVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* kFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 outColor;
+void main() { outColor = vColor * texture(uTexture, vUv); }
+)";
+
+constexpr float kPi = 3.14159265f;
+
+unsigned makeTexture(int width, int height, const unsigned char* rgba) {
+  unsigned id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return id;
+}
+
+unsigned char byte(float v) { return static_cast<unsigned char>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); }
+
+}  // namespace
+
+// ================================================================================================
+// Set-up
+// ================================================================================================
+
+Canvas2D::Canvas2D() {
+  program_ = linkProgram(kVertex, kFragment);
+  screenLocation_ = glGetUniformLocation(program_, "uScreen");
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
+  glBindVertexArray(0);
+  const unsigned char white[4] = {255, 255, 255, 255};
+  white_ = makeTexture(1, 1, white);
+}
+
+Canvas2D::~Canvas2D() {
+  glDeleteProgram(program_);
+  glDeleteBuffers(1, &vbo_);
+  glDeleteVertexArrays(1, &vao_);
+  glDeleteTextures(1, &white_);
+  if (fontTexture_) glDeleteTextures(1, &fontTexture_);
+}
+
+// The atlas goes to the GPU as white with the coverage as alpha, so text and shapes share one shader
+// (WebGL2 has no texture swizzle to read a one-byte atlas that way).
+void Canvas2D::setFont(const Font* font) {
+  font_ = font;
+  if (fontTexture_) glDeleteTextures(1, &fontTexture_);
+  fontTexture_ = 0;
+  if (!font || !font->loaded()) return;
+  std::vector<unsigned char> rgba(font->atlas().size() * 4, 255);
+  for (size_t i = 0; i < font->atlas().size(); ++i) rgba[i * 4 + 3] = font->atlas()[i];
+  fontTexture_ = makeTexture(Font::kAtlasWidth, Font::kAtlasHeight, rgba.data());
+}
+
+// ================================================================================================
+// Batches
+// ================================================================================================
+
+void Canvas2D::begin(int width, int height) {
+  width_ = width;
+  height_ = height;
+  vertices_.clear();
+  clips_.clear();
+  texture_ = white_;
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void Canvas2D::end() {
+  flush();
+  glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+}
+
+void Canvas2D::use(unsigned texture) {
+  if (texture == texture_) return;
+  flush();
+  texture_ = texture;
+}
+
+void Canvas2D::flush() {
+  if (vertices_.empty()) return;
+  glUseProgram(program_);
+  glUniform2f(screenLocation_, static_cast<float>(width_), static_cast<float>(height_));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+               GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+  vertices_.clear();
+}
+
+void Canvas2D::pushClip(Rect r) {
+  flush();
+  clips_.push_back(r);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(static_cast<int>(r.x), static_cast<int>(static_cast<float>(height_) - r.y - r.height),
+            static_cast<int>(std::ceil(r.width)), static_cast<int>(std::ceil(r.height)));
+}
+
+void Canvas2D::popClip() {
+  flush();
+  if (!clips_.empty()) clips_.pop_back();
+  if (clips_.empty()) {
+    glDisable(GL_SCISSOR_TEST);
+    return;
+  }
+  const Rect& r = clips_.back();
+  glScissor(static_cast<int>(r.x), static_cast<int>(static_cast<float>(height_) - r.y - r.height),
+            static_cast<int>(std::ceil(r.width)), static_cast<int>(std::ceil(r.height)));
+}
+
+void Canvas2D::vertex(Vec2 p, Vec2 uv, Color c) {
+  vertices_.push_back({p.x, p.y, uv.x, uv.y, byte(c.r), byte(c.g), byte(c.b), byte(c.a)});
+}
+
+void Canvas2D::quad(Rect r, Vec2 uv0, Vec2 uv1, Color top, Color bottom) {
+  Vec2 a{r.x, r.y}, b{r.x + r.width, r.y}, c{r.x + r.width, r.y + r.height}, d{r.x, r.y + r.height};
+  vertex(a, uv0, top);
+  vertex(b, {uv1.x, uv0.y}, top);
+  vertex(c, uv1, bottom);
+  vertex(a, uv0, top);
+  vertex(c, uv1, bottom);
+  vertex(d, {uv0.x, uv1.y}, bottom);
+}
+
+// ================================================================================================
+// Shapes
+// ================================================================================================
+
+void Canvas2D::rect(Rect r, Color c) { verticalGradient(r, c, c); }
+
+void Canvas2D::verticalGradient(Rect r, Color top, Color bottom) {
+  use(white_);
+  quad(r, {0, 0}, {1, 1}, top, bottom);
+}
+
+std::vector<Vec2> Canvas2D::roundedPath(Rect r, float radius) {
+  radius = std::clamp(radius, 0.0f, std::min(r.width, r.height) / 2);
+  const int steps = radius < 1 ? 1 : std::clamp(static_cast<int>(radius / 2), 3, 12);
+  const Vec2 corners[4] = {{r.x + r.width - radius, r.y + radius}, {r.x + r.width - radius, r.y + r.height - radius},
+                           {r.x + radius, r.y + r.height - radius}, {r.x + radius, r.y + radius}};
+  std::vector<Vec2> path;
+  for (int k = 0; k < 4; ++k)
+    for (int i = 0; i <= steps; ++i) {
+      float a = (static_cast<float>(k) - 1 + static_cast<float>(i) / static_cast<float>(steps)) * kPi / 2;
+      path.push_back({corners[k].x + std::cos(a) * radius, corners[k].y + std::sin(a) * radius});
+    }
+  return path;
+}
+
+void Canvas2D::roundedRect(Rect r, float radius, Color c) {
+  if (r.width <= 0 || r.height <= 0) return;
+  use(white_);
+  std::vector<Vec2> path = roundedPath(r, radius);
+  Vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
+  for (size_t i = 0; i < path.size(); ++i) {
+    vertex(centre, {0.5f, 0.5f}, c);
+    vertex(path[i], {0.5f, 0.5f}, c);
+    vertex(path[(i + 1) % path.size()], {0.5f, 0.5f}, c);
+  }
+}
+
+void Canvas2D::roundedOutline(Rect r, float radius, float thickness, Color c) {
+  if (r.width <= 0 || r.height <= 0) return;
+  std::vector<Vec2> path = roundedPath(r, radius);
+  for (size_t i = 0; i < path.size(); ++i) line(path[i], path[(i + 1) % path.size()], thickness, c);
+}
+
+void Canvas2D::circle(Vec2 centre, float radius, Color c) {
+  use(white_);
+  const int steps = std::clamp(static_cast<int>(radius), 12, 64);
+  for (int i = 0; i < steps; ++i) {
+    float a0 = static_cast<float>(i) * 2 * kPi / static_cast<float>(steps), a1 = static_cast<float>(i + 1) * 2 * kPi / static_cast<float>(steps);
+    vertex(centre, {0.5f, 0.5f}, c);
+    vertex({centre.x + std::cos(a0) * radius, centre.y + std::sin(a0) * radius}, {0.5f, 0.5f}, c);
+    vertex({centre.x + std::cos(a1) * radius, centre.y + std::sin(a1) * radius}, {0.5f, 0.5f}, c);
+  }
+}
+
+void Canvas2D::ring(Vec2 centre, float radius, float thickness, Color c) {
+  use(white_);
+  const int steps = std::clamp(static_cast<int>(radius), 12, 64);
+  const float inner = radius - thickness / 2, outer = radius + thickness / 2;
+  for (int i = 0; i < steps; ++i) {
+    float a0 = static_cast<float>(i) * 2 * kPi / static_cast<float>(steps), a1 = static_cast<float>(i + 1) * 2 * kPi / static_cast<float>(steps);
+    Vec2 i0{centre.x + std::cos(a0) * inner, centre.y + std::sin(a0) * inner};
+    Vec2 o0{centre.x + std::cos(a0) * outer, centre.y + std::sin(a0) * outer};
+    Vec2 i1{centre.x + std::cos(a1) * inner, centre.y + std::sin(a1) * inner};
+    Vec2 o1{centre.x + std::cos(a1) * outer, centre.y + std::sin(a1) * outer};
+    for (Vec2 p : {i0, o0, o1, i0, o1, i1}) vertex(p, {0.5f, 0.5f}, c);
+  }
+}
+
+void Canvas2D::triangle(Vec2 a, Vec2 b, Vec2 c, Color color) {
+  use(white_);
+  for (Vec2 p : {a, b, c}) vertex(p, {0.5f, 0.5f}, color);
+}
+
+void Canvas2D::line(Vec2 a, Vec2 b, float thickness, Color c) {
+  Vec2 d = b - a;
+  float len = std::hypot(d.x, d.y);
+  if (len <= 0) return;
+  Vec2 n{-d.y / len * thickness / 2, d.x / len * thickness / 2};
+  use(white_);
+  for (Vec2 p : {a + n, b + n, b - n, a + n, b - n, a - n}) vertex(p, {0.5f, 0.5f}, c);
+}
+
+// ================================================================================================
+// Pictures and text
+// ================================================================================================
+
+void Canvas2D::image(unsigned texture, Rect r, Color tint) {
+  use(texture);
+  quad(r, {0, 0}, {1, 1}, tint, tint);
+}
+
+void Canvas2D::textAt(Vec2 topLeft, std::string_view s, float size, Color c) {
+  if (!font_ || !fontTexture_ || s.empty()) return;
+  use(fontTexture_);
+  font_->layout(s, topLeft, size, [&](const Font::Quad& q) { quad(q.screen, q.uv0, q.uv1, c, c); });
+}
+
+void Canvas2D::text(Rect box, std::string_view s, float size, Color c, TextAlign align) {
+  if (!font_ || s.empty()) return;
+  Vec2 extent = font_->measure(s, size);
+  float x = align == TextAlign::Left     ? box.x
+            : align == TextAlign::Center ? box.x + (box.width - extent.x) / 2
+                                         : box.x + box.width - extent.x;
+  textAt({x, box.y + (box.height - extent.y) / 2}, s, size, c);
+}
+
+}  // namespace hunt::paint

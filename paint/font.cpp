@@ -1,0 +1,133 @@
+#include "paint/font.h"
+
+#include <stb_truetype.h>
+
+#include <algorithm>
+
+namespace hunt::paint {
+
+bool Font::load(std::vector<unsigned char> bytes, std::string& error) {
+  file_ = std::move(bytes);
+  stbtt_fontinfo info;
+  if (file_.empty() || !stbtt_InitFont(&info, file_.data(), stbtt_GetFontOffsetForIndex(file_.data(), 0))) {
+    error = "is no TrueType font";
+    return false;
+  }
+  std::vector<unsigned char> atlas(static_cast<size_t>(kAtlasWidth) * kAtlasHeight);
+  std::vector<stbtt_packedchar> packed(256);
+  stbtt_pack_context pack;
+  if (!stbtt_PackBegin(&pack, atlas.data(), kAtlasWidth, kAtlasHeight, 0, 2, nullptr)) {
+    error = "cannot be baked";
+    return false;
+  }
+  // Oversampling across keeps the text sharp where it is drawn smaller than baked.
+  stbtt_PackSetOversampling(&pack, 2, 1);
+  bool ok = stbtt_PackFontRange(&pack, file_.data(), 0, kBakedPixels, 0, 256, packed.data());
+  stbtt_PackEnd(&pack);
+  if (!ok) {
+    error = "does not fit its atlas";
+    return false;
+  }
+  int ascent = 0, descent = 0, gap = 0;
+  stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+  const float scale = stbtt_ScaleForPixelHeight(&info, kBakedPixels);
+  ascent_ = static_cast<float>(ascent) * scale;
+  descent_ = static_cast<float>(descent) * scale;
+  lineGap_ = static_cast<float>(gap) * scale;
+  glyphs_.clear();
+  for (const stbtt_packedchar& c : packed)
+    glyphs_.push_back({static_cast<float>(c.x0), static_cast<float>(c.y0), static_cast<float>(c.x1),
+                       static_cast<float>(c.y1), c.xoff, c.yoff, c.xoff2, c.yoff2, c.xadvance});
+  atlas_ = std::move(atlas);
+  return true;
+}
+
+// UTF-8 to code points; a broken sequence reads as '?'.
+std::vector<unsigned> Font::codepoints(std::string_view text) {
+  std::vector<unsigned> out;
+  for (size_t i = 0; i < text.size();) {
+    auto c = static_cast<unsigned char>(text[i]);
+    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    if (extra < 0 || i + static_cast<size_t>(extra) >= text.size()) {
+      out.push_back('?');
+      ++i;
+      continue;
+    }
+    unsigned cp = extra == 0 ? c : c & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + static_cast<size_t>(k)]) & 0x3F);
+    out.push_back(cp);
+    i += static_cast<size_t>(extra) + 1;
+  }
+  return out;
+}
+
+const Font::Glyph& Font::glyph(unsigned codepoint) const {
+  return glyphs_[codepoint < glyphs_.size() && codepoint >= 32 ? codepoint : '?'];
+}
+
+Vec2 Font::measure(std::string_view text, float size) const {
+  if (!loaded()) return {};
+  const float k = size / kBakedPixels;
+  float widest = 0, line = 0;
+  int lines = 1;
+  for (unsigned cp : codepoints(text)) {
+    if (cp == '\n') {
+      widest = std::max(widest, line);
+      line = 0;
+      ++lines;
+      continue;
+    }
+    line += glyph(cp).advance * k;
+  }
+  return {std::max(widest, line), static_cast<float>(lines) * lineHeight(size)};
+}
+
+void Font::layout(std::string_view text, Vec2 topLeft, float size, const std::function<void(const Quad&)>& quad) const {
+  if (!loaded()) return;
+  const float k = size / kBakedPixels, iw = 1.0f / kAtlasWidth, ih = 1.0f / kAtlasHeight;
+  float x = topLeft.x, baseline = topLeft.y + ascent_ * k;
+  for (unsigned cp : codepoints(text)) {
+    if (cp == '\n') {
+      x = topLeft.x;
+      baseline += lineHeight(size);
+      continue;
+    }
+    const Glyph& g = glyph(cp);
+    if (g.x1 > g.x0)
+      quad({{x + g.xoff * k, baseline + g.yoff * k, (g.xoff2 - g.xoff) * k, (g.yoff2 - g.yoff) * k},
+            {g.x0 * iw, g.y0 * ih},
+            {g.x1 * iw, g.y1 * ih}});
+    x += g.advance * k;
+  }
+}
+
+std::string Font::wrap(std::string_view text, float size, float width) const {
+  std::string out, line;
+  auto flush = [&] {
+    out += line;
+    line.clear();
+  };
+  size_t i = 0;
+  while (i <= text.size()) {
+    size_t end = text.find_first_of(" \n", i);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view word = text.substr(i, end - i);
+    std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
+    if (!line.empty() && measure(candidate, size).x > width) {
+      flush();
+      out += '\n';
+      line = std::string(word);
+    } else {
+      line = std::move(candidate);
+    }
+    if (end < text.size() && text[end] == '\n') {
+      flush();
+      out += '\n';
+    }
+    i = end + 1;
+  }
+  flush();
+  return out;
+}
+
+}  // namespace hunt::paint
