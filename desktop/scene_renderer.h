@@ -4,7 +4,7 @@
 // rifle) over it.
 
 #include <array>
-#include <compare>
+#include <tuple>
 #include <map>
 #include <optional>
 #include <memory>
@@ -22,7 +22,8 @@ class SceneRenderer {
   struct BakeKey {
     std::string kind;
     std::array<float, 15> numbers{};
-    auto operator<=>(const BakeKey&) const = default;
+    // Spelled out: the web build's standard library has no three-way comparison of strings.
+    bool operator<(const BakeKey& o) const { return std::tie(kind, numbers) < std::tie(o.kind, o.numbers); }
   };
 
   SceneRenderer();

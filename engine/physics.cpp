@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <bit>
 #include <cstring>
 #include <exception>
 
@@ -76,9 +75,9 @@ namespace {
 // every use of a shape.
 template <size_t N>
 bool sameBits(const std::array<float, N>& a, const std::array<float, N>& b) {
-  for (size_t i = 0; i < N; ++i)
-    if (std::bit_cast<std::uint32_t>(a[i]) != std::bit_cast<std::uint32_t>(b[i])) return false;
-  return true;
+  // memcmp over the whole array compiles to a few wide compares; std::bit_cast is missing from the
+  // web build's standard library.
+  return std::memcmp(a.data(), b.data(), sizeof(float) * N) == 0;
 }
 
 }  // namespace
