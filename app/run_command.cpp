@@ -90,6 +90,9 @@ int runHeadless(RunOptions options, std::istream& in, std::ostream& out) {
     writeDiagnosticToStderr(error);
     return kExitBadScript;
   }
+  // A recorded or replayed session does the window's presentation work too (limbs swing), so that a
+  // session recorded in the window and replayed here, or the other way round, digests alike.
+  if (script.header || options.record) options.start.drawn = true;
   options.start.afterBuild = [&]() { return script.readProblem; };
   std::optional<Runner> runner;
   std::optional<Recorder> recorder;

@@ -90,7 +90,7 @@ std::string classicSession(unsigned seed, int randomSteps) {
            std::string s;
            for (int i = 0; i < 60; ++i) s += "aim #wolf\nwait 0.25\n";
            return s;
-         }() + "release Fire1\nrelease Fire3\nframes 2\nclick-at 770 525\nframes 3\nprint scene\nclose\n";
+         }() + "release Fire1\nrelease Fire3\nframes 2\nclick-at 770 365\nframes 3\nprint scene\nclose\n";
 }
 
 int digestLines(const std::string& replay) {

@@ -37,7 +37,7 @@ function headless(name, build, seed) {
 const env = useBrowser({before, after});
 
 for (const name of scripts) {
-  const build = name.startsWith('classic') ? 'classic' : 'main';
+  const build = name.includes('classic') ? 'classic' : 'main';
   test(`${name} prints the same lines in the page as headless`, async () => {
     const seed = 3;
     const expected = headless(name, build, seed);
