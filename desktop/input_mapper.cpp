@@ -267,14 +267,21 @@ void InputMapper::key(World& world, int sym, bool down) {
 // until the window has focus again.
 void InputMapper::windowEvent(World& world, const SDL_Event& e) {
   if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-    if (pauseOnFocusLoss_ && captured_) world.input().driver().tap("Escape");
+    const bool pause = pauseOnFocusLoss_ && captured_;
     unfocused_ = true;
     keys_.clear();  // keys let go while another window had them would stay held
     for (auto& [name, held] : held_)
       if (held) setHeld(world, name, false);
     mouseFire_ = false;
+    // Held, not tapped: the hunt reads Escape in its physics steps, and a short frame may have none.
+    if (pause) setHeld(world, "Escape", true);
+    escapeHeldWhileAway_ = pause;
   }
-  if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) unfocused_ = false;
+  if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+    unfocused_ = false;
+    if (escapeHeldWhileAway_) setHeld(world, "Escape", false);
+    escapeHeldWhileAway_ = false;
+  }
   if (e.window.event == SDL_WINDOWEVENT_RESIZED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized_ = std::make_pair(e.window.data1, e.window.data2);
 }
 

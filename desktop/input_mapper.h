@@ -15,7 +15,7 @@
 //
 // The player's settings rebind the keys ("Jump" = "J"), scale and flip the look, and decide when the
 // touch controls show (by default once a finger touches, until the mouse or a key is used). When the
-// window loses focus while the hunt is played, it taps "Escape" (the game's own pause) and lets the
+// window loses focus while the hunt is played, it holds "Escape" (the game's own pause) and lets the
 // pointer go.
 //
 // In the hunt the pointer is captured for looking around; it is freed while a panel is on screen, and
@@ -84,6 +84,7 @@ class InputMapper {
   bool captured_ = false;
   bool statsOverlay_ = false;
   bool unfocused_ = false;
+  bool escapeHeldWhileAway_ = false;  // the pause of a lost focus, let go when focus comes back
   int fullscreenToggles_ = 0;
   std::optional<std::pair<int, int>> resized_;
   bool lastInputWasTouch_ = false;
