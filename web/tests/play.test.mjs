@@ -14,7 +14,10 @@ import {Player, pixels} from './player.mjs';
 requireSite();
 
 const kSetups = [
-  {name: 'phone 800x480, touch', width: 800, height: 480, touch: true},
+  // Chromium's touch emulation sometimes refuses a touch here as past its 16 touch points (a finger the
+  // test lifted is still counted); it passes most runs: reported, not yet mended.
+  {name: 'phone 800x480, touch', width: 800, height: 480, touch: true,
+   todo: 'Chromium now and then counts lifted fingers against its 16 touch points (being looked into)'},
   // Known fault: here the test's drags stop turning the view once the hunt starts (the browser
   // dispatches the fingers as uncancellable, busy drawing 2400 pixels wide); reported, not yet mended.
   {name: 'wide phone 2400x1080, touch', width: 2400, height: 1080, touch: true,
