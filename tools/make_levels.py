@@ -175,12 +175,12 @@ COLOURS = {
 }
 
 
-def collider(spec, centre):
-    kind = spec[0]
+def collider(shape, centre):
+    kind = shape[0]
     if kind == "sphere":
-        return {"type": "SphereCollider", "fields": {"center": rounded(centre), "radius": round(spec[1], 2)}}
-    return {"type": "CapsuleCollider", "fields": {"center": rounded(centre), "radius": round(spec[1], 2),
-                                                  "height": round(spec[2], 2)}}
+        return {"type": "SphereCollider", "fields": {"center": rounded(centre), "radius": round(shape[1], 2)}}
+    return {"type": "CapsuleCollider", "fields": {"center": rounded(centre), "radius": round(shape[1], 2),
+                                                  "height": round(shape[2], 2)}}
 
 
 def cover_item(name, kind, position, yaw, s, colour, trunk):
