@@ -140,6 +140,7 @@ class TypeBuilder {
             if (!Codec::decode(v, decoded, probe, error) || probe.asked()) return {};
             return [member, decoded = std::move(decoded)](Component& c) { static_cast<T&>(c).*member = decoded; };
           } else {
+            (void)member;  // such values are decoded per object
             return {};
           }
         }});
