@@ -19,6 +19,7 @@ import concurrent.futures
 import re
 import statistics
 import subprocess
+import sys
 import tempfile
 import time
 from pathlib import Path
@@ -120,7 +121,10 @@ def count_all(jobs):
     def one(job):
         key, cmd, accepted = job
         with tempfile.TemporaryDirectory(prefix="hunt-count-") as folder:
-            return key, instructions(own_prefs(cmd, folder), folder, accepted)
+            try:
+                return key, instructions(own_prefs(cmd, folder), folder, accepted)
+            except RunFailed as failure:
+                return key, failure
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, len(jobs))) as pool:
         return dict(pool.map(one, jobs))
 
@@ -149,17 +153,26 @@ def report(old_hunt, new_hunt, old_content, old_name, bot_old_hunt, bot_old_name
     say = lines.append
     with tempfile.TemporaryDirectory(prefix="hunt-workload-") as work:
         cmds = commands(old_hunt, new_hunt, old_content, work)
-        # The bot exits 1 when it lost a level: its campaign still ran to the end.
-        runs = [("hunt, firing", old_name, cmds["hunt, firing"], (0,), rounds),
-                ("hunt, animals alive", old_name, cmds["hunt, animals alive"], (0,), rounds)]
+        # The bot exits 1 when it lost a level, and a lost level ends its campaign there: only a
+        # campaign won throughout (exit 0) is the workload compared.
+        runs = [("hunt, firing", old_name, cmds["hunt, firing"], rounds),
+                ("hunt, animals alive", old_name, cmds["hunt, animals alive"], rounds)]
         if bot_old_hunt:
-            runs.append(("bot campaign", bot_old_name, bot_commands(bot_old_hunt, new_hunt, work), (0, 1), rounds))
-        runs.append(("start-up (one frame)", old_name, cmds["start-up (one frame)"], (0,), start_rounds))
-        counts = count_all([((name, side), pair[side], accepted)
-                            for name, _, pair, accepted, _ in runs for side in (0, 1)])
-        rows = []
-        for name, against, pair, accepted, n in runs:
-            rows.append((name, against) + measure(pair, work, n, pin, (counts[(name, 0)], counts[(name, 1)]), accepted))
+            runs.append(("bot campaign", bot_old_name, bot_commands(bot_old_hunt, new_hunt, work), rounds))
+        runs.append(("start-up (one frame)", old_name, cmds["start-up (one frame)"], start_rounds))
+        counts = count_all([((name, side), pair[side], (0,)) for name, _, pair, _ in runs for side in (0, 1)])
+        rows, unmeasured = [], []
+        for name, against, pair, n in runs:
+            failed = [counts[(name, side)] for side in (0, 1) if isinstance(counts[(name, side)], RunFailed)]
+            # An older bot that cannot play this campaign through is said in the report; anything else
+            # that fails stops the benchmark.
+            if failed and name == "bot campaign" and not isinstance(counts[(name, 1)], RunFailed):
+                print(f"headless_workload: {name}: {failed[0]}", file=sys.stderr)
+                unmeasured.append((name, against, str(failed[0]).split(" from:")[0]))
+                continue
+            if failed:
+                raise failed[0]
+            rows.append((name, against) + measure(pair, work, n, pin, (counts[(name, 0)], counts[(name, 1)])))
     say("## Headless runs")
     say("")
     say(f"Whole `hunt` commands, old against new. *hunt, firing* and *hunt, animals alive* play all {LEVELS} levels,")
@@ -177,4 +190,7 @@ def report(old_hunt, new_hunt, old_content, old_name, bot_old_hunt, bot_old_name
         say(f"| {name} | {against} | {fmt_count(ci_old)} | {fmt_count(ci_new)} | {ratio_i} | {fmt_seconds(mo)} | "
             f"{fmt_seconds(mn)} | {mo / mn:.2f}x |")
     say("")
+    for name, against, why in unmeasured:
+        say(f"Not measured: *{name}* against {against}, whose run did not end with exit 0 ({why}).")
+        say("")
     return "\n".join(lines)
