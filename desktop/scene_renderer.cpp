@@ -67,7 +67,7 @@ const char* kSkyVertex = R"(out vec2 vNdc;
 void main() {
   vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
   vNdc = p;
-  gl_Position = vec4(p, 0.999, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
@@ -175,7 +175,6 @@ bool SceneRenderer::draw(World& world, int width, int height) {
   view.sunDirection = frame.sunDirection;
   view.sunColor = frame.sunColor;
   glClear(GL_DEPTH_BUFFER_BIT);
-  drawSky(view);
 
   const DrawPlan plan = planFrame(world, frame, width, height, library_);
   // Every copy of the frame in one buffer, written anew each frame.
@@ -190,6 +189,10 @@ bool SceneRenderer::draw(World& world, int width, int height) {
   glUseProgram(program_);
   setEnvironment(view);
   drawBatches(plan.scene);
+  // The sky after what stands before it, on the pixels left empty only.
+  drawSky(view);
+  glUseProgram(program_);
+  drawBatches(plan.translucent);
 
   // The rifle in the player's hands, over the scene and never inside a tree.
   if (frame.gunEye) {
@@ -207,8 +210,12 @@ bool SceneRenderer::draw(World& world, int width, int height) {
   return true;
 }
 
+// At the far end of the depth range: it fills what nothing nearer has covered.
 void SceneRenderer::drawSky(const View& view) {
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
   glUseProgram(skyProgram_);
   set(sky_.inverseViewProjection, view.viewProjection.inverse());
   Environment fallback;
@@ -219,6 +226,8 @@ void SceneRenderer::drawSky(const View& view) {
   set(sky_.sunColor, view.sunColor);
   glBindVertexArray(skyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
 }
 
 void SceneRenderer::setEnvironment(const View& view) {
