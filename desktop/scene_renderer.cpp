@@ -63,25 +63,27 @@ void main() {
 }
 )";
 
-const char* kSkyVertex = R"(out vec2 vNdc;
+// The ray through a pixel is affine in the pixel's position (far point minus near point), so the
+// corners' rays, interpolated, give every pixel's exactly: no matrix work per pixel.
+const char* kSkyVertex = R"(uniform mat4 uInverseViewProjection;
+out vec3 vRay;
 void main() {
   vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
-  vNdc = p;
+  vec4 a = uInverseViewProjection * vec4(p, -1.0, 1.0);
+  vec4 b = uInverseViewProjection * vec4(p, 1.0, 1.0);
+  vRay = b.xyz / b.w - a.xyz / a.w;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
-const char* kSkyFragment = R"(in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+const char* kSkyFragment = R"(in vec3 vRay;
 uniform vec3 uSky;
 uniform vec3 uHorizon;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 out vec4 outColor;
 void main() {
-  vec4 a = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-  vec4 b = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  vec3 dir = normalize(vRay);
   float up = clamp(dir.y, 0.0, 1.0);
   vec3 c = mix(uHorizon, uSky, pow(up, 0.6));
   float s = max(dot(dir, -uSunDirection), 0.0);
