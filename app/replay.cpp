@@ -20,8 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// More frames than one command may run: about a year of play at 60 frames a second.
-constexpr long kMaxFrames = 2147483647L;
 // A frame longer than this is no frame a window ran (the window bounds its own at 0.1 s).
 constexpr double kMaxFrameSeconds = 3600;
 

@@ -5,6 +5,7 @@
 
 #include "app/option_values.h"
 #include "app/quit_signals.h"
+#include "app/run_command.h"
 
 namespace hunt::runner {
 
@@ -141,9 +142,6 @@ void Runner::fail(const Command& c, const std::string& message) {
 
 namespace {
 
-
-// More frames than one command may run: about a year of play at 60 frames a second.
-constexpr long kMaxFrames = 2147483647L;
 
 std::optional<std::string> needNumber(const std::string& text, double min) {
   auto v = parseNumber(text);
