@@ -94,12 +94,21 @@ TEST_F(OptionsScreenTest, AKeyRowBindsTheNextKeySwapsAClashAndIsRecordedAndRepla
       "frames 1\n"
       "print label OptionsPanel/KeepLastSession/Value\n");
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(r.printed("label OptionsPanel/Jump/Value"), "Space");
-  EXPECT_EQ(r.printed("label OptionsPanel/Jump/Value", 1), "Press a key");
-  EXPECT_EQ(r.printed("label OptionsPanel/Jump/Value", 2), "W");
-  EXPECT_EQ(r.printed("label OptionsPanel/Forward/Value"), "Space") << "W walked forward: it takes Jump's old key";
-  EXPECT_EQ(r.printed("label OptionsPanel/Run/Value"), "Left Ctrl") << "Set twice waits for no key";
-  EXPECT_EQ(r.printed("label OptionsPanel/KeepLastSession/Value"), "On");
+  struct Shown {
+    const char* row;
+    int occurrence;
+    const char* value;
+    const char* why;
+  } shown[] = {
+      {"Jump", 0, "Space", "the game's own key"},
+      {"Jump", 1, "Press a key", "Set waits"},
+      {"Jump", 2, "W", "the typed key is bound"},
+      {"Forward", 0, "Space", "W walked forward: it takes Jump's old key"},
+      {"Run", 0, "Left Ctrl", "Set twice waits for no key"},
+      {"KeepLastSession", 0, "On", "the switch"},
+  };
+  for (const Shown& s : shown)
+    EXPECT_EQ(r.printed(std::string("label OptionsPanel/") + s.row + "/Value", s.occurrence), s.value) << s.why;
   std::string file = hunt::testing::readFile(settings_);
   std::erase(file, ' ');
   for (const char* saved : {"\"key.Jump\":\"W\"", "\"key.Vertical+\":\"Space\"", "\"keepLastSession\":\"on\""})
