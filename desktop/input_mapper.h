@@ -31,6 +31,7 @@
 
 #include "desktop/gamepad.h"
 #include "engine/engine.h"
+#include "engine/front_end_input.h"
 
 union SDL_Event;
 
@@ -57,10 +58,7 @@ class InputMapper {
  private:
   void handle(World& world, const SDL_Event& e, Vec2 screenSize);
   void pointerPress(World& world, long id, Vec2 p, Vec2 screenSize);
-  void pointerRelease(World& world, long id, Vec2 p);
   void key(World& world, int sym, bool down);
-  void setAxis(World& world, const std::string& name, float value);
-  void setHeld(World& world, const std::string& name, bool held);
   void updateCapture(World& world);
   float keyAxis(int negativeA, int negativeB, int positiveA, int positiveB) const;
   void windowEvent(World& world, const SDL_Event& e);
@@ -75,8 +73,7 @@ class InputMapper {
   bool padScope_ = false, padPress_ = false;
 
   std::map<int, bool> keys_;            // SDL key codes held
-  std::map<std::string, float> axes_;   // what this mapper last set, so a script's axis stays put
-  std::map<std::string, bool> held_;    // what this mapper last pressed
+  FrontEndInput out_;  // what this mapper last set, so a script's axis stays put
   Vec2 mouseTravel_{};
   bool mouseFire_ = false;
   float wheel_ = 0;

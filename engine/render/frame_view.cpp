@@ -19,6 +19,28 @@
 
 namespace hunt {
 
+Draw2D Draw2D::circle(Vec2 centre, float radius, Color color, float thickness) {
+  Draw2D d;
+  d.kind = Kind::Circle;
+  d.a = centre;
+  d.radius = radius;
+  d.color = color;
+  d.thickness = thickness;
+  d.rect = {centre.x - radius, centre.y - radius, radius * 2, radius * 2};
+  return d;
+}
+
+Draw2D Draw2D::line(Vec2 from, Vec2 to, Color color, float thickness) {
+  Draw2D d;
+  d.kind = Kind::Line;
+  d.a = from;
+  d.b = to;
+  d.color = color;
+  d.thickness = thickness;
+  d.rect = {std::min(from.x, to.x), std::min(from.y, to.y), std::abs(to.x - from.x), std::abs(to.y - from.y)};
+  return d;
+}
+
 Rect designToScreen(const World& world, Rect design) { return uiToScreen(world, design); }
 
 // DejaVu Sans Bold's advances, in ems, by the kind of character: close enough to say whether a word

@@ -25,7 +25,9 @@ export function chromiumPath() {
 }
 
 // WebGL2 through SwiftShader, no network of the browser's own, and no sandbox only where it cannot
-// run (as root).
+// run (as root). The screen is as large as the largest phone the tests emulate: the page goes
+// fullscreen on its first tap, and headless Chromium then takes touches only inside its screen
+// (800 x 600 unless told), dropping every finger's moves beyond it.
 export async function launchBrowser() {
   const args = [
     '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
@@ -33,6 +35,7 @@ export async function launchBrowser() {
     '--disable-sync', '--disable-extensions', '--no-first-run', '--no-default-browser-check',
     '--metrics-recording-only', '--disable-features=Translate,MediaRouter,OptimizationHints',
     '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
+    '--screen-info={2400x1080}',
   ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return puppeteer.launch({executablePath: chromiumPath(), headless: true, args, protocolTimeout: 240000});

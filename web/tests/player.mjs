@@ -108,8 +108,7 @@ export class Player {
     this.page = page;
     this.setup = setup;
     this.shotPrefix = shotPrefix;
-    this.touches = new Map();
-    this.nextFinger = 1;
+    this.fireFinger = null;
   }
 
   // Waits for the game to run `n` more frames (its main loop runs on the browser's animation frames).
@@ -144,40 +143,19 @@ export class Player {
 
   // --- Fingers and the mouse ---------------------------------------------------------------------
 
-  async cdp() {
-    if (!this.session) this.session = await this.page.createCDPSession();
-    return this.session;
-  }
-
-  async sendTouches(type, changed) {
-    const points = [...this.touches.entries()].map(([id, p]) => ({x: p.x, y: p.y, id}));
-    const client = await this.cdp();
-    await client.send('Input.dispatchTouchEvent', {type, touchPoints: type === 'touchEnd' ? points.filter((p) => p.id !== changed) : points});
-  }
-
-  async fingerDown(x, y) {
-    const id = this.nextFinger++;
-    this.touches.set(id, {x, y});
-    await this.sendTouches('touchStart', id);
-    return id;
-  }
-
-  async fingerMove(id, x, y) {
-    this.touches.set(id, {x, y});
-    await this.sendTouches('touchMove', id);
-  }
-
-  async fingerUp(id) {
-    await this.sendTouches('touchEnd', id);
-    this.touches.delete(id);
-  }
+  // Each finger is a touch of its own (puppeteer's touch handles): Chromium takes a touch event's
+  // points as the ones that change, so a finger lifted is named in its own touchEnd and the others
+  // stay down, moved or not.
+  async fingerDown(x, y) { return this.page.touchscreen.touchStart(x, y); }
+  async fingerMove(finger, x, y) { await finger.move(x, y); }
+  async fingerUp(finger) { await finger.end(); }
 
   // A tap with a finger, or a click with the mouse.
   async tapAt(x, y) {
     if (this.setup.touch) {
-      const id = await this.fingerDown(x, y);
+      const finger = await this.fingerDown(x, y);
       await sleep(60);
-      await this.fingerUp(id);
+      await this.fingerUp(finger);
     } else {
       await this.page.mouse.move(x, y);
       await this.page.mouse.down();
@@ -258,13 +236,14 @@ export class Player {
     const steps = Math.max(1, Math.ceil(Math.hypot(dx, dy) / 40));
     const home = {x: this.setup.width * 0.72, y: this.setup.height * 0.3};
     if (this.setup.touch) {
-      // A browser busy drawing may hold back a finger's first few pixels of travel (its touch slop),
-      // so a short drag first goes out past them and then back to where it ends: what the game
-      // counts is the whole way from the first touch.
-      const id = await this.fingerDown(home.x, home.y);
-      await this.fingerMove(id, home.x + 30, home.y + 30);
-      for (let i = 1; i <= steps; ++i) await this.fingerMove(id, home.x + dx * i / steps, home.y + dy * i / steps);
-      await this.fingerUp(id);
+      // Each finger event waits for the page's frame, so a finger moves in few long steps. Chromium
+      // holds back a finger's first few pixels of travel (its touch slop), so a short drag first goes
+      // out past them and then back to where it ends: the game counts the whole way from the touch.
+      const fingerSteps = Math.max(1, Math.ceil(Math.hypot(dx, dy) / 120));
+      const finger = await this.fingerDown(home.x, home.y);
+      if (Math.hypot(dx, dy) < 40) await this.fingerMove(finger, home.x + 30, home.y + 30);
+      for (let i = 1; i <= fingerSteps; ++i) await this.fingerMove(finger, home.x + dx * i / fingerSteps, home.y + dy * i / fingerSteps);
+      await this.fingerUp(finger);
       return;
     }
     if (this.locked) {
@@ -287,7 +266,7 @@ export class Player {
       if (held && !this.fireFinger) this.fireFinger = await this.fingerDown(fire.x, fire.y);
       if (!held && this.fireFinger) {
         await this.fingerUp(this.fireFinger);
-        this.fireFinger = 0;
+        this.fireFinger = null;
       }
       return;
     }
@@ -299,17 +278,20 @@ export class Player {
   }
 
   // Every animal of the level: turn onto the nearest by dragging, and hold fire while the aim is on
-  // it, still turning after it, until none is left.
-  async huntAll(timeout = 120000) {
+  // it, still turning after it, until none is left, within the level's own countdown (a large
+  // screen draws slower, so the game's time runs slower than the test's); `timeout` only bounds a
+  // page that stopped.
+  async huntAll(timeout = 300000) {
     const until = Date.now() + timeout;
     let gain = 0.1;  // degrees per dragged pixel; learnt as it goes
     let changedChecked = false;
     while (Date.now() < until) {
-      const count = numbers(await this.query('print count Enemy'))[0];
+      const [count, timeLeft] = numbers(await this.query('print count Enemy\nprint field @MasterChild MasterChild.Levelstime'));
       if (count === 0) {
         await this.holdFire(false);
         return;
       }
+      if (!(timeLeft > 0)) break;
       const error = await this.aimError();
       if (!error) {
         await sleep(100);
@@ -339,7 +321,8 @@ export class Player {
       }
     }
     await this.holdFire(false);
-    throw new Error('the animals were not all shot in time: ' + (await this.query('print count Enemy')).trim());
+    throw new Error('the animals were not all shot in time: ' +
+                    (await this.query('print count Enemy\nprint field @MasterChild MasterChild.Levelstime')).trim());
   }
 
   // With an animal under the scope, the middle of the picture changes as it moves and breathes;
