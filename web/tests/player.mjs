@@ -212,7 +212,8 @@ export class Player {
     }
   }
 
-  // Where the view looks and where the nearest animal stands, in degrees of yaw and pitch to turn.
+  // Where the view looks and where the nearest animal stands: the degrees of yaw and pitch to turn
+  // onto it, and its bearing (yaw from the world's north), so that its drift can be led.
   async aimError() {
     const answer = await this.query('print position Player/MainCamera\nprint rotation Player/MainCamera\nprint positions Enemy');
     const lines = answer.trim().split('\n');
@@ -223,9 +224,10 @@ export class Player {
     for (let i = 0; i + 2 < all.length; i += 3) {
       const d = [all[i] - eye[0], all[i + 1] + 0.6 - eye[1], all[i + 2] - eye[2]];
       const flat = Math.hypot(d[0], d[2]);
-      const yaw = wrapDegrees(Math.atan2(d[0], d[2]) * 180 / Math.PI - rot[1]);
+      const bearing = Math.atan2(d[0], d[2]) * 180 / Math.PI;
+      const yaw = wrapDegrees(bearing - rot[1]);
       const pitch = wrapDegrees(-Math.atan2(d[1], flat) * 180 / Math.PI - rot[0]);
-      if (!best || Math.hypot(yaw, pitch) < Math.hypot(best.yaw, best.pitch)) best = {yaw, pitch};
+      if (!best || Math.hypot(yaw, pitch) < Math.hypot(best.yaw, best.pitch)) best = {yaw, pitch, bearing};
     }
     return best;
   }
@@ -277,16 +279,19 @@ export class Player {
     else await this.page.mouse.up();
   }
 
-  // Every animal of the level: turn onto the nearest by dragging, and hold fire while the aim is on
-  // it, still turning after it, until none is left, within the level's own countdown (a large
-  // screen draws slower, so the game's time runs slower than the test's); `timeout` only bounds a
-  // page that stopped.
+  // Every animal of the level: turn onto the nearest by dragging, leading it by its drift over one
+  // turn of this loop (a slow page takes long between looking and turning), and hold fire while the
+  // aim is on it, still turning after it, until none is left, within the level's own countdown (a
+  // large screen draws slower, so the game's time runs slower than the test's); `timeout` only
+  // bounds a page that stopped.
   async huntAll(timeout = 300000) {
     const until = Date.now() + timeout;
     let gain = 0.1;  // degrees per dragged pixel; learnt as it goes
     let changedChecked = false;
+    let last = null;  // the sighting of the loop's previous turn
     while (Date.now() < until) {
-      const [count, timeLeft] = numbers(await this.query('print count Enemy\nprint field @MasterChild MasterChild.Levelstime'));
+      const answers = (await this.query('print count Enemy\nprint field @MasterChild MasterChild.Levelstime')).trim().split('\n');
+      const [count, timeLeft] = answers.map((line) => numbers(line.split('=')[1] || '')[0]);
       if (count === 0) {
         await this.holdFire(false);
         return;
@@ -297,26 +302,34 @@ export class Player {
         await sleep(100);
         continue;
       }
-      const off = Math.hypot(error.yaw, error.pitch);
-      if (off < 0.6 && !changedChecked) {
+      // The same animal (it moved little) drifts at its bearing's rate; lead it by one turn of the loop.
+      let lead = 0;
+      if (last && Math.abs(wrapDegrees(error.bearing - last.bearing)) < 5)
+        lead = Math.max(-4, Math.min(4, wrapDegrees(error.bearing - last.bearing)));
+      last = error;
+      const yaw = error.yaw + lead;
+      const off = Math.hypot(yaw, error.pitch);
+      if (off < 0.8 && !changedChecked) {
         changedChecked = true;
         await this.holdFire(false);
         await this.checkAnimalMoves();
+        last = null;
         continue;
       }
-      if (changedChecked) await this.holdFire(off < 0.6);
+      // The trigger repeats while held; an animal's body is wider than a degree out there.
+      if (changedChecked) await this.holdFire(Math.hypot(error.yaw, error.pitch) < 1.2 || off < 0.8);
       if (off < 0.15) {
         await this.frames(2);
         continue;
       }
-      const dx = Math.max(-300, Math.min(300, error.yaw / gain));
+      const dx = Math.max(-300, Math.min(300, yaw / gain));
       const dy = Math.max(-200, Math.min(200, error.pitch / gain));
       await this.drag(dx, dy);
-      await this.frames(3);
+      await this.frames(2);
       const after = await this.aimError();
-      // Learn the turn per pixel from what the drag did (the animal moves a little meanwhile).
+      // Learn the turn per pixel from what the drag did, the animal's own drift taken out.
       if (after && Math.abs(dx) > 15 && Math.abs(error.yaw) > 0.5) {
-        const turned = error.yaw - after.yaw;
+        const turned = wrapDegrees(after.bearing - error.bearing) - (after.yaw - error.yaw);
         if (turned * dx > 0) gain = Math.max(0.01, Math.min(1, 0.5 * gain + 0.5 * turned / dx));
       }
     }
