@@ -1,6 +1,7 @@
 #include "desktop/gpu_mesh.h"
 
 #include "desktop/gl.h"
+#include "engine/render/draw_plan.h"
 
 namespace hunt::desktop {
 
@@ -13,7 +14,8 @@ struct Vertex {
 };
 }  // namespace
 
-GpuMesh::GpuMesh(const MeshData& mesh, const std::vector<Vec3>& colors) {
+GpuMesh::GpuMesh(const MeshData& mesh) {
+  const std::vector<Vec3>& colors = mesh.colors;
   std::vector<Vertex> vertices(mesh.positions.size());
   for (size_t i = 0; i < vertices.size(); ++i) {
     const Vec3 p = mesh.positions[i], n = mesh.normals[i];
@@ -54,10 +56,21 @@ GpuMesh::~GpuMesh() {
   if (buffers_[0]) glDeleteBuffers(2, buffers_);
 }
 
-void GpuMesh::draw() const {
-  if (!count_) return;
+void GpuMesh::drawInstances(unsigned instances, std::size_t offset, int count) const {
+  if (!count_ || count <= 0) return;
   glBindVertexArray(vao_);
-  glDrawElements(GL_TRIANGLES, count_, GL_UNSIGNED_INT, nullptr);
+  glBindBuffer(GL_ARRAY_BUFFER, instances);
+  const auto stride = static_cast<GLsizei>(sizeof(Instance));
+  auto attribute = [&](unsigned location, int size, std::size_t field) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset + field));
+    glVertexAttribDivisor(location, 1);
+  };
+  // The model matrix's four columns, the normal matrix's three, the colour.
+  for (unsigned c = 0; c < 4; ++c) attribute(4 + c, 4, offsetof(Instance, model) + c * 4 * sizeof(float));
+  for (unsigned c = 0; c < 3; ++c) attribute(8 + c, 3, offsetof(Instance, normal) + c * 3 * sizeof(float));
+  attribute(11, 4, offsetof(Instance, color));
+  glDrawElementsInstanced(GL_TRIANGLES, count_, GL_UNSIGNED_INT, nullptr, count);
 }
 
 }  // namespace hunt::desktop

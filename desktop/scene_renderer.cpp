@@ -1,10 +1,9 @@
 #include "desktop/scene_renderer.h"
 
 #include <cmath>
-#include <sstream>
+#include <cstddef>
 
 #include "desktop/gl.h"
-#include "desktop/prop_models.h"
 
 // Sections: shaders · view and matrices · drawing
 
@@ -16,21 +15,25 @@ namespace hunt::desktop {
 
 namespace {
 
+// Per copy: the model matrix, the normal matrix and the colour (hunt::Instance).
 const char* kMeshVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in float aShade;
 layout(location = 3) in vec3 aColor;
-uniform mat4 uModel;
+layout(location = 4) in mat4 iModel;
+layout(location = 8) in mat3 iNormal;
+layout(location = 11) in vec4 iColor;
 uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec3 vColor;
+out float vAlpha;
 void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
+  vec4 world = iModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
-  vColor = aColor * aShade;
+  vNormal = iNormal * aNormal;
+  vColor = min(aColor * iColor.rgb, vec3(1.0)) * aShade;
+  vAlpha = iColor.a;
   gl_Position = uViewProjection * world;
 }
 )";
@@ -38,7 +41,7 @@ void main() {
 const char* kMeshFragment = R"(in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vColor;
-uniform vec4 uColor;
+in float vAlpha;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
@@ -48,15 +51,15 @@ uniform vec2 uFog;
 uniform int uUnlit;
 out vec4 outColor;
 void main() {
-  vec3 base = uColor.rgb * vColor;
-  if (uUnlit != 0) { outColor = vec4(base, uColor.a); return; }
+  vec3 base = vColor;
+  if (uUnlit != 0) { outColor = vec4(base, vAlpha); return; }
   vec3 n = normalize(vNormal);
   float sun = max(dot(n, -uSunDirection), 0.0);
   float sky = 0.65 + 0.35 * n.y;
   vec3 lit = base * (uAmbient * sky + uSunColor * sun);
   float d = length(vWorld - uCamera);
   float fog = clamp((d - uFog.x) / max(uFog.y - uFog.x, 1.0), 0.0, 1.0);
-  outColor = vec4(mix(lit, uHorizon, fog * fog * (3.0 - 2.0 * fog)), uColor.a);
+  outColor = vec4(mix(lit, uHorizon, fog * fog * (3.0 - 2.0 * fog)), vAlpha);
 }
 )";
 
@@ -104,7 +107,6 @@ struct SceneRenderer::View {
   const Environment* environment = nullptr;
   Vec3 sunDirection{0.4f, -0.8f, 0.45f};
   Color sunColor{1, 0.96f, 0.88f, 1};
-  float farthest = 1000;  // nothing beyond is seen: the far clip, or the end of the fog
 };
 
 namespace {
@@ -131,21 +133,6 @@ Mat4 viewProjectionOf(const Eye& eye, float aspect) {
   return viewProjectionOf(eye.position, eye.rotation, eye.fieldOfView, eye.nearClip, eye.farClip, aspect);
 }
 
-// The upper 3x3 of the inverse transpose, for normals under non-uniform scale.
-void normalMatrix(const Mat4& model, float out[9]) {
-  Mat4 inv = model.inverse();
-  for (int c = 0; c < 3; ++c)
-    for (int r = 0; r < 3; ++r) out[c * 3 + r] = inv.m[r][c];
-}
-
-// What shapes a baked scatter: its fields and where it stands (no text is made for it per frame).
-SceneRenderer::BakeKey key(const PropScatter& s) {
-  Vec3 p = s.transform().position();
-  return {s.kind, {static_cast<float>(s.count), s.innerRadius, s.outerRadius, s.minScale, s.maxScale,
-                   static_cast<float>(s.seed), p.x, p.y, p.z, s.color.r, s.color.g, s.color.b, s.trunk.r, s.trunk.g,
-                   s.trunk.b}};
-}
-
 }  // namespace
 
 SceneRenderer::SceneRenderer() {
@@ -153,19 +140,18 @@ SceneRenderer::SceneRenderer() {
   skyProgram_ = paint::linkProgram(kSkyVertex, kSkyFragment);
   auto m = [this](const char* name) { return at(program_, name); };
   mesh_ = {m("uViewProjection"), m("uSunDirection"), m("uSunColor"), m("uAmbient"), m("uHorizon"), m("uCamera"),
-           m("uFog"), m("uModel"), m("uNormalMatrix"), m("uColor"), m("uUnlit")};
+           m("uFog"), m("uUnlit")};
   auto k = [this](const char* name) { return at(skyProgram_, name); };
   sky_ = {k("uInverseViewProjection"), k("uSky"), k("uHorizon"), k("uSunDirection"), k("uSunColor")};
   glGenVertexArrays(1, &skyVao_);
-  for (Primitive p : {Primitive::Box, Primitive::Sphere, Primitive::Capsule, Primitive::Cylinder, Primitive::Cone,
-                      Primitive::Plane})
-    primitives_.emplace(p, GpuMesh(buildPrimitive(p)));
+  glGenBuffers(1, &instances_);
 }
 
 SceneRenderer::~SceneRenderer() {
   glDeleteProgram(program_);
   glDeleteProgram(skyProgram_);
   glDeleteVertexArrays(1, &skyVao_);
+  glDeleteBuffers(1, &instances_);
 }
 
 // ================================================================================================
@@ -186,23 +172,24 @@ bool SceneRenderer::draw(World& world, int width, int height) {
   view.viewProjection = viewProjectionOf(eye, aspect);
   view.position = eye.position;
   view.environment = frame.environment;
-  view.farthest = view.environment ? std::min(eye.farClip, view.environment->fogEnd) : eye.farClip;
   view.sunDirection = frame.sunDirection;
   view.sunColor = frame.sunColor;
   glClear(GL_DEPTH_BUFFER_BIT);
   drawSky(view);
 
+  const DrawPlan plan = planFrame(world, frame, width, height, library_);
+  // Every copy of the frame in one buffer, written anew each frame.
+  glBindBuffer(GL_ARRAY_BUFFER, instances_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(plan.instances.size() * sizeof(Instance)),
+               plan.instances.data(), GL_STREAM_DRAW);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
-  glDisable(GL_CULL_FACE);
   // A material colour's alpha shows through (flashes, glows); opaque ones are unchanged by it.
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(program_);
   setEnvironment(view);
-  for (const MeshRenderer* r : frame.meshes) drawMesh(world, *r, view);
-  for (const PropScatter* s : frame.scatters)
-    if (inRange(*s, view)) drawScatter(*s, view);
+  drawBatches(plan.scene);
 
   // The rifle in the player's hands, over the scene and never inside a tree.
   if (frame.gunEye) {
@@ -211,8 +198,10 @@ bool SceneRenderer::draw(World& world, int width, int height) {
     gunView.viewProjection = viewProjectionOf(*frame.gunEye, aspect);
     gunView.position = frame.gunEye->position;
     setEnvironment(gunView);
-    for (const MeshRenderer* r : frame.overlays) drawMesh(world, *r, gunView);
+    drawBatches(plan.overlays);
   }
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
   glDisable(GL_DEPTH_TEST);
   glBindVertexArray(0);
   return true;
@@ -244,59 +233,25 @@ void SceneRenderer::setEnvironment(const View& view) {
   glUniform2f(mesh_.fog, e.fogStart, e.fogEnd);
 }
 
-// A scatter wholly beyond the fog (another region, far away) is not drawn.
-bool SceneRenderer::inRange(const PropScatter& s, const View& view) const {
-  Vec3 d = s.transform().position() - view.position;
-  return std::sqrt(d.x * d.x + d.z * d.z) - s.outerRadius < view.farthest;
+void SceneRenderer::drawBatches(const std::vector<DrawBatch>& batches) {
+  // The view flips z (the world is left-handed), so a face wound outward turns clockwise on screen;
+  // a mirrored copy turns back.
+  int unlit = -1;
+  for (const DrawBatch& b : batches) {
+    if (b.cullBackFaces)
+      glEnable(GL_CULL_FACE);
+    else
+      glDisable(GL_CULL_FACE);
+    glFrontFace(b.mirrored ? GL_CCW : GL_CW);
+    if (unlit != (b.unlit ? 1 : 0)) glUniform1i(mesh_.unlit, unlit = b.unlit ? 1 : 0);
+    gpuMesh(*b.mesh).drawInstances(instances_, static_cast<std::size_t>(b.first) * sizeof(Instance), b.count);
+  }
 }
 
-const GpuMesh& SceneRenderer::meshFor(World& world, const MeshRenderer& r) {
-  std::optional<Primitive> p = r.primitive();
-  if (!p) {
-    world.diagnoseOnce("mesh|" + r.mesh, "mesh \"" + r.mesh + "\" on " + r.object().path() +
-                                             " is not one of " + primitiveNames() + "; drawn as a box");
-    p = Primitive::Box;
-  }
-  if (*p != Primitive::Ground) return primitives_.at(*p);
-  if (const Terrain* terrain = r.object().getComponent<Terrain>()) {
-    // A terrain's fields are read once, so its object names its mesh for the scene's life.
-    const BakeKey key{"terrain " + r.object().path(), {}};
-    auto it = baked_.find(key);
-    if (it == baked_.end()) it = baked_.emplace(key, GpuMesh(buildTerrain(*terrain))).first;
-    return it->second;
-  }
-  const BakeKey k{"ground", {r.groundSize, r.hills, r.flatRadius}};
-  auto it = baked_.find(k);
-  if (it == baked_.end()) it = baked_.emplace(k, GpuMesh(buildHeightField(r.heightField()))).first;
+const GpuMesh& SceneRenderer::gpuMesh(const MeshKey& key) {
+  auto it = gpu_.find(&key);
+  if (it == gpu_.end()) it = gpu_.emplace(&key, GpuMesh(library_.mesh(key))).first;
   return it->second;
-}
-
-void SceneRenderer::drawMesh(World& world, const MeshRenderer& r, const View&) {
-  const Transform& t = r.transform();
-  Mat4 model = Mat4::trs(t.position(), t.rotation(), t.lossyScale());
-  float normal[9];
-  normalMatrix(model, normal);
-  set(mesh_.model, model);
-  glUniformMatrix3fv(mesh_.normalMatrix, 1, GL_FALSE, normal);
-  glUniform4f(mesh_.color, r.color.r, r.color.g, r.color.b, r.color.a);
-  glUniform1i(mesh_.unlit, r.unlit ? 1 : 0);
-  meshFor(world, r).draw();
-}
-
-void SceneRenderer::drawScatter(const PropScatter& scatter, const View&) {
-  const BakeKey k = key(scatter);
-  auto it = baked_.find(k);
-  if (it == baked_.end()) {
-    BakedMesh baked = bakeScatter(scatter);
-    it = baked_.emplace(k, GpuMesh(baked.mesh, baked.colors)).first;
-  }
-  Mat4 identity;
-  float normal[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-  set(mesh_.model, identity);
-  glUniformMatrix3fv(mesh_.normalMatrix, 1, GL_FALSE, normal);
-  glUniform4f(mesh_.color, 1, 1, 1, 1);
-  glUniform1i(mesh_.unlit, 0);
-  it->second.draw();
 }
 
 }  // namespace hunt::desktop

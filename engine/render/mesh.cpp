@@ -76,7 +76,7 @@ void revolve(Builder& b, const std::vector<ProfilePoint>& profile) {
   for (std::uint32_t r = 0; r + 1 < profile.size(); ++r)
     for (std::uint32_t s = 0; s + 1 < row; ++s) {
       std::uint32_t a = first + r * row + s;
-      b.quad(a, a + 1, a + 1 + row, a + row);
+      b.quad(a, a + row, a + 1 + row, a + 1);
     }
 }
 
@@ -186,25 +186,89 @@ MeshData buildPrimitive(Primitive primitive, int segments) {
   return box(segments);
 }
 
+namespace {
+
+// A grid point of a terrain as every mesh of it draws the point.
+std::uint32_t terrainVertex(Builder& b, const Terrain& terrain, int i, int j, float drop = 0) {
+  const Terrain::Grid& g = terrain.grid();
+  Vec3 p{-g.half + g.step * static_cast<float>(i), g.at(i, j), -g.half + g.step * static_cast<float>(j)};
+  float dx = g.at(std::min(i + 1, g.n), j) - g.at(std::max(i - 1, 0), j);
+  float dz = g.at(i, std::min(j + 1, g.n)) - g.at(i, std::max(j - 1, 0));
+  Vec3 normal = Vec3{-dx, 2 * g.step, -dz}.normalized();
+  float shade = 0.8f + 0.2f * valueNoise(p.x / 7, p.z / 7, static_cast<std::uint32_t>(terrain.seed) + 3);
+  p.y -= drop;
+  return b.vertex(p, normal, shade);
+}
+
+// Every `stride`-th grid index from `from`, and `to` itself.
+std::vector<int> samples(int from, int to, int stride) {
+  std::vector<int> out;
+  for (int k = from; k < to; k += std::max(1, stride)) out.push_back(k);
+  out.push_back(to);
+  return out;
+}
+
+// How far the fine edge of a patch strays from the same edge drawn at a coarser stride: the most a
+// neighbour's edge can differ from this one's.
+float edgeError(const Terrain::Grid& g, int i0, int j0, int i1, int j1) {
+  float worst = 0;
+  for (int stride : {2, 4}) {
+    auto along = [&](auto height, int from, int to) {
+      std::vector<int> k = samples(from, to, stride);
+      for (size_t s = 0; s + 1 < k.size(); ++s)
+        for (int m = k[s]; m <= k[s + 1]; ++m) {
+          float t = static_cast<float>(m - k[s]) / static_cast<float>(std::max(1, k[s + 1] - k[s]));
+          worst = std::max(worst, std::abs(height(m) - (height(k[s]) * (1 - t) + height(k[s + 1]) * t)));
+        }
+    };
+    along([&](int i) { return g.at(i, j0); }, i0, i1);
+    along([&](int i) { return g.at(i, j1); }, i0, i1);
+    along([&](int j) { return g.at(i0, j); }, j0, j1);
+    along([&](int j) { return g.at(i1, j); }, j0, j1);
+  }
+  return worst;
+}
+
+}  // namespace
+
 // The terrain's own grid, vertex for vertex, so the drawn ground is the one the physics stands on.
 MeshData buildTerrain(const Terrain& terrain) {
+  const int n = terrain.grid().n;
+  return buildTerrainPatch(terrain, 0, 0, n, 1);
+}
+
+MeshData buildTerrainPatch(const Terrain& terrain, int i0, int j0, int cells, int stride) {
   Builder b;
   const Terrain::Grid& g = terrain.grid();
-  for (int j = 0; j <= g.n; ++j)
-    for (int i = 0; i <= g.n; ++i) {
-      Vec3 p{-g.half + g.step * static_cast<float>(i), g.at(i, j), -g.half + g.step * static_cast<float>(j)};
-      float dx = g.at(std::min(i + 1, g.n), j) - g.at(std::max(i - 1, 0), j);
-      float dz = g.at(i, std::min(j + 1, g.n)) - g.at(i, std::max(j - 1, 0));
-      Vec3 normal = Vec3{-dx, 2 * g.step, -dz}.normalized();
-      float shade = 0.8f + 0.2f * valueNoise(p.x / 7, p.z / 7, static_cast<std::uint32_t>(terrain.seed) + 3);
-      b.vertex(p, normal, shade);
-    }
-  const auto row = static_cast<std::uint32_t>(g.n + 1);
-  for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(g.n); ++j)
-    for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(g.n); ++i) {
+  const int i1 = std::min(g.n, i0 + cells), j1 = std::min(g.n, j0 + cells);
+  const std::vector<int> is = samples(i0, i1, stride), js = samples(j0, j1, stride);
+  for (int j : js)
+    for (int i : is) terrainVertex(b, terrain, i, j);
+  const auto row = static_cast<std::uint32_t>(is.size());
+  for (std::uint32_t j = 0; j + 1 < js.size(); ++j)
+    for (std::uint32_t i = 0; i + 1 < row; ++i) {
       std::uint32_t a = j * row + i;
       b.quad(a, a + row, a + row + 1, a + 1);
     }
+  if (i0 == 0 && j0 == 0 && i1 == g.n && j1 == g.n) return std::move(b.mesh);  // the whole grid: no neighbours
+  // The skirt: down from each edge, walked so that its outer side faces away from the patch.
+  const float drop = edgeError(g, i0, j0, i1, j1) + 0.3f;
+  auto skirt = [&](std::vector<std::pair<int, int>> edge) {
+    for (size_t k = 0; k + 1 < edge.size(); ++k) {
+      auto [ia, ja] = edge[k];
+      auto [ib, jb] = edge[k + 1];
+      std::uint32_t top0 = terrainVertex(b, terrain, ia, ja), top1 = terrainVertex(b, terrain, ib, jb);
+      std::uint32_t low0 = terrainVertex(b, terrain, ia, ja, drop), low1 = terrainVertex(b, terrain, ib, jb, drop);
+      b.quad(top0, top1, low1, low0);
+    }
+  };
+  // Counter-clockwise round the patch seen from above (x right, z up the page).
+  std::vector<std::pair<int, int>> south, east, north, west;
+  for (int i : is) south.emplace_back(i, j0);
+  for (int j : js) east.emplace_back(i1, j);
+  for (auto it = is.rbegin(); it != is.rend(); ++it) north.emplace_back(*it, j1);
+  for (auto it = js.rbegin(); it != js.rend(); ++it) west.emplace_back(i0, *it);
+  for (auto* edge : {&south, &east, &north, &west}) skirt(*edge);
   return std::move(b.mesh);
 }
 

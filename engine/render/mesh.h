@@ -34,7 +34,9 @@ struct MeshData {
   std::vector<Vec3> positions;
   std::vector<Vec3> normals;   // unit length, one per position
   std::vector<float> shades;   // per-vertex brightness in [0, 1], one per position (1 = the material's colour)
-  std::vector<std::uint32_t> indices;  // triangles, counter-clockwise seen from outside
+  // Triangles; seen from outside, each one's (b - a) x (c - a) points out of the mesh.
+  std::vector<std::uint32_t> indices;
+  std::vector<Vec3> colors;    // per-vertex colours, one per position; empty: the material's colour alone
 };
 
 // Rolling ground: flat inside `flatRadius` of the origin (where the hunt is walked), rising into hills
@@ -54,5 +56,10 @@ MeshData buildPrimitive(Primitive primitive, int segments = 16);
 MeshData buildHeightField(const HeightField& field);
 // The ground of a Terrain, on its own grid (relative to the terrain's object).
 MeshData buildTerrain(const Terrain& terrain);
+// A square patch of that grid, `cells` cells a side from grid point (i0, j0) (fewer at the grid's far
+// edges), with a vertex at every `stride`-th grid point: the same heights, normals and shades as the
+// whole grid's, so a coarse patch is the fine one with points left out. A skirt hangs from its edges,
+// facing out, deep enough that a neighbour of another stride leaves no crack.
+MeshData buildTerrainPatch(const Terrain& terrain, int i0, int j0, int cells, int stride);
 
 }  // namespace hunt
