@@ -143,7 +143,7 @@ CommandRun declarePlay(OptionTable& t, const FrontEnds& frontEnds) {
             return std::nullopt;
           });
   recordOptions(t, o->record, o->force);
-  t.flag("--record-always", "keep the session as last-session.hunt beside the preference file",
+  t.flag("--record-always", "keep the session as last-session.hunt.gz (gzip) beside the preference file",
          [o] { o->recordAlways = true; });
   scriptPositional(t, *scripts);
   app::PlayFrontEnd play = frontEnds.play;

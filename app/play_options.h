@@ -19,7 +19,7 @@ struct PlayOptions {
   std::string script;  // empty: no script; "-": standard input
   double maxFps = 0;                  // --fps N: at most N frames a second; 0 for no bound
   std::optional<std::string> record;  // --record FILE: the session is written there as a replay
-  bool recordAlways = false;          // --record-always: last-session.hunt beside the preference file
+  bool recordAlways = false;          // --record-always: last-session.hunt.gz beside the preference file
   bool force = false;                 // --force: a replay of another build or data runs anyway
 };
 

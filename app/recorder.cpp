@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/gzip_text.h"
 #include "app/replay.h"
 #include "app/runner.h"
 
@@ -30,10 +31,29 @@ std::optional<std::string> Recorder::readPrefsFile(const fs::path& file) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-Recorder::Start Recorder::startOf(const app::StartOptions& options, std::optional<std::string> prefs, std::string dataId) {
-  return Start{options.build, options.scene,          options.seed,    options.displayWidth,
-               options.displayHeight, std::move(prefs), std::move(dataId)};
+Recorder::Start Recorder::startOf(const app::StartOptions& options, std::optional<std::string> prefs, std::string dataId,
+                                  std::optional<std::string> settings) {
+  return Start{options.build,         options.scene,    options.seed,      options.displayWidth,
+               options.displayHeight, std::move(prefs), std::move(settings), std::move(dataId)};
 }
+
+namespace {
+
+// A file's content as header lines, `VERB line TEXT` a line each, or `VERB none` for no file.
+std::string fileLines(const char* verb, const std::optional<std::string>& content) {
+  if (!content) return std::string(verb) + " none\n";
+  std::string out;
+  std::string_view rest = *content;
+  for (;;) {
+    size_t end = rest.find('\n');
+    out += std::string(verb) + " line " + scriptWord(rest.substr(0, end)) + "\n";
+    if (end == std::string_view::npos) break;
+    rest = rest.substr(end + 1);
+  }
+  return out;
+}
+
+}  // namespace
 
 Recorder::Recorder(WorldHost& world, Start start) : world_(world), width_(start.width), height_(start.height) {
   header_ = "replay " + std::to_string(kReplayFormat) + " build " + buildVersion() + " data " + start.dataId + "\n";
@@ -41,17 +61,8 @@ Recorder::Recorder(WorldHost& world, Start start) : world_(world), width_(start.
              std::to_string(start.width) + "x" + std::to_string(start.height);
   if (start.scene) header_ += " --scene " + scriptWord(*start.scene);
   header_ += "\n";
-  if (!start.prefs) {
-    header_ += "prefs none\n";
-  } else {
-    std::string_view rest = *start.prefs;
-    for (;;) {
-      size_t end = rest.find('\n');
-      header_ += "prefs line " + scriptWord(rest.substr(0, end)) + "\n";
-      if (end == std::string_view::npos) break;
-      rest = rest.substr(end + 1);
-    }
-  }
+  header_ += fileLines("prefs", start.prefs);
+  header_ += fileLines("settings", start.settings);
   world_.input().driver().setObserver([this](const InputEvent& e) { input(e); });
 }
 
@@ -59,6 +70,7 @@ Recorder::~Recorder() { world_.input().driver().setObserver(nullptr); }
 
 void Recorder::line(std::string text) {
   flushFrames();
+  flushLook();
   body_ += text;
   body_ += '\n';
   endsWithDigest_ = false;
@@ -72,8 +84,22 @@ void Recorder::flushFrames() {
   runCount_ = 0;
 }
 
+// The look axes change together in nearly every turning frame: one short line for both.
+void Recorder::flushLook() {
+  if (!lookPending_) return;
+  lookPending_ = false;
+  body_ += "look " + formatNumber(look_.x) + " " + formatNumber(look_.y) + "\n";
+}
+
 void Recorder::input(const InputEvent& e) {
   using Kind = InputEvent::Kind;
+  if (e.kind == Kind::Axis && (e.name == "Mouse X" || e.name == "Mouse Y")) {
+    (e.name == "Mouse X" ? look_.x : look_.y) = e.value;
+    if (!lookPending_) flushFrames();  // the frames that ran before it, then the look
+    lookPending_ = true;
+    endsWithDigest_ = false;
+    return;
+  }
   switch (e.kind) {
     case Kind::Press: return line("press " + scriptWord(e.name));
     case Kind::Release: return line("release " + scriptWord(e.name));
@@ -82,6 +108,7 @@ void Recorder::input(const InputEvent& e) {
     case Kind::Pointer: return line("pointer " + formatNumber(e.position.x) + " " + formatNumber(e.position.y));
     case Kind::PointerDown: return line(e.value != 0 ? "pointer press" : "pointer release");
     case Kind::PointerTap: return line("pointer tap");
+    case Kind::TypedKey: return line("typed " + scriptWord(e.name));
   }
 }
 
@@ -105,6 +132,7 @@ void Recorder::frameRan(double seconds) {
     width_ = display.width, height_ = display.height;
     line("screen " + std::to_string(width_) + "x" + std::to_string(height_));
   }
+  flushLook();
   if (runCount_ > 0 && seconds != runSeconds_) flushFrames();
   runSeconds_ = seconds;
   ++runCount_;
@@ -132,6 +160,14 @@ bool Recorder::save(const fs::path& file, std::string& error, const std::string&
   if (!note.empty()) {
     size_t afterFirst = all.find('\n') + 1;
     all.insert(afterFirst, "# " + note + "\n");
+  }
+  if (file.extension() == ".gz") {
+    std::string packed;
+    if (!gzipText(all, packed, error)) {
+      error = "the replay " + file.string() + " cannot be written: " + error;
+      return false;
+    }
+    all = std::move(packed);
   }
   std::error_code ignored;
   if (!file.parent_path().empty()) fs::create_directories(file.parent_path(), ignored);

@@ -28,11 +28,14 @@ class Recorder {
     std::uint32_t seed = 1;
     int width = 1920, height = 1080;
     std::optional<std::string> prefs;  // the preference file's bytes at the start; nothing: no file
+    // The settings file's bytes at the start (what the options screen shows); nothing: the defaults.
+    std::optional<std::string> settings;
     std::string dataId;                // dataVersion() of the build
   };
 
   // How a session that starts with these options starts.
-  static Start startOf(const app::StartOptions& options, std::optional<std::string> prefs, std::string dataId);
+  static Start startOf(const app::StartOptions& options, std::optional<std::string> prefs, std::string dataId,
+                       std::optional<std::string> settings = std::nullopt);
 
   Recorder(WorldHost& world, Start start);
   ~Recorder();
@@ -52,12 +55,14 @@ class Recorder {
   double seconds() const { return seconds_; }
   std::size_t bytes() const { return header_.size() + body_.size(); }
 
-  // The preference file's bytes, or nothing when there is none (read before the game starts).
+  // A file's bytes, or nothing when there is none (the preference and settings files, read before
+  // the game starts).
   static std::optional<std::string> readPrefsFile(const std::filesystem::path& file);
 
  private:
   void line(std::string text);
   void flushFrames();
+  void flushLook();
   void input(const InputEvent& e);
 
   WorldHost& world_;
@@ -68,6 +73,8 @@ class Recorder {
   double seconds_ = 0;
   double sinceDigest_ = 0;
   bool endsWithDigest_ = false;
+  Vec2 look_{};  // "Mouse X" and "Mouse Y" as the game has them
+  bool lookPending_ = false;
   int width_ = 0, height_ = 0;
 };
 

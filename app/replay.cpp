@@ -20,8 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// More frames than one command may run: about a year of play at 60 frames a second.
-constexpr long kMaxFrames = 2147483647L;
 // A frame longer than this is no frame a window ran (the window bounds its own at 0.1 s).
 constexpr double kMaxFrameSeconds = 3600;
 
@@ -62,20 +60,21 @@ std::optional<ReplayHeader> readReplayHeader(std::string_view scriptText) {
   ReplayHeader header;
   const auto& first = lines[0].words;
   if (first.size() == 6) header.buildId = first[3], header.dataId = first[5];
-  std::string prefs;
-  bool anyPrefs = false;
+  auto addLine = [](std::optional<std::string>& file, const std::string& text) {
+    file = file ? *file + "\n" + text : text;
+  };
   for (size_t i = 1; i < lines.size(); ++i) {
     const auto& w = lines[i].words;
     if (w[0] == "start") {
       header.startOptions.assign(w.begin() + 1, w.end());
     } else if (w[0] == "prefs" && w.size() == 3 && w[1] == "line") {
-      prefs += (anyPrefs ? "\n" : "") + w[2];
-      anyPrefs = true;
-    } else if (w[0] != "prefs") {
+      addLine(header.prefs, w[2]);
+    } else if (w[0] == "settings" && w.size() == 3 && w[1] == "line") {
+      addLine(header.settings, w[2]);
+    } else if (w[0] != "prefs" && w[0] != "settings") {
       break;
     }
   }
-  if (anyPrefs) header.prefs = prefs;
   return header;
 }
 
@@ -115,33 +114,41 @@ ReplayPrefs::~ReplayPrefs() {
   fs::remove_all(*tempDir_, ignored);
 }
 
-bool ReplayPrefs::prepare(const ReplayHeader& header, app::StartOptions& start, std::string& error) {
-  if (!start.prefs) {
-    // A replay never plays on the player's own progress unless asked to.
-    static std::atomic<int> serial{0};
-    tempDir_ = fs::temp_directory_path() / ("hunt-replay-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
-    std::error_code made;
-    fs::create_directories(*tempDir_, made);
-    if (made) {
-      error = "cannot make the replay's folder " + tempDir_->string() + ": " + made.message();
-      return false;
-    }
-    start.prefs = *tempDir_ / "prefs.json";
-  }
-  const fs::path& file = *start.prefs;
-  if (!header.prefs) {
+bool ReplayPrefs::makeTempDir(std::string& error) {
+  static std::atomic<int> serial{0};
+  tempDir_ = fs::temp_directory_path() / ("hunt-replay-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+  std::error_code made;
+  fs::create_directories(*tempDir_, made);
+  if (made) error = "cannot make the replay's folder " + tempDir_->string() + ": " + made.message();
+  return !made;
+}
+
+namespace {
+
+// The file as the recording had it at the start: its content, or no file.
+bool writeStartFile(const fs::path& file, const std::optional<std::string>& content, const char* what,
+                    std::string& error) {
+  if (!content) {
     std::error_code ignored;
     if (fs::is_regular_file(file, ignored)) fs::remove(file, ignored);
     return true;
   }
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << *header.prefs;
+  out << *content;
   out.close();
-  if (!out) {
-    error = "cannot write the replay's preferences to " + file.string();
-    return false;
-  }
-  return true;
+  if (!out) error = std::string("cannot write the replay's ") + what + " to " + file.string();
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+bool ReplayPrefs::prepare(const ReplayHeader& header, app::StartOptions& start, std::string& error) {
+  // A replay never plays on the player's own progress unless asked to, nor on their settings.
+  if (!makeTempDir(error)) return false;
+  if (!start.prefs) start.prefs = *tempDir_ / "prefs.json";
+  start.settings = *tempDir_ / "settings.json";
+  return writeStartFile(*start.prefs, header.prefs, "preferences", error) &&
+         writeStartFile(*start.settings, header.settings, "settings", error);
 }
 
 bool SessionScript::begin(const std::string& script, std::istream& in, app::StartOptions& start, bool recording,
@@ -156,7 +163,10 @@ bool SessionScript::begin(const std::string& script, std::istream& in, app::Star
     if (!prefs.prepare(*header, start, error)) return false;
   }
   if (header || recording) dataId = dataVersion(app::buildFilePath(start.build));
-  if (recording) prefsAtStart = Recorder::readPrefsFile(start.prefs ? *start.prefs : defaultPrefsPath());
+  if (recording) {
+    prefsAtStart = Recorder::readPrefsFile(start.prefs ? *start.prefs : defaultPrefsPath());
+    if (start.settings) settingsAtStart = Recorder::readPrefsFile(*start.settings);
+  }
   return true;
 }
 
@@ -170,7 +180,7 @@ void addReplayCommands(Runner& runner, std::string dataId) {
   add({"replay"}, "replay FORMAT build ID data ID", 5, 5,
       [dataId](const Command& c, const Runner& r) -> std::optional<std::string> {
         if (c.arg(1) != "build" || c.arg(3) != "data") return "expected the words build and data";
-        if (c.arg(0) != std::to_string(kReplayFormat))
+        if (c.arg(0) != std::to_string(kReplayFormat) && c.arg(0) != "1")
           return "a replay of format " + c.arg(0) + "; this build reads format " + std::to_string(kReplayFormat);
         if ((c.arg(2) != buildVersion() || c.arg(4) != dataId) && !r.force()) return versionMismatch(c, dataId);
         return std::nullopt;
@@ -190,6 +200,8 @@ void addReplayCommands(Runner& runner, std::string dataId) {
       [](const Command&, Runner&) {});
   add({"prefs", "line"}, "prefs line TEXT", 1, 1, nullptr, [](const Command&, Runner&) {});
   add({"prefs", "none"}, "prefs none", 0, 0, nullptr, [](const Command&, Runner&) {});
+  add({"settings", "line"}, "settings line TEXT", 1, 1, nullptr, [](const Command&, Runner&) {});
+  add({"settings", "none"}, "settings none", 0, 0, nullptr, [](const Command&, Runner&) {});
 
   add({"frame"}, "frame SECONDS [COUNT]", 1, 2,
       [](const Command& c, const Runner&) -> std::optional<std::string> {

@@ -3,15 +3,16 @@
 // starts with a header, then gives each frame its own time and the input that reached the game in
 // it, with a digest of the world's state every second:
 //
-//   replay 1 build 3f2a9c1d7e60 data 9c0e4b1a2f3d5e67    # the format, the build and its data
+//   replay 2 build 3f2a9c1d7e60 data 9c0e4b1a2f3d5e67    # the format, the build and its data
 //   start --build main --seed 1 --screen 1280x800
 //   prefs "{"                                            # the preference file at the start, line by line
 //   prefs "  \"SoundOn\": \"True\""                       # (or `prefs none`: there was no file)
 //   prefs "}"
 //   prefs ""
+//   settings none                                        # the settings file, the same way
 //   frame 0.0167 58                                      # 58 frames of 16.7 ms with nothing new
 //   press Fire1
-//   axis "Mouse X" 0.4375
+//   look 0.437 -0.06                                      # "Mouse X" and "Mouse Y"
 //   frame 0.0166
 //   digest 5be0a4c6f2e81d93                              # checked: the replay fails here if it parted
 //
@@ -33,7 +34,8 @@ namespace hunt::runner {
 
 class Runner;
 
-inline constexpr int kReplayFormat = 1;
+// Format 2 adds `look` and the `settings` lines; a format 1 replay reads as one of format 2.
+inline constexpr int kReplayFormat = 2;
 
 // This executable's build, as a replay's first line names it (the commit it was configured from).
 const std::string& buildVersion();
@@ -45,6 +47,7 @@ struct ReplayHeader {
   std::string buildId, dataId;
   std::vector<std::string> startOptions;        // the words after `start`
   std::optional<std::string> prefs;             // the preference file's bytes; nothing: there was none
+  std::optional<std::string> settings;          // the settings file's bytes; nothing: the defaults
 };
 
 // The header of a script that begins with `replay`; nothing for any other script. A broken header
@@ -55,18 +58,21 @@ std::optional<ReplayHeader> readReplayHeader(std::string_view scriptText);
 // with the problem for words it does not know.
 bool applyStartOptions(const std::vector<std::string>& words, app::StartOptions& start, std::string& error);
 
-// The preference file a replay starts from: the recording's starting content written to the file
-// --prefs names, or to a temporary file that goes with this object when none was named.
+// The files a replay starts from: the recording's preferences written to the file --prefs names, or
+// to a temporary file that goes with this object when none was named; the recording's settings
+// always to a temporary file (the defaults when it had none), so that what the replay changes on
+// the options screen never reaches the player's own settings.
 class ReplayPrefs {
  public:
   ReplayPrefs() = default;
   ReplayPrefs(const ReplayPrefs&) = delete;
   ReplayPrefs& operator=(const ReplayPrefs&) = delete;
   ~ReplayPrefs();
-  // Sets start.prefs; false with the problem when the file cannot be written.
+  // Sets start.prefs and start.settings; false with the problem when a file cannot be written.
   bool prepare(const ReplayHeader& header, app::StartOptions& start, std::string& error);
 
  private:
+  bool makeTempDir(std::string& error);
   std::optional<std::filesystem::path> tempDir_;
 };
 
@@ -79,7 +85,8 @@ struct SessionScript {
   std::optional<ReplayHeader> header;      // set when the script is a replay
   ReplayPrefs prefs;
   std::string dataId;
-  std::optional<std::string> prefsAtStart;  // the preference file's bytes, when recording
+  std::optional<std::string> prefsAtStart;     // the preference file's bytes, when recording
+  std::optional<std::string> settingsAtStart;  // the settings file's bytes, when recording
 
   // False with the problem (a bad command line: exit 2) when a replay's header cannot be applied.
   bool begin(const std::string& script, std::istream& in, app::StartOptions& start, bool recording, std::string& error);

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "app/cli.h"
+#include "app/gzip_text.h"
 #include "app/recorder.h"
 #include "app/replay.h"
 #include "app/quit_signals.h"
@@ -63,6 +64,10 @@ std::optional<std::string> readScript(const std::string& script, std::istream& i
     text.append(buffer, static_cast<size_t>(source->gcount()));
   if (source->bad()) return "cannot be read";
   if (text.size() > kMaxDataFileBytes) return "is larger than " + std::to_string(kMaxDataFileBytes >> 20) + " MiB";
+  if (isGzip(text)) {  // a compressed replay, by its first bytes
+    std::string packed = std::move(text);
+    return gunzipText(packed, kMaxDataFileBytes, text);
+  }
   return std::nullopt;
 }
 

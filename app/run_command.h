@@ -9,6 +9,9 @@
 
 namespace hunt::runner {
 
+// More frames than one command may run: about a year of play at 60 frames a second.
+inline constexpr long kMaxFrames = 2147483647L;
+
 struct RunOptions {
   app::StartOptions start;
   double fps = 60;

@@ -5,6 +5,7 @@
 
 #include "app/option_values.h"
 #include "app/quit_signals.h"
+#include "app/run_command.h"
 
 namespace hunt::runner {
 
@@ -142,9 +143,6 @@ void Runner::fail(const Command& c, const std::string& message) {
 namespace {
 
 
-// More frames than one command may run: about a year of play at 60 frames a second.
-constexpr long kMaxFrames = 2147483647L;
-
 std::optional<std::string> needNumber(const std::string& text, double min) {
   auto v = parseNumber(text);
   if (!v) return "\"" + text + "\" is not a number";
@@ -223,6 +221,19 @@ class WorldResolver : public RefResolver {
 
 using Check = std::function<std::optional<std::string>(const Command&, const Runner&)>;
 
+std::optional<std::string> checkAxisValue(const std::string& word) {
+  if (auto why = needNumber(word, -1e30)) return why;
+  if (*parseNumber(word) > 1e30) return "\"" + word + "\" is above 1e+30";
+  return std::nullopt;
+}
+
+// Read as a float directly (within the bounds above), so a recorded value reads back exactly.
+float axisValue(const std::string& word) {
+  float value = 0;
+  if (!parseWord(word, value)) value = static_cast<float>(*parseNumber(word));
+  return value;
+}
+
 Check pathArg(size_t i) {
   return [i](const Command& c, const Runner& r) { return r.checkPath(c.arg(i)); };
 }
@@ -261,16 +272,20 @@ void addCoreCommands(Runner& runner) {
   add({"tap"}, "tap NAME", 1, nullptr,
       [](const Command& c, Runner& r) { r.world().input().driver().tap(c.arg(0)); });
   add({"axis"}, "axis NAME VALUE", 2,
-      [](const Command& c, const Runner&) -> std::optional<std::string> {
-        if (auto why = needNumber(c.arg(1), -1e30)) return why;
-        if (*parseNumber(c.arg(1)) > 1e30) return "\"" + c.arg(1) + "\" is above 1e+30";
-        return std::nullopt;
+      [](const Command& c, const Runner&) { return checkAxisValue(c.arg(1)); },
+      [](const Command& c, Runner& r) { r.world().input().driver().setAxis(c.arg(0), axisValue(c.arg(1))); });
+  add({"typed"}, "typed KEY", 1, nullptr,
+      [](const Command& c, Runner& r) { r.world().input().driver().typeKey(c.arg(0)); });
+  // Both look axes at once: the line a recording writes for every turning frame.
+  add({"look"}, "look X Y", 2,
+      [](const Command& c, const Runner&) {
+        if (auto why = checkAxisValue(c.arg(0))) return why;
+        return checkAxisValue(c.arg(1));
       },
       [](const Command& c, Runner& r) {
-        // Read as a float directly (within the bounds above), so a recorded value reads back exactly.
-        float value = 0;
-        if (!parseWord(c.arg(1), value)) value = static_cast<float>(*parseNumber(c.arg(1)));
-        r.world().input().driver().setAxis(c.arg(0), value);
+        InputDriver& driver = r.world().input().driver();
+        driver.setAxis("Mouse X", axisValue(c.arg(0)));
+        driver.setAxis("Mouse Y", axisValue(c.arg(1)));
       });
 
   add({"click"}, "click PATH", 1, pathArg(0), [](const Command& c, Runner& r) {

@@ -17,20 +17,12 @@ constexpr float kDegreesPerFrameAxis = 6.0f;
 // A right stick held all the way turns as fast as 1,500 pixels of mouse a second (180 degrees).
 constexpr float kPadPixelsPerSecond = 1500;
 
-// The game's own keys, before the player's settings rebind them. Left Shift holds the breath while the
-// classic hunt's scope is up (its help says so), so running is on the left Ctrl (and the right Shift).
-constexpr const char* kDefaultKeys[][2] = {
-    {"Horizontal-", "A"}, {"Horizontal+", "D"}, {"Vertical-", "S"}, {"Vertical+", "W"},
-    {"Fire2", "Left Ctrl"}, {"Breath", "Left Shift"}, {"Q", "Q"},
-    {"Jump", "Space"}, {"Escape", "Escape"}, {"F", "F"}, {"P", "P"}};
-
 }  // namespace
 
 void InputMapper::configure(const PlayerSettings& settings) {
   keyInputs_.clear();
-  for (const auto& [input, defaultKey] : kDefaultKeys) {
-    auto bound = settings.keys.find(input);
-    SDL_Keycode key = SDL_GetKeyFromName(bound != settings.keys.end() ? bound->second.c_str() : defaultKey);
+  for (const auto& [input, defaultKey] : kBindableKeys) {
+    SDL_Keycode key = SDL_GetKeyFromName(boundKey(settings, input).c_str());
     if (key == SDLK_UNKNOWN) key = SDL_GetKeyFromName(defaultKey);  // a name SDL does not know
     std::string name = input;
     if (name.starts_with("Horizontal") || name.starts_with("Vertical")) {
@@ -38,7 +30,7 @@ void InputMapper::configure(const PlayerSettings& settings) {
       moveKeys_[slot] = key;
     } else {
       keyInputs_[key] = name;
-      if (name == "Fire2" && key == SDLK_LCTRL) keyInputs_[SDLK_RSHIFT] = name;  // the right Shift runs too
+      if (name == "Fire2" && key == SDLK_LCTRL) keyInputs_.emplace(SDLK_RSHIFT, name);  // the right Shift runs too
     }
   }
   lookScale_ = static_cast<float>(settings.lookSensitivity) / 100.0f;
@@ -80,8 +72,11 @@ bool InputMapper::pollEvents(World& world, double frameTime, Vec2 screenSize) {
   // Without the hunt's motor (the classic wolf hunt) the look axes are read once a frame and turn the
   // view by the axis times a sensitivity of about six degrees, as a mouse's raw axes do.
   float perAxis = motor ? motor->lookSpeed * static_cast<float>(std::max(frameTime, 1e-3)) : kDegreesPerFrameAxis;
-  out_.setAxis(world, "Mouse X", travel.x * kMouseDegreesPerPixel / perAxis);
-  out_.setAxis(world, "Mouse Y", -travel.y * kMouseDegreesPerPixel / perAxis);
+  Vec2 degrees = Vec2{travel.x, -travel.y} * kMouseDegreesPerPixel + lookCarry_;
+  Vec2 axis{roundLookAxis(degrees.x / perAxis), roundLookAxis(degrees.y / perAxis)};
+  lookCarry_ = degrees - axis * perAxis;
+  out_.setAxis(world, "Mouse X", axis.x);
+  out_.setAxis(world, "Mouse Y", axis.y);
 
   out_.setHeld(world, "Fire1", mouseFire_ || touchControlsOf(world).fireHeld() || (pad.fire && captured_));
   // The wheel's notches of this frame, for this frame only.
@@ -243,7 +238,19 @@ void InputMapper::pointerPress(World& world, long id, Vec2 p, Vec2 size) {
     userFreed_ = false;
 }
 
+// The window's own keys and the arrows (which walk whatever the bindings) are never bound.
+bool InputMapper::bindable(int sym) {
+  for (int own : {SDLK_F3, SDLK_F9, SDLK_F11, SDLK_TAB, SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN})
+    if (sym == own) return false;
+  return SDL_GetKeyName(sym)[0] != '\0';
+}
+
 void InputMapper::key(World& world, int sym, bool down) {
+  // The options screen waits for a key to bind: it gets the key, and the key does nothing else.
+  if (down && world.input().keyAsked() && bindable(sym)) {
+    world.input().driver().typeKey(SDL_GetKeyName(sym));
+    return;
+  }
   keys_[sym] = down;
   if (sym == SDLK_F3 && down) statsOverlay_ = !statsOverlay_;
   if (sym == SDLK_TAB && down) userFreed_ = !userFreed_;
@@ -286,7 +293,7 @@ void InputMapper::updateCapture(World& world) {
   SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE);
   if (!want) {
     mouseFire_ = false;
-    mouseTravel_ = {};
+    mouseTravel_ = lookCarry_ = {};
   } else {
     touchControlsOf(world).reset();
   }

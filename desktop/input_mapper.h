@@ -14,7 +14,9 @@
 //   F11, Alt+Enter                   fullscreen on / off (takeFullscreenToggle)
 //
 // The player's settings rebind the keys ("Jump" = "J"), scale and flip the look, and decide when the
-// touch controls show (by default once a finger touches, until the mouse or a key is used). When the
+// touch controls show (by default once a finger touches, until the mouse or a key is used). While the
+// game asks for a key (the options screen binding one), the next key pressed goes to it by name
+// instead (InputDriver::typeKey), apart from the window's own keys and the arrows. When the
 // window loses focus while the hunt is played, it holds "Escape" (the game's own pause) and lets the
 // pointer go.
 //
@@ -59,6 +61,7 @@ class InputMapper {
   void handle(World& world, const SDL_Event& e, Vec2 screenSize);
   void pointerPress(World& world, long id, Vec2 p, Vec2 screenSize);
   void key(World& world, int sym, bool down);
+  static bool bindable(int sym);
   void updateCapture(World& world);
   float keyAxis(int negativeA, int negativeB, int positiveA, int positiveB) const;
   void windowEvent(World& world, const SDL_Event& e);
@@ -75,6 +78,7 @@ class InputMapper {
   std::map<int, bool> keys_;            // SDL key codes held
   FrontEndInput out_;  // what this mapper last set, so a script's axis stays put
   Vec2 mouseTravel_{};
+  Vec2 lookCarry_{};  // degrees of look the rounded axes have not turned yet
   bool mouseFire_ = false;
   float wheel_ = 0;
   bool userFreed_ = false;

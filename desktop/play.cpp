@@ -22,6 +22,7 @@
 #include "app/replay.h"
 #include "app/runner.h"
 #include "desktop/audio/audio_output.h"
+#include "desktop/frame_clock.h"
 #include "desktop/frame_stats.h"
 #include "desktop/gl.h"
 #include "desktop/input_mapper.h"
@@ -150,15 +151,21 @@ class Session {
   std::map<long, Vec2> lastTouch;
 
  private:
-  // The clock's time since the last frame, to a tenth of a millisecond (so a recording writes it
-  // short and merges like frames); a stall (a breakpoint, a dragged window) counts as a tenth of a
-  // second, as the physics steps are bounded per frame anyway.
+  // The clock's time since the last frame, as the frame clock gives it (snapped to the display's
+  // refresh under vsync, else to a tenth of a millisecond, so a recording writes it short and merges
+  // like frames); a stall (a breakpoint, a dragged window) counts as a tenth of a second, as the
+  // physics steps are bounded per frame anyway.
   double tick() {
     auto now = std::chrono::steady_clock::now();
-    double dt = started_ ? std::chrono::duration<double>(now - last_).count() : 1.0 / 60.0;
+    double measured = started_ ? std::chrono::duration<double>(now - last_).count() : 1.0 / 60.0;
     started_ = true;
     last_ = now;
-    return std::round(std::clamp(dt, 1e-4, 0.1) * 1e4) / 1e4;
+    return clock_.frameTime(measured);
+  }
+
+  void updateRefreshGrid() {
+    int hertz = window_.vsync() ? window_.refreshRate() : 0;
+    clock_.setRefreshInterval(hertz > 0 ? 1.0 / hertz : 0);
   }
 
   // While replaying, only the window's close button and Escape count.
@@ -198,6 +205,7 @@ class Session {
       fullscreenChangedAt_ = frames_;
     }
     if (applied_ && s.vsync != lastApplied_.vsync) window_.setVsync(s.vsync);
+    updateRefreshGrid();
     lastApplied_ = s;
     input_.configure(s);
     audio_.setLevels(s.masterVolume * s.musicVolume / 1e4f, s.masterVolume * s.effectsVolume / 1e4f);
@@ -238,6 +246,7 @@ class Session {
   Overlay overlay_;
   InputMapper input_;
   FrameStats stats_;
+  FrameClock clock_;
   AudioOutput audio_;
   std::unique_ptr<runner::Recorder> recorder_;
   std::chrono::steady_clock::time_point last_;
@@ -433,8 +442,12 @@ int play(const app::PlayOptions& given, std::istream& in, std::ostream& out) {
   } options{given.start, {}, given.script, given.maxFps, given.record, given.recordAlways, given.force};
   if (!options.start.settings) options.start.settings = defaultSettingsPath();
   std::string error;
+  // Kept compressed: an hour of play is a megabyte or two (zcat reads it, hunt run plays it).
+  auto lastSession = [&options] {
+    return (options.start.prefs ? *options.start.prefs : defaultPrefsPath()).parent_path() / "last-session.hunt.gz";
+  };
   if (options.recordAlways && !options.record)
-    options.record = (options.start.prefs ? *options.start.prefs : defaultPrefsPath()).parent_path() / "last-session.hunt";
+    options.record = lastSession();
   // A replay's header sizes the window and picks the build, seed and preferences. The window always
   // keeps its session as it goes, so that F9 can save it; --record writes it at the end.
   runner::SessionScript script;
@@ -456,9 +469,10 @@ int play(const app::PlayOptions& given, std::istream& in, std::ostream& out) {
     options.window.height = given.height.value_or(settings.windowHeight);
     options.window.fullscreen = given.fullscreen.value_or(settings.fullscreen);
     options.window.vsync = given.vsync.value_or(settings.vsync);
-    if (script.header) {  // a replay plays at the size it was recorded at
+    if (script.header) {  // a replay plays in a window of the size it was recorded at
       options.window.width = options.start.displayWidth;
       options.window.height = options.start.displayHeight;
+      options.window.fullscreen = given.fullscreen.value_or(false);
     }
     std::string why;
     std::optional<Window> opened = Window::open(options.window, why);
@@ -482,7 +496,7 @@ int play(const app::PlayOptions& given, std::istream& in, std::ostream& out) {
       recorded.displayWidth = window->width();
       recorded.displayHeight = window->height();
       session->record(std::make_unique<runner::Recorder>(
-          world, runner::Recorder::startOf(recorded, script.prefsAtStart, script.dataId)));
+          world, runner::Recorder::startOf(recorded, script.prefsAtStart, script.dataId, script.settingsAtStart)));
       runner::recordScriptCommands(*runner, *session->recorder());
     }
     runner->setFrameRunner([s = session.get()](std::optional<double> frameTime) { return s->runFrame(frameTime); });
@@ -512,7 +526,7 @@ int play(const app::PlayOptions& given, std::istream& in, std::ostream& out) {
   writeDiagnosticToStderr(session->stats().summary());
   // The player's setting keeps every session, as --record-always does for one run.
   if (!options.record && playerSettings(world).current().keepLastSession)
-    options.record = (options.start.prefs ? *options.start.prefs : defaultPrefsPath()).parent_path() / "last-session.hunt";
+    options.record = lastSession();
   if (runner::Recorder* recorder = session->recorder(); recorder && options.record) {
     if (!recorder->save(*options.record, error)) {
       writeDiagnosticToStderr(error);

@@ -56,6 +56,12 @@ void Window::setVsync(bool on) { SDL_GL_SetSwapInterval(on ? 1 : 0); }
 
 bool Window::vsync() const { return SDL_GL_GetSwapInterval() != 0; }
 
+int Window::refreshRate() const {
+  SDL_DisplayMode mode{};
+  if (SDL_GetWindowDisplayMode(window_, &mode) != 0) return 0;
+  return mode.refresh_rate;
+}
+
 void Window::windowSize(int& w, int& h) const { SDL_GetWindowSize(window_, &w, &h); }
 
 Window::Window(Window&& other) noexcept : window_(other.window_), context_(other.context_) {

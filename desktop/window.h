@@ -36,6 +36,8 @@ class Window {
   bool fullscreen() const;
   void setVsync(bool on);
   bool vsync() const;
+  // The display's refresh rate in hertz; 0 when the system does not say.
+  int refreshRate() const;
   // The window's size in screen units (what the player resized it to), not its drawable pixels.
   void windowSize(int& w, int& h) const;
   // The back buffer as 8-bit RGBA rows from the top.

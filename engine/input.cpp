@@ -41,9 +41,16 @@ void InputDriver::tapPointer() {
   pending_.push_back({Change::Kind::PointerDown, {}, 0.0f, {}, 1});
 }
 
+void InputDriver::typeKey(std::string_view key) {
+  tell({InputEvent::Kind::TypedKey, key, 0, {}});
+  pending_.push_back({Change::Kind::TypedKey, std::string(key)});
+}
+
 void Input::beginFrame() {
   for (auto& [name, state] : controls_) state.down = state.up = false;
   pointerDownThisFrame_ = pointerUpThisFrame_ = false;
+  keyAsked_ = false;
+  typedKey_.clear();
 
   // Applied in the order they were queued, so a press and release in one frame both show.
   std::vector<InputDriver::Change> later;
@@ -65,6 +72,7 @@ void Input::apply(const InputDriver::Change& change) {
     case Kind::Release: setHeld(change.name, false); break;
     case Kind::Axis: axes_.insert_or_assign(change.name, change.value); break;
     case Kind::Pointer: pointer_ = change.position; break;
+    case Kind::TypedKey: typedKey_ = change.name; break;
     case Kind::PointerDown: {
       bool down = change.value != 0;
       if (down == pointerHeld_) break;

@@ -9,6 +9,7 @@
 //   world.input().driver().press("Fire1");   // next frame: held and pressed this frame
 //   world.input().driver().tap("Escape");    // down for exactly one frame, released in the next
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <string>
@@ -19,10 +20,15 @@
 
 namespace hunt {
 
+// A look axis ("Mouse X", "Mouse Y") as a front end sets it from the mouse, a stick or a finger: to
+// thousandths, the caller carrying the rest into the next frame, so that a recording writes it short
+// ("look 0.437 -0.06") and no turning is lost.
+inline float roundLookAxis(double axis) { return static_cast<float>(std::round(axis * 1000) / 1000); }
+
 // One change as a feeder queued it, for whoever keeps the input of a session (a replay's recorder).
 struct InputEvent {
-  enum class Kind { Press, Release, Tap, Axis, Pointer, PointerDown, PointerTap } kind;
-  std::string_view name;  // the control or axis; empty for the pointer
+  enum class Kind { Press, Release, Tap, Axis, Pointer, PointerDown, PointerTap, TypedKey } kind;
+  std::string_view name;  // the control, axis or typed key; empty for the pointer
   float value = 0;        // the axis value; 1 or 0 for PointerDown
   Vec2 position{};        // for Pointer
 };
@@ -42,11 +48,14 @@ class InputDriver {
   void setPointerDown(bool down);
   // The pointer's button down in the next applied frame, up in the one after.
   void tapPointer();
+  // A key pressed while the game asked for one (Input::askForKey), by the front end's key name
+  // ("Space", "J"): the game reads it for the next applied frame only.
+  void typeKey(std::string_view key);
 
  private:
   friend class Input;
   struct Change {
-    enum class Kind { Press, Release, Axis, Pointer, PointerDown } kind;
+    enum class Kind { Press, Release, Axis, Pointer, PointerDown, TypedKey } kind;
     std::string name;
     float value = 0;
     Vec2 position{};
@@ -80,6 +89,14 @@ class Input {
   bool pointerDown() const { return pointerDownThisFrame_; }
   bool pointerUp() const { return pointerUpThisFrame_; }
 
+  // The game wants the next key the player presses as a key, not as the control it is bound to (the
+  // options screen binding a key). Asked anew every frame: the front end reads the request of the
+  // last frame, and passes that key on with InputDriver::typeKey.
+  void askForKey() { keyAsked_ = true; }
+  bool keyAsked() const { return keyAsked_; }
+  // The key typed this frame, empty when none.
+  const std::string& typedKey() const { return typedKey_; }
+
  private:
   struct ControlState {
     bool held = false;
@@ -96,6 +113,8 @@ class Input {
   bool pointerHeld_ = false;
   bool pointerDownThisFrame_ = false;
   bool pointerUpThisFrame_ = false;
+  bool keyAsked_ = false;
+  std::string typedKey_;
 };
 
 }  // namespace hunt

@@ -11,7 +11,7 @@ namespace hunt {
 namespace {
 
 // The file's keys, one per setting; key bindings are "key.NAME".
-constexpr const char* kKeyPrefix = "key.";
+const std::string kKeyPrefix = "key.";
 
 // Every setting is text in the file ("1280", "on", "auto"), so a hand-edited file reads plainly and
 // a 0 volume is told from a missing key.
@@ -58,12 +58,29 @@ PlayerSettings readSettings(const PrefStore& store) {
     if (touch == touchControlsName(m)) s.touchControls = m;
   readFlag(store, "pauseOnFocusLoss", s.pauseOnFocusLoss);
   readFlag(store, "keepLastSession", s.keepLastSession);
-  for (const char* name : {"Horizontal-", "Horizontal+", "Vertical-", "Vertical+", "Fire1", "Fire2", "Fire3", "Jump",
-                           "Escape", "F"}) {
-    std::string key = store.getString(std::string(kKeyPrefix) + name);
+  // "Fire1" and "Fire3" are the mouse's buttons: a key for them is kept, not used.
+  std::vector<std::string> names = {"Fire1", "Fire3"};
+  for (const KeyBinding& b : kBindableKeys) names.push_back(b.input);
+  for (const std::string& name : names) {
+    std::string key = store.getString(kKeyPrefix + name);
     if (!key.empty()) s.keys[name] = key;
   }
   return s;
+}
+
+std::string boundKey(const PlayerSettings& settings, std::string_view input) {
+  auto bound = settings.keys.find(std::string(input));
+  if (bound != settings.keys.end()) return bound->second;
+  for (const KeyBinding& b : kBindableKeys)
+    if (input == b.input) return b.defaultKey;
+  return "";
+}
+
+void bindKey(PlayerSettings& settings, const std::string& input, const std::string& key) {
+  const std::string old = boundKey(settings, input);
+  for (const KeyBinding& b : kBindableKeys)
+    if (b.input != input && boundKey(settings, b.input) == key) settings.keys[b.input] = old;
+  settings.keys[input] = key;
 }
 
 void writeSettings(PrefStore& store, const PlayerSettings& s) {

@@ -14,6 +14,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core.h"
 #include "engine/prefs.h"
@@ -35,7 +37,7 @@ struct PlayerSettings {
   bool invertY = false;
   TouchControlsMode touchControls = TouchControlsMode::Auto;
   bool pauseOnFocusLoss = true;
-  // The window writes every session as a replay, last-session.hunt beside the preference file.
+  // The window writes every session as a replay, last-session.hunt.gz beside the preference file.
   bool keepLastSession = false;
   // Input name ("Jump", "Fire2", "Escape", "F", "Forward", ...) to a key, by SDL's key name ("Space").
   // Names not listed keep the game's own keys.
@@ -43,6 +45,24 @@ struct PlayerSettings {
 
   bool operator==(const PlayerSettings&) const = default;
 };
+
+// The inputs whose keys a player can rebind, with the game's own key for each (SDL's key names).
+// Left Shift holds the breath while the classic hunt's scope is up (its help says so), so running is
+// on the left Ctrl (the right Shift runs too while it is).
+struct KeyBinding {
+  const char* input;
+  const char* defaultKey;
+};
+inline constexpr KeyBinding kBindableKeys[] = {
+    {"Vertical+", "W"},     {"Vertical-", "S"},      {"Horizontal-", "A"}, {"Horizontal+", "D"},
+    {"Fire2", "Left Ctrl"}, {"Breath", "Left Shift"}, {"Q", "Q"},          {"Jump", "Space"},
+    {"Escape", "Escape"},   {"F", "F"},               {"P", "P"}};
+
+// The key `input` answers: the player's, else the game's own ("" for an input no key is for).
+std::string boundKey(const PlayerSettings& settings, std::string_view input);
+// Binds `key` to `input`. An input that had that key takes the one `input` had, so that no key
+// does two things and none is lost.
+void bindKey(PlayerSettings& settings, const std::string& input, const std::string& key);
 
 inline constexpr int kMinLookSensitivity = 10, kMaxLookSensitivity = 400;
 inline constexpr int kMinWindowSide = 64, kMaxWindowSide = 16384;

@@ -1,6 +1,8 @@
 # Sourced by ./play and ./check: installs the Debian packages the build needs, once.
 hunt_packages=(g++ clang libclang-rt-14-dev cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
                nlohmann-json3-dev libcli11-dev
+               # compressed replays (FILE.gz)
+               zlib1g-dev
                # the data generators in tools/, whose --check runs in the tests
                python3
                # the Debian package: dpkg-shlibdeps finds the libraries it depends on

@@ -72,18 +72,18 @@ std::optional<float> MasterChild::timeLimitFor(int levelNo) {
 // Which panels each state shows and hides, in the order they switch.
 namespace {
 using Panels = const MasterChild::PanelSwitch[];
-using M = MasterChild;
+using MC = MasterChild;
 constexpr Panels kPlayingPanels = {
-    {&M::Player, true}, {&M::playmode, true}, {&M::QzPP, true}, {&M::NextLevel, false}, {&M::pauseButton, true}};
-constexpr Panels kPausedPanels = {{&M::Player, false}, {&M::playmode, false}, {&M::QzPP, false}, {&M::Radar, false}};
-constexpr Panels kGameOverPanels = {{&M::pauseButton, false}, {&M::Player, false}, {&M::playmode, false},
-                                    {&M::QzPP, false},        {&M::Radar, false},  {&M::Gameoverpanel, true}};
-constexpr Panels kCompletedPanels = {{&M::pauseButton, false}, {&M::Player, false}, {&M::NextLevel, true},
-                                     {&M::QzPP, false},        {&M::Radar, false},  {&M::playmode, false}};
+    {&MC::Player, true}, {&MC::playmode, true}, {&MC::QzPP, true}, {&MC::NextLevel, false}, {&MC::pauseButton, true}};
+constexpr Panels kPausedPanels = {{&MC::Player, false}, {&MC::playmode, false}, {&MC::QzPP, false}, {&MC::Radar, false}};
+constexpr Panels kGameOverPanels = {{&MC::pauseButton, false}, {&MC::Player, false}, {&MC::playmode, false},
+                                    {&MC::QzPP, false},        {&MC::Radar, false},  {&MC::Gameoverpanel, true}};
+constexpr Panels kCompletedPanels = {{&MC::pauseButton, false}, {&MC::Player, false}, {&MC::NextLevel, true},
+                                     {&MC::QzPP, false},        {&MC::Radar, false},  {&MC::playmode, false}};
 constexpr Panels kEscapedPanels = {
-    {&M::Player, false}, {&M::QzPP, false}, {&M::Radar, false}, {&M::playmode, false}, {&M::Escape, true}};
-constexpr Panels kPausePanelOpen = {{&M::Pause, true}, {&M::QzPP, false}, {&M::Radar, false}};
-constexpr Panels kPausePanelClosed = {{&M::QzPP, true}, {&M::Radar, true}, {&M::Pause, false}};
+    {&MC::Player, false}, {&MC::QzPP, false}, {&MC::Radar, false}, {&MC::playmode, false}, {&MC::Escape, true}};
+constexpr Panels kPausePanelOpen = {{&MC::Pause, true}, {&MC::QzPP, false}, {&MC::Radar, false}};
+constexpr Panels kPausePanelClosed = {{&MC::QzPP, true}, {&MC::Radar, true}, {&MC::Pause, false}};
 }  // namespace
 
 void MasterChild::switchPanels(std::span<const PanelSwitch> panels) {
@@ -137,8 +137,8 @@ void MasterChild::lookUpSceneObjects() {
 void MasterChild::movePlayerToRegionStart() {
   const LevelInfo* level = levelInfo(GameMaster::statics(world()).LevelNo);
   if (!level) return;
-  static constexpr ObjectRef MasterChild::*kStarts[kRegionCount] = {&M::JunglePos, &M::DesertPos, &M::MountainPos,
-                                                                     &M::SnowPos};
+  static constexpr ObjectRef MasterChild::*kStarts[kRegionCount] = {&MC::JunglePos, &MC::DesertPos, &MC::MountainPos,
+                                                                     &MC::SnowPos};
   SceneObject* start = resolve(*this, this->*kStarts[static_cast<int>(level->region)]);
   if (!start) return;
   if (SceneObject* player = Player.get()) player->transform().setPosition(start->transform().position());

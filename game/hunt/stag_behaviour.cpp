@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kTargetRef = "targetPosition (the current target)";
 constexpr const char* kKillFlagRef = "DeathStag on its own object";
 constexpr const char* kAgentRef = "NavMeshAgent on its own object";
-constexpr const char* kAnimationRef = "Animation on its own object";
+constexpr const char* kStagAnimationRef = "Animation on its own object";
 
 // Closer than this to its target, the animal stands there.
 constexpr float kAtTarget = 2;
@@ -120,7 +120,7 @@ class StagStep {
     if (auto* animation = f_.animation_.get())
       animation->crossFade(clip, seconds);
     else
-      f_.reportMissing(kAnimationRef);
+      f_.reportMissing(kStagAnimationRef);
   }
   void setSpeed(float speed) {
     if (hunt::NavigationAgent* agent = f_.agent.get())

@@ -13,10 +13,17 @@ constexpr const char* kTemplate = "OptionsPanel";
 std::string onOff(bool on) { return on ? "On" : "Off"; }
 std::string percent(int value) { return std::to_string(value) + "%"; }
 
+// The key rows of the template, and the input each binds.
+constexpr const char* kKeyRows[][2] = {
+    {"Forward", "Vertical+"}, {"Backward", "Vertical-"}, {"Left", "Horizontal-"}, {"Right", "Horizontal+"},
+    {"Run", "Fire2"},         {"Jump", "Jump"},      {"Breath", "Breath"},    {"Weapon", "Q"},
+    {"Pause", "P"},           {"Leave", "Escape"},   {"Help", "F"}};
+
 }  // namespace
 
 void OptionsScreen::reflect(hunt::TypeBuilder<OptionsScreen>& t) {
   t.field("covered", &OptionsScreen::covered)
+      .field("listening", &OptionsScreen::listening)
       .command("MasterDown", &OptionsScreen::MasterDown)
       .command("MasterUp", &OptionsScreen::MasterUp)
       .command("MusicDown", &OptionsScreen::MusicDown)
@@ -29,11 +36,24 @@ void OptionsScreen::reflect(hunt::TypeBuilder<OptionsScreen>& t) {
       .command("Fullscreen", &OptionsScreen::Fullscreen)
       .command("Vsync", &OptionsScreen::Vsync)
       .command("PauseOnFocusLoss", &OptionsScreen::PauseOnFocusLoss)
+      .command("KeepLastSession", &OptionsScreen::KeepLastSession)
+      .command("BindForward", &OptionsScreen::BindForward)
+      .command("BindBackward", &OptionsScreen::BindBackward)
+      .command("BindLeft", &OptionsScreen::BindLeft)
+      .command("BindRight", &OptionsScreen::BindRight)
+      .command("BindRun", &OptionsScreen::BindRun)
+      .command("BindJump", &OptionsScreen::BindJump)
+      .command("BindBreath", &OptionsScreen::BindBreath)
+      .command("BindWeapon", &OptionsScreen::BindWeapon)
+      .command("BindPause", &OptionsScreen::BindPause)
+      .command("BindLeave", &OptionsScreen::BindLeave)
+      .command("BindHelp", &OptionsScreen::BindHelp)
       .command("TouchControls", &OptionsScreen::TouchControls)
       .command("Close", &OptionsScreen::Close);
 }
 
 void OptionsScreen::onFrame() {
+  takeTypedKey();
   const hunt::PlayerSettings& s = hunt::playerSettings(world()).current();
   show("Master", percent(s.masterVolume));
   show("Music", percent(s.musicVolume));
@@ -45,6 +65,25 @@ void OptionsScreen::onFrame() {
   show("PauseOnFocusLoss", onOff(s.pauseOnFocusLoss));
   static const char* const kTouch[] = {"Auto", "Shown", "Hidden"};
   show("TouchControls", kTouch[static_cast<int>(s.touchControls)]);
+  show("KeepLastSession", onOff(s.keepLastSession));
+  for (const auto& [row, input] : kKeyRows) show(row, listening == input ? "Press a key" : hunt::boundKey(s, input));
+}
+
+// The key the front end passed on while the row waited binds it; until one comes, the screen asks
+// again every frame.
+void OptionsScreen::takeTypedKey() {
+  if (listening.empty()) return;
+  const std::string& typed = world().input().typedKey();
+  if (typed.empty()) return world().input().askForKey();
+  hunt::PlayerSettings s = hunt::playerSettings(world()).current();
+  hunt::bindKey(s, listening, typed);
+  hunt::playerSettings(world()).change(s);
+  listening.clear();
+}
+
+void OptionsScreen::listen(const char* input) {
+  listening = listening == input ? "" : input;
+  if (!listening.empty()) world().input().askForKey();
 }
 
 void OptionsScreen::show(const char* row, const std::string& text) {
@@ -73,6 +112,7 @@ void OptionsScreen::TouchControls() {
 }
 
 void OptionsScreen::Close() {
+  listening.clear();
   object().setActive(false);
   if (hunt::SceneObject* c = covered.get()) c->setActive(true);
   covered = nullptr;

@@ -2,7 +2,11 @@
 // The options screen: the player's own settings (engine/settings.h), changed live. It is the
 // "OptionsPanel" template, opened over the main menu or the hunt's pause panel by a button carrying
 // `OptionsButton`; each row of the panel ("Master", "Music", ...) holds a "Value" label this
-// component keeps up to date and buttons bound to its commands. Close shows again what it covered.
+// component keeps up to date and buttons bound to its commands. A key row's Set button waits for the
+// next key the player presses and binds it (an input that had that key takes the row's old one);
+// Set again lets it be. Close shows again what it covered.
+
+#include <string>
 
 #include "engine/core.h"
 #include "engine/settings.h"
@@ -13,6 +17,8 @@ class OptionsScreen : public hunt::Component {
  public:
   // What the screen covers while it is open (the main menu, the pause panel).
   hunt::Ref<hunt::SceneObject> covered;
+  // The input whose key row waits for a key ("Jump"), empty when none does.
+  std::string listening;
 
   void onFrame() override;
 
@@ -28,6 +34,18 @@ class OptionsScreen : public hunt::Component {
   void Fullscreen() { flip(&hunt::PlayerSettings::fullscreen); }
   void Vsync() { flip(&hunt::PlayerSettings::vsync); }
   void PauseOnFocusLoss() { flip(&hunt::PlayerSettings::pauseOnFocusLoss); }
+  void KeepLastSession() { flip(&hunt::PlayerSettings::keepLastSession); }
+  void BindForward() { listen("Vertical+"); }
+  void BindBackward() { listen("Vertical-"); }
+  void BindLeft() { listen("Horizontal-"); }
+  void BindRight() { listen("Horizontal+"); }
+  void BindRun() { listen("Fire2"); }
+  void BindJump() { listen("Jump"); }
+  void BindBreath() { listen("Breath"); }
+  void BindWeapon() { listen("Q"); }
+  void BindPause() { listen("P"); }
+  void BindLeave() { listen("Escape"); }
+  void BindHelp() { listen("F"); }
   // Auto, shown, hidden, and round again.
   void TouchControls();
   void Close();
@@ -37,6 +55,8 @@ class OptionsScreen : public hunt::Component {
  private:
   void step(int hunt::PlayerSettings::*field, int by, int lo, int hi);
   void flip(bool hunt::PlayerSettings::*field);
+  void listen(const char* input);
+  void takeTypedKey();
   void show(const char* row, const std::string& text);
 };
 

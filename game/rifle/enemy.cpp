@@ -8,7 +8,7 @@ using hunt::Vec3;
 
 namespace {
 constexpr const char* kMyselfRef = "Myself (the object whose Animation plays \"Run\")";
-constexpr const char* kAnimationRef = "Animation on Myself";
+constexpr const char* kEnemyAnimationRef = "Animation on Myself";
 }  // namespace
 
 void Enemy::reflect(hunt::TypeBuilder<Enemy>& t) {
@@ -33,7 +33,7 @@ void Enemy::keepRunning() {
   if (auto* animation = myself->getComponent<hunt::Animation>())
     animation->crossFade("Run", kRunFade);
   else
-    reportMissing(kAnimationRef);
+    reportMissing(kEnemyAnimationRef);
 }
 
 // x, then z, then the frames: the order the draws come from the world's generator.

@@ -97,8 +97,8 @@ class RecordedCampaign : public ReplayTest {
 };
 
 TEST_F(RecordedCampaign, ReplaysWithEveryDigestAndTheSamePreferences) {
-  EXPECT_TRUE(replay_.starts_with("replay 1 build ")) << replay_.substr(0, 100);
-  EXPECT_NE(replay_.find("\nstart --build main --seed 1 --screen 1920x1080\nprefs none\n"), std::string::npos);
+  EXPECT_TRUE(replay_.starts_with("replay 2 build ")) << replay_.substr(0, 100);
+  EXPECT_NE(replay_.find("\nstart --build main --seed 1 --screen 1920x1080\nprefs none\nsettings none\n"), std::string::npos);
   EXPECT_NE(replay_.find("\nclick *JLevel1\n"), std::string::npos) << "the script's clicks are kept";
   EXPECT_NE(replay_.find("\nframe 0.016666666666666666 60\ndigest "), std::string::npos) << "merged frames";
   CliRun r = replay(replay_);
@@ -120,6 +120,45 @@ TEST_F(RecordedCampaign, StartsFromTheRecordedPreferences) {
   CliRun r = replay(second + "print field *JLevel2 Button.interactable\n");
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_TRUE(r.has("field *JLevel2 Button.interactable = True")) << r.out;
+}
+
+TEST_F(RecordedCampaign, ACompressedRecordingReplaysAndABrokenOneIsNamed) {
+  ASSERT_EQ(runCli({"run", "--build", "main", "--prefs", (dir_ / "packed.json").string(), "--record",
+                    (dir_ / "replay.hunt.gz").string(),
+                    (fs::path(HUNT_ASSETS_DIR) / "scripts" / "campaign-start.hunt").string()},
+                   "")
+                .exitCode,
+            0);
+  std::string packed = readFile(dir_ / "replay.hunt.gz");
+  ASSERT_TRUE(packed.starts_with("\x1f\x8b")) << "a .gz recording is gzip";
+  EXPECT_LT(packed.size() * 4, replay_.size());
+  CliRun r = replay(packed);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(readFile(dir_ / "replayed.json"), readFile(dir_ / "packed.json"));
+  for (size_t keep : {packed.size() / 2, packed.size() - 4}) {
+    CliRun broken = replay(packed.substr(0, keep));
+    EXPECT_EQ(broken.exitCode, 2) << keep;
+    EXPECT_NE(broken.err.find("edited.hunt is a broken gzip file"), std::string::npos) << broken.err;
+    EXPECT_EQ(broken.out, "") << "nothing ran";
+  }
+}
+
+TEST_F(RecordedCampaign, TheRecordingsSettingsPlayNotTheReplayingPlayers) {
+  std::string withSettings = std::regex_replace(
+      replay_, std::regex("\nsettings none\n"),
+      "\nsettings line \"{\\\"lookSensitivity\\\": \\\"250\\\"}\"\n");
+  ASSERT_NE(withSettings, replay_);
+  std::ofstream(dir_ / "mine.json") << R"({"lookSensitivity": "70"})";
+  const std::string look = "call *Options OptionsButton.Open\nframes 1\nprint label OptionsPanel/Sensitivity/Value\n"
+                           "click OptionsPanel/Sensitivity/More\nframes 1\nprint label OptionsPanel/Sensitivity/Value\n";
+  CliRun r = replay(withSettings + look, {"--settings", (dir_ / "mine.json").string()});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.printed("label OptionsPanel/Sensitivity/Value"), "250%");
+  EXPECT_EQ(r.printed("label OptionsPanel/Sensitivity/Value", 1), "260%");
+  EXPECT_EQ(readFile(dir_ / "mine.json"), R"({"lookSensitivity": "70"})") << "the player's settings are not touched";
+  fs::remove(dir_ / "replayed.json");
+  EXPECT_EQ(replay(replay_ + look).printed("label OptionsPanel/Sensitivity/Value"), "100%")
+      << "a recording without settings plays on the defaults";
 }
 
 TEST_F(RecordedCampaign, AnEditedReplayFailsAtTheFirstDigestAfterTheChange) {
@@ -149,7 +188,7 @@ TEST_F(RecordedCampaign, AnEditedReplayFailsAtTheFirstDigestAfterTheChange) {
 }
 
 TEST_F(RecordedCampaign, AReplayOfAnotherBuildIsRefusedUnlessForced) {
-  std::string other = std::regex_replace(replay_, std::regex("^replay 1 build [^ ]+"), "replay 1 build 0000000");
+  std::string other = std::regex_replace(replay_, std::regex("^replay 2 build [^ ]+"), "replay 2 build 0000000");
   CliRun refused = replay(other);
   EXPECT_EQ(refused.exitCode, 2);
   EXPECT_NE(refused.err.find("edited.hunt:1: recorded by build 0000000"), std::string::npos) << refused.err;

@@ -139,7 +139,7 @@ void editedReplaysFail(const fs::path& dir, const std::string& replay) {
   size_t frameLine = 0, inputLine = 0;
   for (size_t i = lines.size() / 3; i < lines.size() && (!frameLine || !inputLine); ++i) {
     if (!frameLine && lines[i].starts_with("frame ")) frameLine = i;
-    if (!inputLine && lines[i].starts_with("axis \"Mouse X\" ") && lines[i] != "axis \"Mouse X\" 0") inputLine = i;
+    if (!inputLine && lines[i].starts_with("look ") && !lines[i].starts_with("look 0 ")) inputLine = i;
   }
   ASSERT_TRUE(frameLine && inputLine) << "no frame or turn to edit in the second two thirds";
   std::vector<std::string> slower = lines, unturned = lines;
@@ -181,7 +181,7 @@ std::string recordAndReplay(const std::string& name, const std::string& session,
   std::string replay = readFile(recorded->dir / "replay.hunt");
   EXPECT_EQ(recorded->exitCode, 0) << recorded->err;
   EXPECT_TRUE(std::regex_search(recorded->out, end)) << "the session did not go as planned:\n" << recorded->out;
-  EXPECT_TRUE(replay.starts_with("replay 1 build ")) << replay.substr(0, 200);
+  EXPECT_TRUE(replay.starts_with("replay 2 build ")) << replay.substr(0, 200);
   EXPECT_GT(digestLines(replay), 5) << "a digest every second of play";
   std::string prefs = readFile(recorded->dir / "prefs.json");
   EXPECT_FALSE(prefs.empty()) << "the session saved no preferences";

@@ -9,12 +9,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -142,5 +144,34 @@ inline Rgb textureColour(const std::string& name) {
 }
 
 inline std::string scriptFile(const std::string& name) { return readFile(fs::path(HUNT_ASSETS_DIR) / "scripts" / name); }
+
+// Every value printed as "LABEL = VALUE" in the output, in order.
+inline std::vector<std::string> printedValues(const std::string& out, const std::string& label) {
+  std::vector<std::string> values;
+  const std::string head = label + " = ";
+  for (size_t at = out.find(head); at != std::string::npos; at = out.find(head, at + 1))
+    values.push_back(out.substr(at + head.size(), out.find('\n', at) - at - head.size()));
+  return values;
+}
+
+// What a walk-then-turn script printed: `print position #Player` and the muzzle's spot
+// (`print position Player/MainCamera/BulletSpawn`, 0.3 m ahead of the eye) before, the player after
+// the walk, the muzzle after the turn.
+struct WalkAndTurn {
+  std::vector<std::array<double, 3>> p;
+
+  static WalkAndTurn of(const std::string& out) {
+    static const std::regex position(R"(position (\S+) = \(([-0-9.e]+), ([-0-9.e]+), ([-0-9.e]+)\))");
+    WalkAndTurn w;
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), position); it != std::sregex_iterator(); ++it)
+      w.p.push_back({std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])});
+    return w;
+  }
+  bool complete() const { return p.size() == 4; }
+  double forward() const { return p[2][2] - p[0][2]; }
+  double sideways() const { return p[2][0] - p[0][0]; }
+  // How far the muzzle's spot swung right (the view turned right), the walk taken out.
+  double turnedRight() const { return p[3][0] - (p[1][0] + sideways()); }
+};
 
 }  // namespace hunt_window_test

@@ -1,10 +1,9 @@
 // The player's settings in the window: the window opens as they say (the command line overriding
-// them for one run), follows a resize, F11 toggles fullscreen and keeps the choice, and losing
-// focus pauses the hunt unless the player turned that off.
+// them for one run), follows a resize, F11 toggles fullscreen and keeps the choice, a key is rebound
+// on the options screen, and losing focus pauses the hunt unless the player turned that off.
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <fstream>
 #include <regex>
 #include <vector>
@@ -67,6 +66,52 @@ print setting fullscreen
   std::string after = readFile(settings);
   std::erase(after, ' ');
   EXPECT_NE(after.find("\"windowWidth\":\"1000\""), std::string::npos);
+  fs::remove(settings);
+}
+
+// The options screen's key rows through SDL's own events: a click on Jump's Set button, then J,
+// binds J (saved to the settings file), and J jumps in the hunt that follows.
+TEST(WindowSettings, AKeyReboundOnTheOptionsScreenIsSavedAndPlaysAtOnce) {
+  fs::path settings = settingsFile("keys", "{}");
+  PLAY_OR_SKIP(run, "settings-keys", R"(wait 6.2
+click *Options
+frames 2
+click-at 1171 400
+frames 2
+print label OptionsPanel/Jump/Value
+key down J
+frames 1
+key up J
+frames 2
+print label OptionsPanel/Jump/Value
+screenshot keys.png
+click OptionsPanel/Back
+frames 1
+set static GameMaster.LevelNo 1
+load PlayGame
+wait 1
+print position #Player
+key down J
+frames 6
+key up J
+print position #Player
+)", "", "--settings " + settings.string());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(printedValues(run.out, "label OptionsPanel/Jump/Value"), (std::vector<std::string>{"Press a key", "J"}))
+      << run.out;
+  std::string saved = readFile(settings);
+  std::erase(saved, ' ');
+  EXPECT_NE(saved.find("\"key.Jump\":\"J\""), std::string::npos) << saved;
+  std::vector<std::string> heights;
+  std::regex position(R"(position #Player = \([^,]+, ([-0-9.e]+),)");
+  for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), position); it != std::sregex_iterator(); ++it)
+    heights.push_back((*it)[1]);
+  ASSERT_EQ(heights.size(), 2u) << run.out;
+  EXPECT_GT(std::stod(heights[1]), std::stod(heights[0]) + 0.05) << "J did not jump";
+  // The key column stands beside the settings, inside the panel.
+  Image keys = run.shot("keys.png");
+  EXPECT_GT(keys.count(950, 378, 170, 44, [](Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; }), 20)
+      << "no key name in Jump's row";
   fs::remove(settings);
 }
 
@@ -142,18 +187,12 @@ frames 3
 print active HUD/Pause
 )");
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  std::regex position(R"(position (\S+) = \(([-0-9.e]+), ([-0-9.e]+), ([-0-9.e]+)\))");
-  std::vector<std::array<double, 3>> p;
-  for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), position); it != std::sregex_iterator(); ++it)
-    p.push_back({std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])});
-  ASSERT_EQ(p.size(), 4u) << run.out;
-  EXPECT_GT(p[2][2] - p[0][2], 2.0) << "the left stick pushed forward did not walk the player";
-  EXPECT_GT(p[3][0] - (p[1][0] + (p[2][0] - p[0][0])), 0.02) << "the right stick did not turn the view right";
+  WalkAndTurn moved = WalkAndTurn::of(run.out);
+  ASSERT_TRUE(moved.complete()) << run.out;
+  EXPECT_GT(moved.forward(), 2.0) << "the left stick pushed forward did not walk the player";
+  EXPECT_GT(moved.turnedRight(), 0.02) << "the right stick did not turn the view right";
   EXPECT_NE(run.out.find("GunBehaviour.Zooming = True"), std::string::npos) << "the left trigger did not raise the scope";
-  std::vector<std::string> pause;
-  for (size_t at = run.out.find("active HUD/Pause = "); at != std::string::npos; at = run.out.find("active HUD/Pause = ", at + 1))
-    pause.push_back(run.out.substr(at + 19, run.out.find('\n', at) - at - 19));
-  EXPECT_EQ(pause, (std::vector<std::string>{"True", "False", "True"}))
+  EXPECT_EQ(printedValues(run.out, "active HUD/Pause"), (std::vector<std::string>{"True", "False", "True"}))
       << "Start pauses, A on the focused Resume resumes, and a pad plugged in again pauses:\n" << run.out;
   // The focus ring is drawn in gold around the first button of the pause panel (Resume, at the
   // design rectangle 490, 176, 300, 64 of a 1280 x 800 window).

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <regex>
 #include <string>
 #include <vector>
@@ -217,15 +216,12 @@ wait 0.3
 print count Enemy
 )");
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  std::regex position(R"(position (\S+) = \(([-0-9.e]+), ([-0-9.e]+), ([-0-9.e]+)\))");
-  std::vector<std::array<double, 3>> p;
-  for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), position); it != std::sregex_iterator(); ++it)
-    p.push_back({std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])});
-  ASSERT_EQ(p.size(), 4u) << run.out;
-  EXPECT_GT(p[2][2] - p[0][2], 2.0) << "the stick pushed forward for a second did not walk the player forward";
-  EXPECT_LT(std::abs(p[2][0] - p[0][0]), 0.5) << "the stick pushed straight ahead walked sideways";
+  WalkAndTurn moved = WalkAndTurn::of(run.out);
+  ASSERT_TRUE(moved.complete()) << run.out;
+  EXPECT_GT(moved.forward(), 2.0) << "the stick pushed forward for a second did not walk the player forward";
+  EXPECT_LT(std::abs(moved.sideways()), 0.5) << "the stick pushed straight ahead walked sideways";
   // The muzzle's spot 0.3 m ahead of the eye swings right when the view turns right.
-  EXPECT_GT(p[3][0] - (p[1][0] + (p[2][0] - p[0][0])), 0.02) << "dragging on the look pad did not turn the view";
+  EXPECT_GT(moved.turnedRight(), 0.02) << "dragging on the look pad did not turn the view";
   EXPECT_NE(run.out.find("GunBehaviour.Zooming = True"), std::string::npos) << "the scope button did not raise the scope";
   EXPECT_NE(run.out.find("count Enemy = 3"), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("count Enemy = 3", run.out.find("count Enemy = 3") + 1), std::string::npos)
@@ -306,13 +302,10 @@ frames 2
 print active HUD/Escape
 )");
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  std::regex position(R"(position (\S+) = \(([-0-9.e]+), ([-0-9.e]+), ([-0-9.e]+)\))");
-  std::vector<std::array<double, 3>> p;
-  for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), position); it != std::sregex_iterator(); ++it)
-    p.push_back({std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])});
-  ASSERT_EQ(p.size(), 4u) << run.out;
-  EXPECT_GT(p[2][2] - p[0][2], 2.0) << "W held for a second did not walk the player forward";
-  EXPECT_GT(p[3][0] - (p[1][0] + (p[2][0] - p[0][0])), 0.02) << "moving the mouse right did not turn the view right";
+  WalkAndTurn moved = WalkAndTurn::of(run.out);
+  ASSERT_TRUE(moved.complete()) << run.out;
+  EXPECT_GT(moved.forward(), 2.0) << "W held for a second did not walk the player forward";
+  EXPECT_GT(moved.turnedRight(), 0.02) << "moving the mouse right did not turn the view right";
   EXPECT_NE(run.out.find("GunBehaviour.Zooming = True"), std::string::npos) << "the right button did not raise the scope";
   size_t first = run.out.find("count Enemy = 3");
   EXPECT_NE(first, std::string::npos) << run.out;

@@ -6,8 +6,8 @@ set -euo pipefail
 source_dir=$1
 work=$(mktemp -d "${TMPDIR:-/tmp}/hunt-embed-XXXXXX")
 trap 'rm -rf "$work"' EXIT
-# Without optimisation: the test is that it builds and links, and -O0 builds fastest.
-cmake -S "$source_dir/tests/embed" -B "$work" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHUNT_SOURCE="$source_dir" >/dev/null
+# Without optimisation and in unity batches: the test is that it builds and links, and so it builds fastest.
+cmake -S "$source_dir/tests/embed" -B "$work" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_UNITY_BUILD=ON -DHUNT_SOURCE="$source_dir" >/dev/null
 cmake --build "$work" --target embedding ${HUNT_JOBS:+--parallel "$HUNT_JOBS"} >/dev/null
 out=$("$work/embedding")
 [ "$out" = "three frames" ] || { echo "embedding printed: $out" >&2; exit 1; }

@@ -65,6 +65,54 @@ TEST_F(OptionsScreenTest, FromTheMainMenuItChangesTheSettingsLiveAndBackShowsThe
   EXPECT_NE(file.find("\"touchControls\":\"hidden\""), std::string::npos) << file;
 }
 
+// A key row waits for the key the front end passes on (`typed`, as the window does while the screen
+// asks for one); a key another input had swaps with the row's old one; Set again lets the row be.
+TEST_F(OptionsScreenTest, AKeyRowBindsTheNextKeySwapsAClashAndIsRecordedAndReplayed) {
+  const fs::path replay = dir_ / "bind.hunt";
+  hunt::testing::CliRun r = hunt::testing::runCli(
+      {"run", "--build", "main", "--prefs", (dir_ / "prefs.json").string(), "--settings", settings_.string(),
+       "--record", replay.string(), "-"},
+      "wait 6.1\n"
+      "click *Options\n"
+      "frames 1\n"
+      "print label OptionsPanel/Jump/Value\n"
+      "click OptionsPanel/Jump/Set\n"
+      "frames 1\n"
+      "print label OptionsPanel/Jump/Value\n"
+      "typed W\n"
+      "frames 2\n"
+      "print label OptionsPanel/Jump/Value\n"
+      "print label OptionsPanel/Forward/Value\n"
+      "click OptionsPanel/Run/Set\n"
+      "frames 1\n"
+      "click OptionsPanel/Run/Set\n"
+      "frames 1\n"
+      "typed K\n"
+      "frames 2\n"
+      "print label OptionsPanel/Run/Value\n"
+      "click OptionsPanel/KeepLastSession/More\n"
+      "frames 1\n"
+      "print label OptionsPanel/KeepLastSession/Value\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.printed("label OptionsPanel/Jump/Value"), "Space");
+  EXPECT_EQ(r.printed("label OptionsPanel/Jump/Value", 1), "Press a key");
+  EXPECT_EQ(r.printed("label OptionsPanel/Jump/Value", 2), "W");
+  EXPECT_EQ(r.printed("label OptionsPanel/Forward/Value"), "Space") << "W walked forward: it takes Jump's old key";
+  EXPECT_EQ(r.printed("label OptionsPanel/Run/Value"), "Left Ctrl") << "Set twice waits for no key";
+  EXPECT_EQ(r.printed("label OptionsPanel/KeepLastSession/Value"), "On");
+  std::string file = hunt::testing::readFile(settings_);
+  std::erase(file, ' ');
+  for (const char* saved : {"\"key.Jump\":\"W\"", "\"key.Vertical+\":\"Space\"", "\"keepLastSession\":\"on\""})
+    EXPECT_NE(file.find(saved), std::string::npos) << saved << " in " << file;
+  EXPECT_EQ(file.find("key.Fire2"), std::string::npos) << file;
+
+  // The recording keeps the typed key, and replays to the same digests from the settings it began with.
+  std::string recorded = hunt::testing::readFile(replay);
+  EXPECT_NE(recorded.find("\ntyped W\n"), std::string::npos);
+  hunt::testing::CliRun again = hunt::testing::runCli({"run", "--prefs", (dir_ / "replayed.json").string(), replay.string()}, "");
+  EXPECT_EQ(again.exitCode, 0) << again.err;
+}
+
 TEST_F(OptionsScreenTest, FromThePausePanelTheHuntStaysPausedAndBackReturnsToThePanel) {
   hunt::testing::CliRun r = run(
       "set static GameMaster.LevelNo 1\n"

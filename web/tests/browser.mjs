@@ -63,6 +63,15 @@ export async function startSite() {
   return {server, url: `http://127.0.0.1:${server.address().port}/`};
 }
 
+// A page in a browser context of its own (fresh storage) at `viewport`, its console recorded.
+export async function freshPage(env, viewport) {
+  const context = await env.browser.createBrowserContext();
+  const page = await context.newPage();
+  const console = recordConsole(page);
+  await page.setViewport(viewport);
+  return {context, page, console};
+}
+
 // Collects the page's console, in order: {type, text}.
 export function recordConsole(page) {
   const lines = [];

@@ -3,7 +3,7 @@
 // the panel waits for the player. In the menu a hidden tab changes nothing.
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
-import {recordConsole, requireSite, useBrowser} from './browser.mjs';
+import {freshPage, requireSite, useBrowser} from './browser.mjs';
 import {Player} from './player.mjs';
 
 requireSite();
@@ -21,12 +21,9 @@ async function waitForAudio(page, state) {
 }
 
 test('a hidden tab pauses the hunt on its panel and mutes it', async () => {
-  const context = await env.browser.createBrowserContext();
-  const page = await context.newPage();
-  const console = recordConsole(page);
+  const {context, page, console} = await freshPage(env, {width: 1280, height: 800});
   const player = new Player(page, {width: 1280, height: 800, touch: false}, '/tmp/unused');
   try {
-    await page.setViewport({width: 1280, height: 800});
     await page.goto(`${env.url}index.html`);
     await player.waitFor('print scene', 'scene = menu 1', 30000);
     // The first click starts the sound, as browsers require.

@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {recordConsole, requireSite, useBrowser} from './browser.mjs';
+import {freshPage, requireSite, useBrowser} from './browser.mjs';
 import {Player, pixels} from './player.mjs';
 
 requireSite();
@@ -29,11 +29,9 @@ after(() => {
 
 for (const setup of kSetups) {
   test(`level 1 to level 2 on a ${setup.name}`, async (t) => {
-    const context = await env.browser.createBrowserContext();  // fresh storage
-    const page = await context.newPage();
-    const console = recordConsole(page);
+    const viewport = {width: setup.width, height: setup.height, isMobile: setup.touch, hasTouch: setup.touch};
+    const {context, page, console} = await freshPage(env, viewport);
     try {
-      await page.setViewport({width: setup.width, height: setup.height, isMobile: setup.touch, hasTouch: setup.touch});
       const player = new Player(page, setup, path.join(shots, setup.width + 'x' + setup.height));
       await page.goto(`${env.url}index.html`);
       await player.waitFor('print scene', 'scene = Splash 0', 20000);
