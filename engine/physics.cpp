@@ -86,6 +86,7 @@ const Shape& Collider::cachedShape() const {
   ShapeCache& cache = shapeCache_;
   if (!watchesPose()) {
     cache.shape = worldShape();  // no one tells it of moves
+    cache.reach = geometry::reachOf(cache.shape);
     return cache.shape;
   }
   if (World* w = object().world(); w && !w->poseWatch().empty()) w->poseWatch().tellMoved();
@@ -93,6 +94,7 @@ const Shape& Collider::cachedShape() const {
   const std::uint64_t hierarchy = transform().hierarchyVersion();
   if (cache.valid && cache.hierarchyVersion == hierarchy && sameBits(cache.inputs, inputs)) return cache.shape;
   cache.shape = worldShape();
+  cache.reach = geometry::reachOf(cache.shape);
   cache.inputs = inputs;
   cache.hierarchyVersion = hierarchy;
   cache.valid = true;
@@ -362,7 +364,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
   forEachQueryable(mask, triggers, [&](Collider& c) {
     const Shape& shape = c.cachedShape();
     const float limit = best ? bestHit.t : maxDistance;
-    if (!geometry::mayHitWithin(shape, origin, d, limit)) return;
+    if (const auto& reach = c.shapeCache_.reach; reach && !geometry::mayHitWithin(*reach, origin, d, limit)) return;
     std::optional<geometry::RayHit> hit = geometry::rayHit(shape, origin, d);
     if (hit && hit->t <= maxDistance && (!best || hit->t < bestHit.t)) {
       best = &c;
@@ -522,14 +524,21 @@ void PhysicsWorld::raiseCollisions() {
   bounded.clear();
   unbounded.clear();
   lowest.assign(entries.size(), -std::numeric_limits<float>::infinity());
+  // The boxes of colliders that move with a body first: two colliders without one never pair, so
+  // of those only the ones near a moving box go to the broad phase.
+  std::vector<BroadPhase::Box>& still = stillBoxes_;
+  still.clear();
   for (size_t i = 0; i < entries.size(); ++i) {
     if (auto b = geometry::boundsOf(entries[i].shape)) {
-      bounded.emplace_back(*b, i);
+      (entries[i].body ? bounded : still).emplace_back(*b, i);
       lowest[i] = b->min.y;
     } else {
       unbounded.push_back(i);
     }
   }
+  const size_t moving = bounded.size();
+  bounded.insert(bounded.end(), still.begin(), still.end());
+  broadPhase_.keepNearMoving(bounded, moving, kContactSlop);
   broadPhase_.overlappingPairs(bounded, kContactSlop, overlapping_);
   for (auto [i, j] : overlapping_) consider(i, j);
   for (size_t g : unbounded) {
@@ -537,8 +546,10 @@ void PhysicsWorld::raiseCollisions() {
     // Well above the plane a shape cannot touch it; the margin leaves the exact test every close call.
     const float top = ground && ground->terrain ? ground->terrain->top() : ground ? ground->height : 0;
     const float reach = ground ? top + kContactSlop + 1e-3f * (1 + std::fabs(top)) : std::numeric_limits<float>::infinity();
+    const bool groundMoves = entries[g].body != nullptr;
     for (size_t i = 0; i < entries.size(); ++i)
-      if (i != g && (i > g || !std::holds_alternative<GroundShape>(entries[i].shape)) && !(lowest[i] > reach))
+      if (i != g && (groundMoves || entries[i].body) && (i > g || !std::holds_alternative<GroundShape>(entries[i].shape)) &&
+          !(lowest[i] > reach))
         consider(g, i);
   }
 

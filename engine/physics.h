@@ -99,6 +99,7 @@ class Collider : public Component {
 
   struct ShapeCache {
     Shape shape;
+    std::optional<geometry::Reach> reach;  // of the shape, for the rays' quick test
     ShapeInputs inputs{};
     std::uint64_t hierarchyVersion = 0;  // any re-parenting on the chain since makes it stale
     bool valid = false;                  // cleared when a transform on the chain is written
@@ -338,7 +339,7 @@ class PhysicsWorld : public EngineSystem {
   std::vector<size_t> ownEntries_;
   std::vector<std::pair<size_t, size_t>> candidates_, sortedPairs_, overlapping_;
   std::vector<size_t> pairStart_, scratchIndices_, unbounded_;
-  std::vector<BroadPhase::Box> bounded_;
+  std::vector<BroadPhase::Box> bounded_, stillBoxes_;
   std::vector<float> lowest_;
   BroadPhase broadPhase_;
   // The collisions that began this step, and the contacts of this step (swapped with touching_).

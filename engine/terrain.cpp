@@ -139,6 +139,14 @@ const Terrain::Grid& Terrain::grid() const {
   return *grid_;
 }
 
+Vec3 Terrain::origin() const {
+  if (!watchesPose()) return transform().position();
+  if (World* w = object().world(); w && !w->poseWatch().empty()) w->poseWatch().tellMoved();
+  const std::uint64_t hierarchy = transform().hierarchyVersion();
+  if (!origin_ || origin_->hierarchyVersion != hierarchy) origin_ = Origin{transform().position(), hierarchy};
+  return origin_->position;
+}
+
 float Terrain::top() const { return origin().y + grid().top; }
 float Terrain::bottom() const { return origin().y + grid().bottom; }
 

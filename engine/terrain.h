@@ -76,12 +76,22 @@ class Terrain : public Component {
   const Grid& grid() const;
 
   static void reflect(TypeBuilder<Terrain>& t);
+  // Its world position is kept until its transform moves: every contact with the ground and every
+  // ray asks for it.
+  void onCreate() override { watchPose(true); }
+  void onDestroy() override { watchPose(false); }
+  void onPoseMoved() override { origin_.reset(); }
 
  private:
-  Vec3 origin() const { return transform().position(); }
+  Vec3 origin() const;
   // Height in the cell (i, j) at fractions (u, v) across it, on the triangle the mesh draws there.
   float cellHeight(int i, int j, float u, float v) const;
   mutable std::optional<Grid> grid_;
+  struct Origin {
+    Vec3 position;
+    std::uint64_t hierarchyVersion;
+  };
+  mutable std::optional<Origin> origin_;
 };
 
 }  // namespace hunt

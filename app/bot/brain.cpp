@@ -189,7 +189,7 @@ void HuntBrain::newTarget(const SeenAnimal& target) {
 bool HuntBrain::look(PlayerSenses& senses, double dt) {
   sinceLook_ += dt;
   if (looked_ && sinceLook_ + 1e-9 < profile_.lookEvery) return false;
-  seen_ = senses.animalsInSight();
+  seen_ = senses.animalsInSight(profile_.headWithin);
   lookGap_ = sinceLook_;
   sinceLook_ = 0;
   looked_ = true;

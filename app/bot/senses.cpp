@@ -92,7 +92,9 @@ bool PlayerSenses::inClearView(Vec2 screen) const {
 bool PlayerSenses::inTheOpen(const View& view, const SceneObject& animal, Vec3 point) const {
   const PhysicsWorld* physics = world_.system<PhysicsWorld>();
   if (!physics) return false;
-  auto hit = physics->raycast(view.position, point - view.position, kAimRange);
+  // Nothing beyond the point can stand in front of it.
+  const Vec3 to = point - view.position;
+  auto hit = physics->raycast(view.position, to, std::min(kAimRange, to.length() + 1));
   return hit && animalOf(hit->object ? hit->object : &hit->collider->object()) == &animal;
 }
 
@@ -101,7 +103,7 @@ float PlayerSenses::sightRange(const View& view) const {
   return env ? std::min(kAimRange, env->fogEnd * kFogShare) : kAimRange;
 }
 
-std::vector<SeenAnimal> PlayerSenses::animalsInSight() const {
+std::vector<SeenAnimal> PlayerSenses::animalsInSight(float lookForHeadWithin) const {
   std::vector<SeenAnimal> seen;
   std::optional<View> v = view();
   if (!v) return seen;
@@ -125,9 +127,10 @@ std::vector<SeenAnimal> PlayerSenses::animalsInSight() const {
       std::optional<Vec2> s = onScreen(*v, p);
       return s && inClearView(*s) && inTheOpen(*v, *animal, p);
     };
-    a.headShows = headAt && shows(*headAt);
+    const bool bodyShows = shows(*body);
+    a.headShows = headAt && (!bodyShows || a.distance < lookForHeadWithin) && shows(*headAt);
     if (a.headShows) a.headDirection = (*headAt - v->position).normalized();
-    if (!shows(*body)) {
+    if (!bodyShows) {
       if (!a.headShows) continue;
       a.direction = a.headDirection;  // only the head shows over the cover
     }

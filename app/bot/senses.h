@@ -70,8 +70,9 @@ class PlayerSenses {
     float aspect;       // width / height
   };
   std::optional<View> view() const;
-  // Animals in sight, nearest (as judged) first.
-  std::vector<SeenAnimal> animalsInSight() const;
+  // Animals in sight, nearest (as judged) first. Whether the head shows is looked at only for those
+  // judged nearer than `lookForHeadWithin`, and for those whose body is hidden.
+  std::vector<SeenAnimal> animalsInSight(float lookForHeadWithin) const;
   // Sounds the animals make that are loud enough to hear.
   std::vector<HeardSound> animalSounds() const;
   // The minimap's dots, while the minimap is on screen; empty otherwise.

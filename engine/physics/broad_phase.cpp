@@ -46,6 +46,51 @@ std::uint32_t BroadPhase::cellNumber(std::uint64_t key) {
   }
 }
 
+void BroadPhase::keepNearMoving(std::vector<Box>& boxes, std::size_t moving, float slop) {
+  constexpr double kCell = 32;
+  constexpr std::int64_t kMostCells = 64;
+  constexpr double kReach = 1e9;
+  // Calls `visit` with each coarse cell the box reaches; false when it reaches too many.
+  auto cellsOf = [&](const Bounds& b, auto&& visit) {
+    const double lo[2] = {(b.min.x - slop) / kCell, (b.min.z - slop) / kCell};
+    const double hi[2] = {(b.max.x + slop) / kCell, (b.max.z + slop) / kCell};
+    for (double v : {lo[0], lo[1], hi[0], hi[1]})
+      if (!(std::fabs(v) < kReach)) return false;
+    const std::int64_t x0 = static_cast<std::int64_t>(std::floor(lo[0])), z0 = static_cast<std::int64_t>(std::floor(lo[1]));
+    const std::int64_t x1 = static_cast<std::int64_t>(std::floor(hi[0])), z1 = static_cast<std::int64_t>(std::floor(hi[1]));
+    if ((x1 - x0 + 1) * (z1 - z0 + 1) > kMostCells) return false;
+    for (std::int64_t x = x0; x <= x1; ++x)
+      for (std::int64_t z = z0; z <= z1; ++z)
+        if (visit(keyOf(x, z))) return true;
+    return true;
+  };
+  moving = std::min(moving, boxes.size());
+  movingCells_.clear();
+  Bounds around{};  // all the moving boxes: most scenery is far outside it, a few compares away
+  for (std::size_t n = 0; n < moving; ++n) {
+    const Bounds& b = boxes[n].first;
+    if (!cellsOf(b, [&](std::uint64_t key) { movingCells_.push_back(key); return false; })) return;
+    if (n == 0) around = b;
+    around.min = {std::min(around.min.x, b.min.x), std::min(around.min.y, b.min.y), std::min(around.min.z, b.min.z)};
+    around.max = {std::max(around.max.x, b.max.x), std::max(around.max.y, b.max.y), std::max(around.max.z, b.max.z)};
+  }
+  std::sort(movingCells_.begin(), movingCells_.end());
+  movingCells_.erase(std::unique(movingCells_.begin(), movingCells_.end()), movingCells_.end());
+  auto near = [&](const Box& box) {
+    if (moving == 0) return false;
+    const Bounds& b = box.first;
+    if (geometry::isFinite(b.min) && geometry::isFinite(b.max) && !around.overlaps(b, 2 * slop)) return false;
+    bool found = false;
+    auto inMovingCell = [&](std::uint64_t key) {
+      return found = std::binary_search(movingCells_.begin(), movingCells_.end(), key);
+    };
+    return !cellsOf(box.first, inMovingCell) || found;
+  };
+  boxes.erase(std::remove_if(boxes.begin() + static_cast<std::ptrdiff_t>(moving), boxes.end(),
+                             [&](const Box& box) { return !near(box); }),
+              boxes.end());
+}
+
 void BroadPhase::overlappingPairs(std::span<const Box> boxes, float slop,
                                   std::vector<std::pair<std::size_t, std::size_t>>& out) {
   out.clear();

@@ -27,6 +27,12 @@ class BroadPhase {
   // (cleared first). The order follows the cells, not the boxes.
   void overlappingPairs(std::span<const Box> boxes, float slop, std::vector<std::pair<std::size_t, std::size_t>>& out);
 
+  // Drops from boxes[moving..] those that cannot overlap any of boxes[0..moving) within `slop`. The
+  // caller never pairs two boxes that stay put, and scenery is most of a scene's boxes, so the broad
+  // phase then costs what the moving boxes come near. Coarse cells on the ground plane; a box too
+  // large or too far out for them is kept (and when it is a moving one, every box is).
+  void keepNearMoving(std::vector<Box>& boxes, std::size_t moving, float slop);
+
   // How many cell numbers the last call handed out (for tests and benchmarks).
   std::size_t cellsUsed() const { return cellCount_; }
 
@@ -51,6 +57,7 @@ class BroadPhase {
   std::vector<std::uint32_t> cellStart_;
   std::vector<std::uint64_t> cellKeys_;  // by cell number
   std::vector<Bucket> table_;            // cell key -> cell number; a power of two long
+  std::vector<std::uint64_t> movingCells_;  // keepNearMoving's coarse cells, sorted
   std::uint32_t stamp_ = 0;
   std::uint32_t cellCount_ = 0;
 };

@@ -292,29 +292,35 @@ CapsuleShape capsuleAlong(Vec3 center, Vec3 axis, float radius, float height) {
 }
 
 
-// Whether a ray may enter `shape` no farther than `limit`, from a sphere around it that is generous
-// enough to cover rayHit's own rounding and grazing tolerance: a false here is always a miss there.
-// Capsules and grounds are always tried.
-bool mayHitWithin(const Shape& shape, Vec3 o, Vec3 d, float limit) {
-  Vec3 center;
-  float radius = 0;
+std::optional<Reach> reachOf(const Shape& shape) {
+  Reach r;
   if (const auto* s = std::get_if<SphereShape>(&shape)) {
-    center = s->center;
-    radius = s->radius;
+    r = {s->center, s->radius};
   } else if (const auto* b = std::get_if<BoxShape>(&shape)) {
-    center = b->center;
-    radius = b->halfSize.length();
+    r = {b->center, b->halfSize.length()};
+  } else if (const auto* c = std::get_if<CapsuleShape>(&shape)) {
+    // Trees and animals' bodies are capsules: most rays pass far from them.
+    r = {(c->bottom + c->top) * 0.5f, (c->top - c->bottom).length() * 0.5f + c->radius};
   } else {
-    return true;
+    return std::nullopt;
   }
-  if (!isFinite(center) || !std::isfinite(radius)) return true;
-  const Vec3 oc = center - o;
+  if (!isFinite(r.center) || !std::isfinite(r.radius)) return std::nullopt;
+  return r;
+}
+
+// The sphere is made generous enough to cover rayHit's own rounding and grazing tolerance.
+bool mayHitWithin(const Reach& r, Vec3 o, Vec3 d, float limit) {
+  const Vec3 oc = r.center - o;
   const float along = dot(oc, d);
-  const float reach = radius * 1.01f + 1e-3f;
-  const float slack = 1e-5f * (oc.lengthSquared() + radius * radius);
+  const float reach = r.radius * 1.01f + 1e-3f;
+  const float slack = 1e-5f * (oc.lengthSquared() + r.radius * r.radius);
   if (along - reach > limit + 1e-3f * (1 + std::fabs(limit))) return false;
   return (oc - d * along).lengthSquared() <= reach * reach + slack;
 }
 
+bool mayHitWithin(const Shape& shape, Vec3 o, Vec3 d, float limit) {
+  std::optional<Reach> r = reachOf(shape);
+  return !r || mayHitWithin(*r, o, d, limit);
+}
 
 }  // namespace hunt::geometry

@@ -63,10 +63,17 @@ struct RayHit {
 };
 // `d` must be unit. Nothing when the ray starts strictly inside, heads away, or misses.
 std::optional<RayHit> rayHit(const Shape& shape, Vec3 origin, Vec3 d);
+// A sphere round a bounded shape; nothing for a ground or a shape of numbers that are not finite.
+struct Reach {
+  Vec3 center;
+  float radius = 0;
+};
+std::optional<Reach> reachOf(const Shape& shape);
 // Whether a ray may enter `shape` no farther than `limit`, from a sphere around it generous enough to
-// cover rayHit's own rounding and grazing tolerance: false here is always a miss there. Capsules
-// and grounds always may.
+// cover rayHit's own rounding and grazing tolerance: false here is always a miss there. A shape
+// without a reach always may.
 bool mayHitWithin(const Shape& shape, Vec3 origin, Vec3 d, float limit);
+bool mayHitWithin(const Reach& reach, Vec3 origin, Vec3 d, float limit);
 
 // Where two shapes touch; the normal is unit and points from b towards a.
 struct Contact {

@@ -1,26 +1,17 @@
 #include "engine/render/environment.h"
 
-#include <functional>
-
 namespace hunt {
 
-namespace {
-
-void collect(const SceneObject& o, std::vector<const Environment*>& out) {
-  if (!o.activeInHierarchy()) return;
-  for (const Environment* e : o.getComponents<Environment>())
-    if (e->enabled()) out.push_back(e);
-  for (const SceneObject* child : o.children()) collect(*child, out);
-}
-
-}  // namespace
-
+// The world's index of components, not a walk of the scene: the renderer and the bot ask every frame,
+// and a hunt scene holds thousands of objects but only a handful of environments.
 const Environment* Environment::at(const World& world, Vec3 at) {
-  std::vector<const Environment*> all;
-  for (const SceneObject* root : world.roots()) collect(*root, all);
-  for (const Environment* e : all)
+  const Environment* first = nullptr;
+  for (const Environment* e : world.findComponents<Environment>()) {
+    if (!e->enabled()) continue;
     if (e->contains(at)) return e;
-  return all.empty() ? nullptr : all.front();
+    if (!first) first = e;
+  }
+  return first;
 }
 
 void Environment::reflect(TypeBuilder<Environment>& t) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/immediate_gui.h"
+#include "game/common/kept_lookup.h"
 #include "game/hunt/hit_reaction.h"
 #include "game/hunt/master_child.h"
 
@@ -42,7 +43,7 @@ void CountdownAlarm::onStart() {
 
 void CountdownAlarm::onFrame() {
   hunt::Label* label = label_.get();
-  const MasterChild* hunt = world().findComponent<MasterChild>();
+  const MasterChild* hunt = keptLookup(world(), hunt_);
   if (!label || !hunt) return;
   const float left = hunt->Levelstime;
   if (hunt->isCompleted || left >= from) {

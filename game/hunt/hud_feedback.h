@@ -13,6 +13,8 @@
 
 namespace game {
 
+class MasterChild;
+
 class HitMarker : public hunt::Component {
  public:
   hunt::Rect rect{610, 370, 60, 60};  // design space (1280 x 800)
@@ -36,6 +38,7 @@ class CountdownAlarm : public hunt::Component {
 
  private:
   hunt::Ref<hunt::Label> label_;
+  hunt::Ref<MasterChild> hunt_;
   hunt::Color sceneColor_;
   float sceneSize_ = 0;
 };

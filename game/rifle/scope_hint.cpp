@@ -1,5 +1,6 @@
 #include "game/rifle/scope_hint.h"
 
+#include "game/common/kept_lookup.h"
 #include "game/rifle/gun_behaviour.h"
 
 namespace game {
@@ -17,7 +18,7 @@ void ScopeHint::onStart() {
 void ScopeHint::onFrame() {
   hunt::Label* label = label_.get();
   if (!label) return;
-  const GunBehaviour* rifle = world().findComponent<GunBehaviour>();
+  const GunBehaviour* rifle = keptLookup(world(), rifle_);
   const double now = world().time().unscaledTime;
   if (!rifle || rifle->Zooming)
     until_ = -1;

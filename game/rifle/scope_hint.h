@@ -9,6 +9,8 @@
 
 namespace game {
 
+class GunBehaviour;
+
 class ScopeHint : public hunt::Component {
  public:
   std::string hint = "Raise the scope to shoot: right mouse button";
@@ -20,6 +22,7 @@ class ScopeHint : public hunt::Component {
 
  private:
   hunt::Ref<hunt::Label> label_;
+  hunt::Ref<GunBehaviour> rifle_;
   double until_ = -1;
 };
 

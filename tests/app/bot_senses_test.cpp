@@ -67,7 +67,7 @@ TEST(BotSensesTest, SeesOnlyWhatIsDrawnInTheClear) {
     t.startOrThrow("the field");
     t.frames(2);
     PlayerSenses senses(*t.world);
-    std::vector<SeenAnimal> seen = senses.animalsInSight();
+    std::vector<SeenAnimal> seen = senses.animalsInSight(1000);
     ASSERT_EQ(seen.size(), c.seen ? 1u : 0u);
     if (c.seen) {
       // Judged from its height on screen in whole pixels: close, not exact.

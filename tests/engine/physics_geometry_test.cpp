@@ -73,9 +73,12 @@ TEST(PhysicsGeometry, TheQuickRayTestNeverRefusesAHit) {
   std::uniform_real_distribution<float> u(-5, 5);
   int hits = 0;
   for (int i = 0; i < 20000; ++i) {
-    const Shape shape = i % 2 ? Shape{SphereShape{{u(random), u(random), u(random)}, std::fabs(u(random)) / 2}}
-                              : Shape{BoxShape{{u(random), u(random), u(random)}, Quat::euler({u(random) * 30, u(random) * 30, 0}),
-                                               {std::fabs(u(random)) / 3, std::fabs(u(random)) / 3, std::fabs(u(random)) / 3}}};
+    const Vec3 at{u(random), u(random), u(random)};
+    const Shape shape =
+        i % 3 == 0   ? Shape{SphereShape{at, std::fabs(u(random)) / 2}}
+        : i % 3 == 1 ? Shape{BoxShape{at, Quat::euler({u(random) * 30, u(random) * 30, 0}),
+                                      {std::fabs(u(random)) / 3, std::fabs(u(random)) / 3, std::fabs(u(random)) / 3}}}
+                     : Shape{CapsuleShape{at, at + Vec3{u(random), u(random), u(random)} / 2, std::fabs(u(random)) / 3}};
     const Vec3 origin{u(random), u(random), u(random)};
     const Vec3 d = Vec3{u(random), u(random), u(random)}.normalized();
     if (d == Vec3{}) continue;
@@ -171,6 +174,43 @@ TEST(BroadPhase, FindsExactlyThePairsThatOverlapCallAfterCall) {
     std::sort(found.begin(), found.end());
     std::sort(expected.begin(), expected.end());
     ASSERT_EQ(found, expected) << "round " << round;
+  }
+}
+
+// Scenery that stays put is kept only near what moves: never a box that touches a moving one, and of
+// the rest, in a wide scattering, most go. A moving box too large for the cells keeps everything.
+TEST(BroadPhase, KeepsEveryStillBoxAMovingOneTouches) {
+  BroadPhase phase;
+  std::mt19937 random(5);
+  std::uniform_real_distribution<float> at(-400, 400), size(0.1f, 4.0f);
+  for (int round = 0; round < 20; ++round) {
+    std::vector<BroadPhase::Box> boxes;
+    const size_t moving = 1 + round % 6;
+    for (size_t i = 0; i < 300; ++i) {
+      Vec3 c{at(random), at(random) / 20, at(random)};
+      if (i >= moving && i % 4 == 0) c = boxes[i % moving].first.min + Vec3{size(random), 0, size(random)};  // beside a mover
+      Vec3 h{size(random), size(random), size(random)};
+      if (i % 37 == 11) h = h * 30;  // spans many cells
+      if (round == 19 && i == 0) h = Vec3{1e4f, 1, 1e4f};
+      boxes.push_back({Bounds{c - h, c + h}, i});
+    }
+    std::vector<BroadPhase::Box> kept = boxes;
+    phase.keepNearMoving(kept, moving, 1e-3f);
+    std::vector<bool> isKept(boxes.size(), false);
+    for (const auto& [b, i] : kept) isKept[i] = true;
+    for (size_t m = 0; m < moving; ++m) ASSERT_TRUE(isKept[m]) << "round " << round << ": a moving box went";
+    for (size_t n = moving; n < boxes.size(); ++n) {
+      for (size_t m = 0; m < moving; ++m) {
+        if (boxes[m].first.overlaps(boxes[n].first, 1e-3f)) {
+          ASSERT_TRUE(isKept[n]) << "round " << round << ": still box " << n << " touches moving box " << m;
+        }
+      }
+    }
+    if (round == 19) {
+      EXPECT_EQ(kept.size(), boxes.size());
+    } else {
+      EXPECT_LT(kept.size(), boxes.size() / 2) << "round " << round << ": the far scenery stayed";
+    }
   }
 }
 

@@ -337,6 +337,46 @@ TEST_F(PhysicsTest, QueriesSeeEveryChangeToAColliderItsObjectOrItsBodyAtOnce) {
   }
 }
 
+// A terrain keeps its world place between moves: rays, the ground height below a point and a body
+// resting on it follow each move of the terrain or its parent at once, and a change of parent too.
+TEST_F(PhysicsTest, TheTerrainGroundFollowsEveryMoveOfItsObjectAtOnce) {
+  struct Case {
+    const char* what;
+    std::function<void(SceneObject& land, SceneObject& holder, SceneObject& other)> change;
+    float ground;  // the ground's height at (0, 0) after the change
+  };
+  const Case cases[] = {
+      {"unmoved", [](SceneObject&, SceneObject&, SceneObject&) {}, 6},
+      {"the terrain lifted", [](SceneObject& l, SceneObject&, SceneObject&) { l.transform().setLocalPosition({0, 3, 0}); }, 9},
+      {"the terrain slid off the hill", [](SceneObject& l, SceneObject&, SceneObject&) { l.transform().setLocalPosition({80, 0, 0}); }, 0},
+      {"its parent lowered", [](SceneObject&, SceneObject& h, SceneObject&) { h.transform().setPosition({0, -4, 0}); }, 2},
+      {"re-parented, keeping its local place", [](SceneObject& l, SceneObject&, SceneObject& o) { l.setParent(&o, false); }, 16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SceneObject& holder = make("Holder");
+    SceneObject& other = make("Other", {0, 10, 0});
+    SceneObject& land = make("Land");
+    land.setParent(&holder);
+    Terrain& terrain = land.addComponent<Terrain>();
+    terrain.size = 200;
+    terrain.resolution = 40;
+    terrain.features = {TerrainFeature{{0, 0}, std::nullopt, 30, 6}};
+    land.addComponent<GroundCollider>();
+    // Asked before the change, so the old place is what is kept.
+    ASSERT_TRUE(physics().raycast({0, 50, 0}, {0, -1, 0}).has_value());
+    steps(1);
+    c.change(land, holder, other);
+    auto hit = physics().raycast({0, 50, 0}, {0, -1, 0});
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_NEAR(hit->point.y, c.ground, 0.05f);
+    ASSERT_TRUE(physics().groundHeightBelow({0, 40, 0}).has_value());
+    EXPECT_NEAR(*physics().groundHeightBelow({0, 40, 0}), c.ground, 0.05f);
+    for (SceneObject* o : {&holder, &other}) t.world->destroyNow(*o);
+    steps(1);
+  }
+}
+
 // A body's colliders move with it only while the body is on; a body that goes away leaves its
 // colliders where they stand, static.
 TEST_F(PhysicsTest, CollidersFollowTheBodyThatMovesThemNowNotTheOneThatDid) {
