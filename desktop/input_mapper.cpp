@@ -60,8 +60,8 @@ bool InputMapper::pollEvents(World& world, double frameTime, Vec2 screenSize) {
 
   float h = keyAxis(moveKeys_[0], SDLK_LEFT, moveKeys_[1], SDLK_RIGHT) + touchControlsOf(world).move().x + pad.move.x;
   float v = keyAxis(moveKeys_[2], SDLK_DOWN, moveKeys_[3], SDLK_UP) + touchControlsOf(world).move().y + pad.move.y;
-  setAxis(world, "Horizontal", std::clamp(h, -1.0f, 1.0f));
-  setAxis(world, "Vertical", std::clamp(v, -1.0f, 1.0f));
+  out_.setAxis(world, "Horizontal", std::clamp(h, -1.0f, 1.0f));
+  out_.setAxis(world, "Vertical", std::clamp(v, -1.0f, 1.0f));
 
   // The motor turns by axis x lookSpeed x frame time; give it the axis that turns by the travel.
   Vec2 padTravel = pad.look * (kPadPixelsPerSecond * static_cast<float>(frameTime));
@@ -75,12 +75,12 @@ bool InputMapper::pollEvents(World& world, double frameTime, Vec2 screenSize) {
   Vec2 degrees = Vec2{travel.x, -travel.y} * kMouseDegreesPerPixel + lookCarry_;
   Vec2 axis{roundLookAxis(degrees.x / perAxis), roundLookAxis(degrees.y / perAxis)};
   lookCarry_ = degrees - axis * perAxis;
-  setAxis(world, "Mouse X", axis.x);
-  setAxis(world, "Mouse Y", axis.y);
+  out_.setAxis(world, "Mouse X", axis.x);
+  out_.setAxis(world, "Mouse Y", axis.y);
 
-  setHeld(world, "Fire1", mouseFire_ || touchControlsOf(world).fireHeld() || (pad.fire && captured_));
+  out_.setHeld(world, "Fire1", mouseFire_ || touchControlsOf(world).fireHeld() || (pad.fire && captured_));
   // The wheel's notches of this frame, for this frame only.
-  setAxis(world, "Mouse ScrollWheel", wheel_);
+  out_.setAxis(world, "Mouse ScrollWheel", wheel_);
   wheel_ = 0;
   for (int taps = touchControlsOf(world).takeScopeTaps(); taps > 0; --taps) world.input().driver().tap("Fire3");
   return open;
@@ -129,14 +129,14 @@ void InputMapper::handle(World& world, const SDL_Event& e, Vec2 size) {
       bool down = e.type == SDL_MOUSEBUTTONDOWN;
       if (captured_) {
         if (e.button.button == SDL_BUTTON_LEFT) mouseFire_ = down;
-        if (e.button.button == SDL_BUTTON_RIGHT) setHeld(world, "Fire3", down);
+        if (e.button.button == SDL_BUTTON_RIGHT) out_.setHeld(world, "Fire3", down);
       } else if (e.button.button == SDL_BUTTON_LEFT) {
         if (down)
           pointerPress(world, -1, p, size);
         else
-          pointerRelease(world, -1, p);
+          out_.release(world, -1, p);
       } else if (e.button.button == SDL_BUTTON_RIGHT) {
-        setHeld(world, "Fire3", down);
+        out_.setHeld(world, "Fire3", down);
       }
       break;
     }
@@ -152,7 +152,7 @@ void InputMapper::handle(World& world, const SDL_Event& e, Vec2 size) {
       long id = static_cast<long>(e.tfinger.fingerId);
       if (e.type == SDL_FINGERDOWN) pointerPress(world, id, p, size);
       if (e.type == SDL_FINGERMOTION) touchControlsOf(world).pointerMove(id, p, size);
-      if (e.type == SDL_FINGERUP) pointerRelease(world, id, p);
+      if (e.type == SDL_FINGERUP) out_.release(world, id, p);
       break;
     }
     default: break;
@@ -168,7 +168,7 @@ void InputMapper::padInput(World& world, const PadState& pad) {
   if (pad.startPressed) world.input().driver().tap("P");
   if (pad.scope != padScope_) {
     padScope_ = pad.scope;
-    setHeld(world, "Fire3", pad.scope);
+    out_.setHeld(world, "Fire3", pad.scope);
   }
   if (captured_) {
     focus_ = nullptr;
@@ -182,7 +182,7 @@ void InputMapper::padInput(World& world, const PadState& pad) {
   if (!at) return;
   if (pad.aDown) pointerPress(world, kPadPointer, *at, {static_cast<float>(frameViewOf(world).width()),
                                                           static_cast<float>(frameViewOf(world).height())});
-  else pointerRelease(world, kPadPointer, *at);
+  else out_.release(world, kPadPointer, *at);
 }
 
 // The next button that way from the focused one (the nearest along the way, straying little
@@ -234,19 +234,8 @@ std::vector<Draw2D> InputMapper::focusDraws(World& world) const {
 }
 
 void InputMapper::pointerPress(World& world, long id, Vec2 p, Vec2 size) {
-  InputDriver& driver = world.input().driver();
-  driver.setPointer(p);
-  driver.setPointerDown(true);
-  if (frameViewOf(world).buttonAt(p)) return;
-  if (TouchControls::shown(world) && touchControlsOf(world).pointerDown(id, p, size)) return;
-  if (id == -1 && TouchControls::shown(world) && userFreed_) userFreed_ = false;
-}
-
-void InputMapper::pointerRelease(World& world, long id, Vec2 p) {
-  InputDriver& driver = world.input().driver();
-  driver.setPointer(p);
-  driver.setPointerDown(false);
-  touchControlsOf(world).pointerUp(id);
+  if (out_.press(world, id, p, size) == FrontEndInput::Press::Nothing && id == -1 && TouchControls::shown(world) && userFreed_)
+    userFreed_ = false;
 }
 
 // The window's own keys and the arrows (which walk whatever the bindings) are never bound.
@@ -267,7 +256,7 @@ void InputMapper::key(World& world, int sym, bool down) {
   if (sym == SDLK_TAB && down) userFreed_ = !userFreed_;
   if (sym == SDLK_F9 && down && onSaveReplay) onSaveReplay();
   auto input = keyInputs_.find(sym);
-  if (input != keyInputs_.end()) setHeld(world, input->second, down);
+  if (input != keyInputs_.end()) out_.setHeld(world, input->second, down);
 }
 
 // A hunt in play pauses as the player would pause it (the game's Escape), and the pointer goes free
@@ -277,36 +266,18 @@ void InputMapper::windowEvent(World& world, const SDL_Event& e) {
     const bool pause = pauseOnFocusLoss_ && captured_;
     unfocused_ = true;
     keys_.clear();  // keys let go while another window had them would stay held
-    for (auto& [name, held] : held_)
-      if (held) setHeld(world, name, false);
+    out_.releaseAll(world);
     mouseFire_ = false;
     // Held, not tapped: the hunt reads Escape in its physics steps, and a short frame may have none.
-    if (pause) setHeld(world, "Escape", true);
+    if (pause) out_.setHeld(world, "Escape", true);
     escapeHeldWhileAway_ = pause;
   }
   if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
     unfocused_ = false;
-    if (escapeHeldWhileAway_) setHeld(world, "Escape", false);
+    if (escapeHeldWhileAway_) out_.setHeld(world, "Escape", false);
     escapeHeldWhileAway_ = false;
   }
   if (e.window.event == SDL_WINDOWEVENT_RESIZED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) resized_ = std::make_pair(e.window.data1, e.window.data2);
-}
-
-void InputMapper::setAxis(World& world, const std::string& name, float value) {
-  auto it = axes_.find(name);
-  if (it != axes_.end() && it->second == value) return;
-  axes_[name] = value;
-  world.input().driver().setAxis(name, value);
-}
-
-void InputMapper::setHeld(World& world, const std::string& name, bool held) {
-  auto it = held_.find(name);
-  if ((it == held_.end() && !held) || (it != held_.end() && it->second == held)) return;
-  held_[name] = held;
-  if (held)
-    world.input().driver().press(name);
-  else
-    world.input().driver().release(name);
 }
 
 // Look around while hunting; a pointer for panels, menus and the touch controls.

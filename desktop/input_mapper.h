@@ -33,6 +33,7 @@
 
 #include "desktop/gamepad.h"
 #include "engine/engine.h"
+#include "engine/front_end_input.h"
 
 union SDL_Event;
 
@@ -59,11 +60,8 @@ class InputMapper {
  private:
   void handle(World& world, const SDL_Event& e, Vec2 screenSize);
   void pointerPress(World& world, long id, Vec2 p, Vec2 screenSize);
-  void pointerRelease(World& world, long id, Vec2 p);
   void key(World& world, int sym, bool down);
   static bool bindable(int sym);
-  void setAxis(World& world, const std::string& name, float value);
-  void setHeld(World& world, const std::string& name, bool held);
   void updateCapture(World& world);
   float keyAxis(int negativeA, int negativeB, int positiveA, int positiveB) const;
   void windowEvent(World& world, const SDL_Event& e);
@@ -78,8 +76,7 @@ class InputMapper {
   bool padScope_ = false, padPress_ = false;
 
   std::map<int, bool> keys_;            // SDL key codes held
-  std::map<std::string, float> axes_;   // what this mapper last set, so a script's axis stays put
-  std::map<std::string, bool> held_;    // what this mapper last pressed
+  FrontEndInput out_;  // what this mapper last set, so a script's axis stays put
   Vec2 mouseTravel_{};
   Vec2 lookCarry_{};  // degrees of look the rounded axes have not turned yet
   bool mouseFire_ = false;

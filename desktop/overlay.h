@@ -1,6 +1,7 @@
 #pragma once
-// The painter of the frame view's 2D commands over the 3D scene, through Dear ImGui's draw lists,
-// with the F3 frame-time overlay over them. It knows the commands, not what made them.
+// The window's painter of the frame view's 2D commands over the 3D scene: the painter the page uses
+// too (paint/frame_painter), with the window's own marks over them (the gamepad's focus ring) and the
+// F3 frame-time overlay on top. It knows the commands, not what made them.
 
 #include <filesystem>
 #include <vector>
@@ -8,37 +9,27 @@
 #include "desktop/frame_stats.h"
 #include "desktop/textures.h"
 #include "engine/engine.h"
-
-struct ImFont;
-struct ImDrawList;
+#include "paint/font.h"
+#include "paint/frame_painter.h"
 
 namespace hunt::desktop {
 
-class Window;
-
 class Overlay {
  public:
-  Overlay(const Window& window, std::filesystem::path textureFolder);
-  ~Overlay();
-  Overlay(const Overlay&) = delete;
-  Overlay& operator=(const Overlay&) = delete;
+  // Needs the window's GL context current.
+  explicit Overlay(std::filesystem::path textureFolder);
 
   // `sceneDrawn`: whether the 3D layer drew (else the 2D layers sit on a backdrop); `stats`: the
-  // frame times to show, or null.
-  // `frontEnd`: the window's own marks over the frame (the gamepad's focus ring).
+  // frame times to show, or null; `frontEnd`: the window's own marks over the frame.
   void draw(World& world, const FrameStats* stats, bool sceneDrawn, const std::vector<Draw2D>& frontEnd = {});
 
  private:
-  void drawBackdrop(World& world, ImDrawList* list, Vec2 size, bool nothingElse);
-  void paint(World& world, ImDrawList* list, const Draw2D& d);
-  void paintGui(World& world, ImDrawList* list, const Draw2D& d);
+  static const paint::Font* loadFont(paint::Font& font);
   static std::vector<Draw2D> statsCommands(const FrameStats& stats);
-  void drawTextArea(ImDrawList* list, const gui::DrawCommand& d, float scale);
-  void text(ImDrawList* list, Rect rect, const std::string& text, float size, Color color, TextAlign align,
-            bool shadow = true);
 
   TextureCache textures_;
-  ImFont* font_ = nullptr;
+  paint::Font font_;  // before the painter, which draws with it
+  paint::FramePainter painter_;
 };
 
 }  // namespace hunt::desktop

@@ -47,7 +47,7 @@ class Session {
  public:
   // `assets` is the build's folder: its textures/ and sounds/ are the pictures and clips.
   Session(WorldHost& world, Window& window, const std::filesystem::path& assets)
-      : world_(world), window_(window), overlay_(window, assets / "textures") {
+      : world_(world), window_(window), overlay_(assets / "textures") {
     syncDisplay();
     applySettings();
     audio_.open(assets, stderrDiagnostics());  // no device: said once, the game goes on silent

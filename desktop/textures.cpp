@@ -10,23 +10,6 @@
 
 namespace hunt::desktop {
 
-namespace {
-
-unsigned upload(const unsigned char* rgba, int w, int h) {
-  unsigned id = 0;
-  glGenTextures(1, &id);
-  glBindTexture(GL_TEXTURE_2D, id);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  return id;
-}
-
-}  // namespace
-
 TextureCache::~TextureCache() {
   for (auto& [name, t] : loaded_)
     if (!t.placeholder) glDeleteTextures(1, &t.id);
@@ -45,7 +28,7 @@ Texture TextureCache::placeholder() {
       unsigned char* p = &px[(y * n + x) * 4];
       p[0] = 255, p[1] = 0, p[2] = 255, p[3] = edge || cross ? 255 : 24;
     }
-  placeholder_ = {upload(px.data(), n, n), n, n, true};
+  placeholder_ = {paint::uploadTexture(n, n, px.data()), n, n, true};
   return placeholder_;
 }
 
@@ -62,7 +45,7 @@ const Texture& TextureCache::get(const std::string& name) {
                               : nullptr;
   Texture t;
   if (rgba) {
-    t = {upload(rgba, w, h), w, h, false};
+    t = {paint::uploadTexture(w, h, rgba), w, h, false};
     stbi_image_free(rgba);
   } else {
     if (bytes)

@@ -35,19 +35,6 @@ void main() { outColor = vColor * texture(uTexture, vUv); }
 
 constexpr float kPi = 3.14159265f;
 
-unsigned makeTexture(int width, int height, const unsigned char* rgba) {
-  unsigned id = 0;
-  glGenTextures(1, &id);
-  glBindTexture(GL_TEXTURE_2D, id);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  return id;
-}
-
 unsigned char byte(float v) { return static_cast<unsigned char>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); }
 
 }  // namespace
@@ -71,7 +58,7 @@ Canvas2D::Canvas2D() {
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
   glBindVertexArray(0);
   const unsigned char white[4] = {255, 255, 255, 255};
-  white_ = makeTexture(1, 1, white);
+  white_ = uploadTexture(1, 1, white);
 }
 
 Canvas2D::~Canvas2D() {
@@ -91,7 +78,7 @@ void Canvas2D::setFont(const Font* font) {
   if (!font || !font->loaded()) return;
   std::vector<unsigned char> rgba(font->atlas().size() * 4, 255);
   for (size_t i = 0; i < font->atlas().size(); ++i) rgba[i * 4 + 3] = font->atlas()[i];
-  fontTexture_ = makeTexture(Font::kAtlasWidth, Font::kAtlasHeight, rgba.data());
+  fontTexture_ = uploadTexture(Font::kAtlasWidth, Font::kAtlasHeight, rgba.data());
 }
 
 // ================================================================================================
@@ -196,46 +183,47 @@ std::vector<Vec2> Canvas2D::roundedPath(Rect r, float radius) {
   return path;
 }
 
-void Canvas2D::roundedRect(Rect r, float radius, Color c) {
+void Canvas2D::roundedRect(Rect r, float radius, Color c, float outline) {
   if (r.width <= 0 || r.height <= 0) return;
-  use(white_);
   std::vector<Vec2> path = roundedPath(r, radius);
-  Vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
+  if (outline > 0) {
+    for (size_t i = 0; i < path.size(); ++i) line(path[i], path[(i + 1) % path.size()], outline, c);
+    return;
+  }
+  fan({r.x + r.width / 2, r.y + r.height / 2}, path, c);
+}
+
+void Canvas2D::circle(Vec2 centre, float radius, Color c, float outline) {
+  if (outline <= 0) {
+    fan(centre, circlePath(centre, radius, radius), c);
+    return;
+  }
+  use(white_);
+  const std::vector<Vec2> inner = circlePath(centre, radius - outline / 2, radius);
+  const std::vector<Vec2> outer = circlePath(centre, radius + outline / 2, radius);
+  for (size_t i = 0; i < inner.size(); ++i) {
+    const size_t j = (i + 1) % inner.size();
+    for (Vec2 p : {inner[i], outer[i], outer[j], inner[i], outer[j], inner[j]}) vertex(p, {0.5f, 0.5f}, c);
+  }
+}
+
+// Points around a circle of `radius`, as many as a circle of `size` wants to look round.
+std::vector<Vec2> Canvas2D::circlePath(Vec2 centre, float radius, float size) {
+  const int steps = std::clamp(static_cast<int>(size), 12, 64);
+  std::vector<Vec2> path;
+  for (int i = 0; i < steps; ++i) {
+    float a = static_cast<float>(i) * 2 * kPi / static_cast<float>(steps);
+    path.push_back({centre.x + std::cos(a) * radius, centre.y + std::sin(a) * radius});
+  }
+  return path;
+}
+
+void Canvas2D::fan(Vec2 centre, const std::vector<Vec2>& path, Color c) {
+  use(white_);
   for (size_t i = 0; i < path.size(); ++i) {
     vertex(centre, {0.5f, 0.5f}, c);
     vertex(path[i], {0.5f, 0.5f}, c);
     vertex(path[(i + 1) % path.size()], {0.5f, 0.5f}, c);
-  }
-}
-
-void Canvas2D::roundedOutline(Rect r, float radius, float thickness, Color c) {
-  if (r.width <= 0 || r.height <= 0) return;
-  std::vector<Vec2> path = roundedPath(r, radius);
-  for (size_t i = 0; i < path.size(); ++i) line(path[i], path[(i + 1) % path.size()], thickness, c);
-}
-
-void Canvas2D::circle(Vec2 centre, float radius, Color c) {
-  use(white_);
-  const int steps = std::clamp(static_cast<int>(radius), 12, 64);
-  for (int i = 0; i < steps; ++i) {
-    float a0 = static_cast<float>(i) * 2 * kPi / static_cast<float>(steps), a1 = static_cast<float>(i + 1) * 2 * kPi / static_cast<float>(steps);
-    vertex(centre, {0.5f, 0.5f}, c);
-    vertex({centre.x + std::cos(a0) * radius, centre.y + std::sin(a0) * radius}, {0.5f, 0.5f}, c);
-    vertex({centre.x + std::cos(a1) * radius, centre.y + std::sin(a1) * radius}, {0.5f, 0.5f}, c);
-  }
-}
-
-void Canvas2D::ring(Vec2 centre, float radius, float thickness, Color c) {
-  use(white_);
-  const int steps = std::clamp(static_cast<int>(radius), 12, 64);
-  const float inner = radius - thickness / 2, outer = radius + thickness / 2;
-  for (int i = 0; i < steps; ++i) {
-    float a0 = static_cast<float>(i) * 2 * kPi / static_cast<float>(steps), a1 = static_cast<float>(i + 1) * 2 * kPi / static_cast<float>(steps);
-    Vec2 i0{centre.x + std::cos(a0) * inner, centre.y + std::sin(a0) * inner};
-    Vec2 o0{centre.x + std::cos(a0) * outer, centre.y + std::sin(a0) * outer};
-    Vec2 i1{centre.x + std::cos(a1) * inner, centre.y + std::sin(a1) * inner};
-    Vec2 o1{centre.x + std::cos(a1) * outer, centre.y + std::sin(a1) * outer};
-    for (Vec2 p : {i0, o0, o1, i0, o1, i1}) vertex(p, {0.5f, 0.5f}, c);
   }
 }
 

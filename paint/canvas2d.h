@@ -35,10 +35,9 @@ class Canvas2D {
 
   void rect(Rect r, Color c);
   void verticalGradient(Rect r, Color top, Color bottom);
-  void roundedRect(Rect r, float radius, Color c);
-  void roundedOutline(Rect r, float radius, float thickness, Color c);
-  void circle(Vec2 centre, float radius, Color c);
-  void ring(Vec2 centre, float radius, float thickness, Color c);
+  // Filled, or with `outline` > 0 only their outline of that width.
+  void roundedRect(Rect r, float radius, Color c, float outline = 0);
+  void circle(Vec2 centre, float radius, Color c, float outline = 0);
   void triangle(Vec2 a, Vec2 b, Vec2 c, Color color);
   void line(Vec2 a, Vec2 b, float thickness, Color c);
   // A picture (a GL texture), tinted.
@@ -62,6 +61,9 @@ class Canvas2D {
   void quad(Rect r, Vec2 uv0, Vec2 uv1, Color top, Color bottom);
   // The outline of a rounded rectangle as a fan or strip of points around it.
   static std::vector<Vec2> roundedPath(Rect r, float radius);
+  static std::vector<Vec2> circlePath(Vec2 centre, float radius, float size);
+  // Triangles from `centre` to each edge of the closed path.
+  void fan(Vec2 centre, const std::vector<Vec2>& path, Color c);
 
   const Font* font_ = nullptr;
   unsigned program_ = 0, vao_ = 0, vbo_ = 0, white_ = 0, fontTexture_ = 0;

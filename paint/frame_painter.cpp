@@ -18,13 +18,14 @@ FramePainter::FramePainter(const Font* font, TextureLookup texture) : texture_(s
   canvas_.setFont(font);
 }
 
-void FramePainter::paint(World& world, bool sceneDrawn) {
+void FramePainter::paint(World& world, bool sceneDrawn, std::span<const Draw2D> over) {
   FrameView& view = frameViewOf(world);
   const Vec2 size{static_cast<float>(view.width()), static_cast<float>(view.height())};
   canvas_.begin(view.width(), view.height());
   if (!sceneDrawn) backdrop(world, size, view.draws().empty());
   const float scale = size.y / kDesignHeight;
   for (const Draw2D& d : view.draws()) paint(d, scale);
+  for (const Draw2D& d : over) paint(d, scale);
   canvas_.end();
 }
 
@@ -59,12 +60,7 @@ void FramePainter::text(Rect box, const std::string& s, float size, Color c, Tex
 void FramePainter::paint(const Draw2D& d, float scale) {
   switch (d.kind) {
     case Draw2D::Kind::Rect:
-    case Draw2D::Kind::RoundedRect:
-      if (d.thickness > 0)
-        canvas_.roundedOutline(d.rect, d.radius, d.thickness, d.color);
-      else
-        canvas_.roundedRect(d.rect, d.radius, d.color);
-      break;
+    case Draw2D::Kind::RoundedRect: canvas_.roundedRect(d.rect, d.radius, d.color, d.thickness); break;
     case Draw2D::Kind::Image: canvas_.image(texture_(d.texture), d.rect, d.color); break;
     case Draw2D::Kind::Text:
       if (d.wrap && canvas_.font()) {
@@ -81,12 +77,7 @@ void FramePainter::paint(const Draw2D& d, float scale) {
         text(d.rect, d.text, d.size, d.color, d.align, d.shadow);
       }
       break;
-    case Draw2D::Kind::Circle:
-      if (d.thickness > 0)
-        canvas_.ring(d.a, d.radius, d.thickness, d.color);
-      else
-        canvas_.circle(d.a, d.radius, d.color);
-      break;
+    case Draw2D::Kind::Circle: canvas_.circle(d.a, d.radius, d.color, d.thickness); break;
     case Draw2D::Kind::Triangle: canvas_.triangle(d.a, d.b, d.c, d.color); break;
     case Draw2D::Kind::Line: canvas_.line(d.a, d.b, std::max(1.0f, d.thickness), d.color); break;
     case Draw2D::Kind::Gui: paintGui(d, scale); break;

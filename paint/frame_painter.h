@@ -7,6 +7,7 @@
 //   painter.paint(world, sceneDrawn);
 
 #include <functional>
+#include <span>
 #include <string>
 
 #include "engine/render/frame_view.h"
@@ -20,8 +21,9 @@ class FramePainter {
   using TextureLookup = std::function<unsigned(const std::string&)>;
   FramePainter(const Font* font, TextureLookup texture);
 
-  // `sceneDrawn`: whether the 3D layer drew (else the commands sit on a backdrop).
-  void paint(World& world, bool sceneDrawn);
+  // `sceneDrawn`: whether the 3D layer drew (else the commands sit on a backdrop); `over`: the front
+  // end's own commands, painted over the frame view's.
+  void paint(World& world, bool sceneDrawn, std::span<const Draw2D> over = {});
 
  private:
   void backdrop(World& world, Vec2 size, bool nothingElse);

@@ -22,5 +22,7 @@ inline constexpr const char* kGlslPrelude = "#version 330 core\n";
 
 // A program from the two sources (without their version line), its problems said on stderr.
 unsigned linkProgram(const char* vertex, const char* fragment);
+// A picture on the GPU from RGBA bytes (rows from the top): smoothed, clamped at its edges.
+unsigned uploadTexture(int width, int height, const unsigned char* rgba);
 
 }  // namespace hunt::paint

@@ -8,7 +8,7 @@ hunt_packages=(g++ clang libclang-rt-14-dev cmake ninja-build pkg-config libgtes
                # the Debian package: dpkg-shlibdeps finds the libraries it depends on
                dpkg-dev
                # the desktop window, and its tests under a virtual X server with Mesa's software OpenGL
-               libsdl2-dev libgl-dev libgl1-mesa-dri libimgui-dev libstb-dev fonts-dejavu-core xvfb xauth
+               libsdl2-dev libgl-dev libgl1-mesa-dri libstb-dev fonts-dejavu-core xvfb xauth
                # the web page (./play web): emscripten, whose optimiser needs node-acorn; its tests drive
                # Debian's chromium through puppeteer-core from npm (web/tests/package.json)
                emscripten node-acorn nodejs chromium)

@@ -29,6 +29,15 @@ void PageInput::pointerLockChanged(World& world, bool locked) {
   mouseTravel_ = {};
 }
 
+void PageInput::away(World& world, bool away) {
+  escapeWhileAway_ = away && wantsLock(world);
+  if (!away) return;
+  keys_.clear();
+  mouseFire_ = false;
+  mouseTravel_ = {};
+  touchControlsOf(world).reset();
+}
+
 void PageInput::mouseMove(World& world, Vec2 position, Vec2 travel) {
   if (locked_) {
     mouseTravel_ = mouseTravel_ + travel;
@@ -41,13 +50,13 @@ void PageInput::mouseMove(World& world, Vec2 position, Vec2 travel) {
 bool PageInput::mouseButton(World& world, int button, bool down, Vec2 position) {
   if (locked_) {
     if (button == 0) mouseFire_ = down;
-    if (button == 2) setHeld(world, "Fire3", down);
+    if (button == 2) out_.setHeld(world, "Fire3", down);
     return false;
   }
-  if (button == 2) setHeld(world, "Fire3", down);
+  if (button == 2) out_.setHeld(world, "Fire3", down);
   if (button != 0) return false;
   if (!down) {
-    release(world, kMouse, position);
+    out_.release(world, kMouse, position);
     return false;
   }
   return !press(world, kMouse, position);
@@ -56,27 +65,15 @@ bool PageInput::mouseButton(World& world, int button, bool down, Vec2 position) 
 void PageInput::finger(World& world, long id, int phase, Vec2 position) {
   if (phase == 0) press(world, id, position);
   if (phase == 1) touchControlsOf(world).pointerMove(id, position, size_);
-  if (phase == 2) release(world, id, position);
+  if (phase == 2) out_.release(world, id, position);
 }
 
-// A press goes to what lies on top: an engine UI button (the engine clicks it from its frame view),
-// else the touch controls, else the immediate-mode GUI (which sees every press).
+// A press goes to what lies on top (FrontEndInput::press); the immediate-mode GUI sees every press.
 bool PageInput::press(World& world, long id, Vec2 p) {
-  InputDriver& driver = world.input().driver();
-  driver.setPointer(p);
-  driver.setPointerDown(true);
-  if (frameViewOf(world).buttonAt(p)) return true;
-  if (!TouchControls::shown(world)) return false;
-  touchControlsOf(world).pointerDown(id, p, size_);
+  const FrontEndInput::Press pressed = out_.press(world, id, p, size_);
   // With the mouse only the stick, fire and scope buttons count: the scene around them is for looking.
-  return id != kMouse || TouchControls::onButton(p, size_);
-}
-
-void PageInput::release(World& world, long id, Vec2 p) {
-  InputDriver& driver = world.input().driver();
-  driver.setPointer(p);
-  driver.setPointerDown(false);
-  touchControlsOf(world).pointerUp(id);
+  return pressed == FrontEndInput::Press::Button ||
+         (pressed == FrontEndInput::Press::TouchControl && (id != kMouse || TouchControls::onButton(p, size_)));
 }
 
 bool PageInput::keyHeld(const char* a, const char* b) const {
@@ -91,42 +88,26 @@ void PageInput::apply(World& world, double frameTime) {
   TouchControls& touch = touchControlsOf(world);
   float h = (keyHeld("KeyD", "ArrowRight") ? 1.0f : 0.0f) - (keyHeld("KeyA", "ArrowLeft") ? 1.0f : 0.0f) + touch.move().x;
   float v = (keyHeld("KeyW", "ArrowUp") ? 1.0f : 0.0f) - (keyHeld("KeyS", "ArrowDown") ? 1.0f : 0.0f) + touch.move().y;
-  setAxis(world, "Horizontal", std::clamp(h, -1.0f, 1.0f));
-  setAxis(world, "Vertical", std::clamp(v, -1.0f, 1.0f));
+  out_.setAxis(world, "Horizontal", std::clamp(h, -1.0f, 1.0f));
+  out_.setAxis(world, "Vertical", std::clamp(v, -1.0f, 1.0f));
 
   // The motor turns by axis x lookSpeed x frame time; give it the axis that turns by the travel.
   Vec2 travel = mouseTravel_ + touch.takeLook() * 1.5f;
   mouseTravel_ = {};
   const FirstPersonMotor* motor = world.findComponent<FirstPersonMotor>();
   float perAxis = (motor ? motor->lookSpeed : 120.0f) * static_cast<float>(std::max(frameTime, 1e-3));
-  setAxis(world, "Mouse X", travel.x * kMouseDegreesPerPixel / perAxis);
-  setAxis(world, "Mouse Y", -travel.y * kMouseDegreesPerPixel / perAxis);
+  out_.setAxis(world, "Mouse X", travel.x * kMouseDegreesPerPixel / perAxis);
+  out_.setAxis(world, "Mouse Y", -travel.y * kMouseDegreesPerPixel / perAxis);
 
-  setHeld(world, "Fire1", mouseFire_ || touch.fireHeld());
+  out_.setHeld(world, "Fire1", mouseFire_ || touch.fireHeld());
   for (int taps = touch.takeScopeTaps(); taps > 0; --taps) world.input().driver().tap("Fire3");
   for (const auto& [code, control] : kControls) {
     bool held = false;
     for (const auto& [other, same] : kControls)
       if (std::string_view(same) == control) held = held || keyHeld(other, other);
-    setHeld(world, control, held);
+    if (std::string_view(control) == "Escape") held = held || escapeWhileAway_;
+    out_.setHeld(world, control, held);
   }
-}
-
-void PageInput::setAxis(World& world, const std::string& name, float value) {
-  auto it = axes_.find(name);
-  if (it != axes_.end() && it->second == value) return;
-  axes_[name] = value;
-  world.input().driver().setAxis(name, value);
-}
-
-void PageInput::setHeld(World& world, const std::string& name, bool held) {
-  auto it = held_.find(name);
-  if ((it == held_.end() && !held) || (it != held_.end() && it->second == held)) return;
-  held_[name] = held;
-  if (held)
-    world.input().driver().press(name);
-  else
-    world.input().driver().release(name);
 }
 
 }  // namespace hunt::web

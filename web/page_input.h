@@ -10,13 +10,14 @@
 //                                   right half turns the view; every finger at once
 //
 // In the hunt the first click on the scene locks the pointer for looking; it is let go while a panel
-// shows (and by the browser's Escape). Taps and free clicks press what the frame view shows: the
+// shows (and by the browser's Escape). A hidden tab pauses the hunt as a lost focus does in the window. Taps and free clicks press what the frame view shows: the
 // engine UI's buttons (the engine clicks them from its frame view), the touch controls, the GUI.
 
 #include <map>
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/front_end_input.h"
 
 namespace hunt::web {
 
@@ -29,6 +30,11 @@ class PageInput {
   bool mouseButton(World& world, int button, bool down, Vec2 position);
   void finger(World& world, long id, int phase, Vec2 position);  // phase: 0 down, 1 move, 2 up
   void pointerLockChanged(World& world, bool locked);
+  // The tab hidden (away) or shown again. What was held is let go, since its release goes elsewhere;
+  // a hunt in play pauses as the player would pause it: the game's Escape, held until the tab is back
+  // (the hunt reads it in its physics steps).
+  void away(World& world, bool away);
+  bool pausingWhileAway() const { return escapeWhileAway_; }
 
   // Hands the frame's input to the world; call once before each step.
   void apply(World& world, double frameTime);
@@ -40,18 +46,15 @@ class PageInput {
  private:
   // Whether the press landed on something to press (a button, a touch control).
   bool press(World& world, long id, Vec2 p);
-  void release(World& world, long id, Vec2 p);
-  void setAxis(World& world, const std::string& name, float value);
-  void setHeld(World& world, const std::string& name, bool held);
   bool keyHeld(const char* a, const char* b) const;
 
   std::map<std::string, bool> keys_;
-  std::map<std::string, float> axes_;
-  std::map<std::string, bool> held_;
+  FrontEndInput out_;
   Vec2 mouseTravel_{};
   Vec2 size_{1280, 800};
   bool mouseFire_ = false;
   bool locked_ = false;
+  bool escapeWhileAway_ = false;
 };
 
 }  // namespace hunt::web

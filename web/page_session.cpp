@@ -139,6 +139,9 @@ constexpr const char* kPrefs = "/prefs/prefs.json";
 // The most pixels the page draws a frame in; a larger screen gets the picture scaled up. A phone's
 // screen at its full density (2400 x 1080 and more) costs its GPU more than the picture gains.
 constexpr double kMaxPixels = 1600.0 * 900.0;
+// The steps a hidden tab runs to open the hunt's pause panel: one physics step each.
+constexpr double kPauseStep = Time::kFixedStep;
+constexpr int kPauseSteps = 6;
 
 std::vector<unsigned char> readFile(const char* path) {
   std::ifstream in(path, std::ios::binary);
@@ -179,10 +182,18 @@ class PageSession {
     if (w.quitRequested()) finish();
   }
 
+  // A hidden tab gets no frames: the hunt's pause is stepped here, a physics step at a time, until
+  // its panel shows; then the game stands still, muted, until the tab is back.
   void setHidden(bool hidden) {
     hidden_ = hidden;
     hunt_js_sound_paused(hidden ? 1 : 0);
     last_ = 0;  // the time away does not count
+    WorldHost& w = world();
+    input_.away(w, hidden);
+    for (int i = 0; i < kPauseSteps && input_.pausingWhileAway() && !frameViewOf(w).panelShown(); ++i) {
+      input_.apply(w, kPauseStep);
+      w.step(kPauseStep);
+    }
     if (hidden) saveNow();
   }
 

@@ -19,6 +19,33 @@
 
 namespace hunt {
 
+namespace {
+
+Draw2D outlined(Draw2D::Kind kind, Vec2 a, Color color, float thickness, Rect box) {
+  Draw2D d;
+  d.kind = kind;
+  d.a = a;
+  d.color = color;
+  d.thickness = thickness;
+  d.rect = box;
+  return d;
+}
+
+}  // namespace
+
+Draw2D Draw2D::circle(Vec2 centre, float radius, Color color, float thickness) {
+  Draw2D d = outlined(Kind::Circle, centre, color, thickness, {centre.x - radius, centre.y - radius, radius * 2, radius * 2});
+  d.radius = radius;
+  return d;
+}
+
+Draw2D Draw2D::line(Vec2 from, Vec2 to, Color color, float thickness) {
+  Draw2D d = outlined(Kind::Line, from, color, thickness,
+                      {std::min(from.x, to.x), std::min(from.y, to.y), std::abs(to.x - from.x), std::abs(to.y - from.y)});
+  d.b = to;
+  return d;
+}
+
 Rect designToScreen(const World& world, Rect design) { return uiToScreen(world, design); }
 
 // DejaVu Sans Bold's advances, in ems, by the kind of character: close enough to say whether a word

@@ -59,6 +59,10 @@ struct Draw2D {
   bool takesClicks = false;
   Ref<Button> button;
   gui::DrawCommand gui;    // Gui
+
+  // The shapes the overlays draw (touch controls, minimap), with `rect` the box around them.
+  static Draw2D circle(Vec2 centre, float radius, Color color, float thickness = 0);
+  static Draw2D line(Vec2 from, Vec2 to, Color color, float thickness = 1);
 };
 
 // Where the scene is seen from.

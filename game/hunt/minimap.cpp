@@ -22,24 +22,6 @@ Draw2D shape(Draw2D::Kind kind, Color color) {
   return d;
 }
 
-Draw2D circle(Vec2 centre, float radius, Color color, float thickness = 0) {
-  Draw2D d = shape(Draw2D::Kind::Circle, color);
-  d.a = centre;
-  d.radius = radius;
-  d.thickness = thickness;
-  d.rect = {centre.x - radius, centre.y - radius, radius * 2, radius * 2};
-  return d;
-}
-
-Draw2D line(Vec2 from, Vec2 to, Color color) {
-  Draw2D d = shape(Draw2D::Kind::Line, color);
-  d.a = from;
-  d.b = to;
-  d.thickness = 1;
-  d.rect = {std::min(from.x, to.x), std::min(from.y, to.y), std::abs(to.x - from.x), std::abs(to.y - from.y)};
-  return d;
-}
-
 }  // namespace
 
 void Minimap::draw2D(std::vector<Draw2D>& out, Vec2 size) const {
@@ -48,10 +30,10 @@ void Minimap::draw2D(std::vector<Draw2D>& out, Vec2 size) const {
   const float scale = std::min(size.x / hunt::kDesignWidth, size.y / hunt::kDesignHeight);
   const float radius = 95 * scale;
   const Vec2 centre{size.x - radius - 24 * scale, radius + 110 * scale};
-  out.push_back(circle(centre, radius, rgba(20, 34, 22, 170)));
-  out.push_back(circle(centre, radius, rgba(230, 225, 200, 200), 3 * scale));
-  out.push_back(line({centre.x, centre.y - radius}, {centre.x, centre.y + radius}, rgba(230, 225, 200, 50)));
-  out.push_back(line({centre.x - radius, centre.y}, {centre.x + radius, centre.y}, rgba(230, 225, 200, 50)));
+  out.push_back(Draw2D::circle(centre, radius, rgba(20, 34, 22, 170)));
+  out.push_back(Draw2D::circle(centre, radius, rgba(230, 225, 200, 200), 3 * scale));
+  out.push_back(Draw2D::line({centre.x, centre.y - radius}, {centre.x, centre.y + radius}, rgba(230, 225, 200, 50)));
+  out.push_back(Draw2D::line({centre.x - radius, centre.y}, {centre.x + radius, centre.y}, rgba(230, 225, 200, 50)));
   const hunt::Vec3 at = player->transform().position();
   const float yaw = player->transform().eulerAngles().y * hunt::kDegToRad;
   for (hunt::SceneObject* animal : world().findAllWithTag(hunt::names::kEnemyTag)) {
@@ -65,7 +47,7 @@ void Minimap::draw2D(std::vector<Draw2D>& out, Vec2 size) const {
       ahead *= range / len;
     }
     Vec2 p{centre.x + right / range * (radius - 6 * scale), centre.y - ahead / range * (radius - 6 * scale)};
-    out.push_back(circle(p, 5 * scale, rgba(230, 60, 40, 255)));
+    out.push_back(Draw2D::circle(p, 5 * scale, rgba(230, 60, 40, 255)));
   }
   Draw2D arrow = shape(Draw2D::Kind::Triangle, rgba(250, 250, 240, 255));
   arrow.a = {centre.x, centre.y - 10 * scale};

@@ -25,7 +25,9 @@ export function chromiumPath() {
 }
 
 // WebGL2 through SwiftShader, no network of the browser's own, and no sandbox only where it cannot
-// run (as root).
+// run (as root). The screen is as large as the largest phone the tests emulate: the page goes
+// fullscreen on its first tap, and headless Chromium then takes touches only inside its screen
+// (800 x 600 unless told), dropping every finger's moves beyond it.
 export async function launchBrowser() {
   const args = [
     '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
@@ -33,6 +35,7 @@ export async function launchBrowser() {
     '--disable-sync', '--disable-extensions', '--no-first-run', '--no-default-browser-check',
     '--metrics-recording-only', '--disable-features=Translate,MediaRouter,OptimizationHints',
     '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
+    '--screen-info={2400x1080}',
   ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return puppeteer.launch({executablePath: chromiumPath(), headless: true, args, protocolTimeout: 240000});
@@ -58,6 +61,15 @@ export function useBrowser(hooks) {
 export async function startSite() {
   const server = await serve(siteDir, {host: '127.0.0.1', port: 0});
   return {server, url: `http://127.0.0.1:${server.address().port}/`};
+}
+
+// A page in a browser context of its own (fresh storage) at `viewport`, its console recorded.
+export async function freshPage(env, viewport) {
+  const context = await env.browser.createBrowserContext();
+  const page = await context.newPage();
+  const console = recordConsole(page);
+  await page.setViewport(viewport);
+  return {context, page, console};
 }
 
 // Collects the page's console, in order: {type, text}.

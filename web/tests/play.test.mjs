@@ -8,20 +8,14 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {recordConsole, requireSite, useBrowser} from './browser.mjs';
+import {freshPage, requireSite, useBrowser} from './browser.mjs';
 import {Player, pixels} from './player.mjs';
 
 requireSite();
 
 const kSetups = [
-  // Chromium's touch emulation sometimes refuses a touch here as past its 16 touch points (a finger the
-  // test lifted is still counted); it passes most runs: reported, not yet mended.
-  {name: 'phone 800x480, touch', width: 800, height: 480, touch: true,
-   todo: 'Chromium now and then counts lifted fingers against its 16 touch points (being looked into)'},
-  // Known fault: here the test's drags stop turning the view once the hunt starts (the browser
-  // dispatches the fingers as uncancellable, busy drawing 2400 pixels wide); reported, not yet mended.
-  {name: 'wide phone 2400x1080, touch', width: 2400, height: 1080, touch: true,
-   todo: 'the drags do not turn the view at this size under the test (being looked into)'},
+  {name: 'phone 800x480, touch', width: 800, height: 480, touch: true},
+  {name: 'wide phone 2400x1080, touch', width: 2400, height: 1080, touch: true},
   {name: 'desktop 1280x800, mouse', width: 1280, height: 800, touch: false},
 ];
 
@@ -34,12 +28,10 @@ after(() => {
 });
 
 for (const setup of kSetups) {
-  test(`level 1 to level 2 on a ${setup.name}`, {todo: setup.todo}, async (t) => {
-    const context = await env.browser.createBrowserContext();  // fresh storage
-    const page = await context.newPage();
-    const console = recordConsole(page);
+  test(`level 1 to level 2 on a ${setup.name}`, async (t) => {
+    const viewport = {width: setup.width, height: setup.height, isMobile: setup.touch, hasTouch: setup.touch};
+    const {context, page, console} = await freshPage(env, viewport);
     try {
-      await page.setViewport({width: setup.width, height: setup.height, isMobile: setup.touch, hasTouch: setup.touch});
       const player = new Player(page, setup, path.join(shots, setup.width + 'x' + setup.height));
       await page.goto(`${env.url}index.html`);
       await player.waitFor('print scene', 'scene = Splash 0', 20000);

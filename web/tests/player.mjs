@@ -108,8 +108,7 @@ export class Player {
     this.page = page;
     this.setup = setup;
     this.shotPrefix = shotPrefix;
-    this.touches = new Map();
-    this.nextFinger = 1;
+    this.fireFinger = null;
   }
 
   // Waits for the game to run `n` more frames (its main loop runs on the browser's animation frames).
@@ -144,40 +143,19 @@ export class Player {
 
   // --- Fingers and the mouse ---------------------------------------------------------------------
 
-  async cdp() {
-    if (!this.session) this.session = await this.page.createCDPSession();
-    return this.session;
-  }
-
-  async sendTouches(type, changed) {
-    const points = [...this.touches.entries()].map(([id, p]) => ({x: p.x, y: p.y, id}));
-    const client = await this.cdp();
-    await client.send('Input.dispatchTouchEvent', {type, touchPoints: type === 'touchEnd' ? points.filter((p) => p.id !== changed) : points});
-  }
-
-  async fingerDown(x, y) {
-    const id = this.nextFinger++;
-    this.touches.set(id, {x, y});
-    await this.sendTouches('touchStart', id);
-    return id;
-  }
-
-  async fingerMove(id, x, y) {
-    this.touches.set(id, {x, y});
-    await this.sendTouches('touchMove', id);
-  }
-
-  async fingerUp(id) {
-    await this.sendTouches('touchEnd', id);
-    this.touches.delete(id);
-  }
+  // Each finger is a touch of its own (puppeteer's touch handles): Chromium takes a touch event's
+  // points as the ones that change, so a finger lifted is named in its own touchEnd and the others
+  // stay down, moved or not.
+  async fingerDown(x, y) { return this.page.touchscreen.touchStart(x, y); }
+  async fingerMove(finger, x, y) { await finger.move(x, y); }
+  async fingerUp(finger) { await finger.end(); }
 
   // A tap with a finger, or a click with the mouse.
   async tapAt(x, y) {
     if (this.setup.touch) {
-      const id = await this.fingerDown(x, y);
+      const finger = await this.fingerDown(x, y);
       await sleep(60);
-      await this.fingerUp(id);
+      await this.fingerUp(finger);
     } else {
       await this.page.mouse.move(x, y);
       await this.page.mouse.down();
@@ -234,7 +212,8 @@ export class Player {
     }
   }
 
-  // Where the view looks and where the nearest animal stands, in degrees of yaw and pitch to turn.
+  // Where the view looks and where the nearest animal stands: the degrees of yaw and pitch to turn
+  // onto it, and its bearing (yaw from the world's north), so that its drift can be led.
   async aimError() {
     const answer = await this.query('print position Player/MainCamera\nprint rotation Player/MainCamera\nprint positions Enemy');
     const lines = answer.trim().split('\n');
@@ -245,9 +224,10 @@ export class Player {
     for (let i = 0; i + 2 < all.length; i += 3) {
       const d = [all[i] - eye[0], all[i + 1] + 0.6 - eye[1], all[i + 2] - eye[2]];
       const flat = Math.hypot(d[0], d[2]);
-      const yaw = wrapDegrees(Math.atan2(d[0], d[2]) * 180 / Math.PI - rot[1]);
+      const bearing = Math.atan2(d[0], d[2]) * 180 / Math.PI;
+      const yaw = wrapDegrees(bearing - rot[1]);
       const pitch = wrapDegrees(-Math.atan2(d[1], flat) * 180 / Math.PI - rot[0]);
-      if (!best || Math.hypot(yaw, pitch) < Math.hypot(best.yaw, best.pitch)) best = {yaw, pitch};
+      if (!best || Math.hypot(yaw, pitch) < Math.hypot(best.yaw, best.pitch)) best = {yaw, pitch, bearing};
     }
     return best;
   }
@@ -258,13 +238,14 @@ export class Player {
     const steps = Math.max(1, Math.ceil(Math.hypot(dx, dy) / 40));
     const home = {x: this.setup.width * 0.72, y: this.setup.height * 0.3};
     if (this.setup.touch) {
-      // A browser busy drawing may hold back a finger's first few pixels of travel (its touch slop),
-      // so a short drag first goes out past them and then back to where it ends: what the game
-      // counts is the whole way from the first touch.
-      const id = await this.fingerDown(home.x, home.y);
-      await this.fingerMove(id, home.x + 30, home.y + 30);
-      for (let i = 1; i <= steps; ++i) await this.fingerMove(id, home.x + dx * i / steps, home.y + dy * i / steps);
-      await this.fingerUp(id);
+      // Each finger event waits for the page's frame, so a finger moves in few long steps. Chromium
+      // holds back a finger's first few pixels of travel (its touch slop), so a short drag first goes
+      // out past them and then back to where it ends: the game counts the whole way from the touch.
+      const fingerSteps = Math.max(1, Math.ceil(Math.hypot(dx, dy) / 120));
+      const finger = await this.fingerDown(home.x, home.y);
+      if (Math.hypot(dx, dy) < 40) await this.fingerMove(finger, home.x + 30, home.y + 30);
+      for (let i = 1; i <= fingerSteps; ++i) await this.fingerMove(finger, home.x + dx * i / fingerSteps, home.y + dy * i / fingerSteps);
+      await this.fingerUp(finger);
       return;
     }
     if (this.locked) {
@@ -287,7 +268,7 @@ export class Player {
       if (held && !this.fireFinger) this.fireFinger = await this.fingerDown(fire.x, fire.y);
       if (!held && this.fireFinger) {
         await this.fingerUp(this.fireFinger);
-        this.fireFinger = 0;
+        this.fireFinger = null;
       }
       return;
     }
@@ -298,48 +279,63 @@ export class Player {
     else await this.page.mouse.up();
   }
 
-  // Every animal of the level: turn onto the nearest by dragging, and hold fire while the aim is on
-  // it, still turning after it, until none is left.
-  async huntAll(timeout = 120000) {
+  // Every animal of the level: turn onto the nearest by dragging, leading it by its drift over one
+  // turn of this loop (a slow page takes long between looking and turning), and hold fire while the
+  // aim is on it, still turning after it, until none is left, within the level's own countdown (a
+  // large screen draws slower, so the game's time runs slower than the test's); `timeout` only
+  // bounds a page that stopped.
+  async huntAll(timeout = 300000) {
     const until = Date.now() + timeout;
     let gain = 0.1;  // degrees per dragged pixel; learnt as it goes
     let changedChecked = false;
+    let last = null;  // the sighting of the loop's previous turn
     while (Date.now() < until) {
-      const count = numbers(await this.query('print count Enemy'))[0];
+      const answers = (await this.query('print count Enemy\nprint field @MasterChild MasterChild.Levelstime')).trim().split('\n');
+      const [count, timeLeft] = answers.map((line) => numbers(line.split('=')[1] || '')[0]);
       if (count === 0) {
         await this.holdFire(false);
         return;
       }
+      if (!(timeLeft > 0)) break;
       const error = await this.aimError();
       if (!error) {
         await sleep(100);
         continue;
       }
-      const off = Math.hypot(error.yaw, error.pitch);
-      if (off < 0.6 && !changedChecked) {
+      // The same animal (it moved little) drifts at its bearing's rate; lead it by one turn of the loop.
+      let lead = 0;
+      if (last && Math.abs(wrapDegrees(error.bearing - last.bearing)) < 5)
+        lead = Math.max(-4, Math.min(4, wrapDegrees(error.bearing - last.bearing)));
+      last = error;
+      const yaw = error.yaw + lead;
+      const off = Math.hypot(yaw, error.pitch);
+      if (off < 0.8 && !changedChecked) {
         changedChecked = true;
         await this.holdFire(false);
         await this.checkAnimalMoves();
+        last = null;
         continue;
       }
-      if (changedChecked) await this.holdFire(off < 0.6);
+      // The trigger repeats while held; an animal's body is wider than a degree out there.
+      if (changedChecked) await this.holdFire(Math.hypot(error.yaw, error.pitch) < 1.2 || off < 0.8);
       if (off < 0.15) {
         await this.frames(2);
         continue;
       }
-      const dx = Math.max(-300, Math.min(300, error.yaw / gain));
+      const dx = Math.max(-300, Math.min(300, yaw / gain));
       const dy = Math.max(-200, Math.min(200, error.pitch / gain));
       await this.drag(dx, dy);
-      await this.frames(3);
+      await this.frames(2);
       const after = await this.aimError();
-      // Learn the turn per pixel from what the drag did (the animal moves a little meanwhile).
+      // Learn the turn per pixel from what the drag did, the animal's own drift taken out.
       if (after && Math.abs(dx) > 15 && Math.abs(error.yaw) > 0.5) {
-        const turned = error.yaw - after.yaw;
+        const turned = wrapDegrees(after.bearing - error.bearing) - (after.yaw - error.yaw);
         if (turned * dx > 0) gain = Math.max(0.01, Math.min(1, 0.5 * gain + 0.5 * turned / dx));
       }
     }
     await this.holdFire(false);
-    throw new Error('the animals were not all shot in time: ' + (await this.query('print count Enemy')).trim());
+    throw new Error('the animals were not all shot in time: ' +
+                    (await this.query('print count Enemy\nprint field @MasterChild MasterChild.Levelstime')).trim());
   }
 
   // With an animal under the scope, the middle of the picture changes as it moves and breathes;

@@ -2,7 +2,7 @@
 // kept (set aside, in the browser's storage too) and the game starts on defaults.
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
-import {recordConsole, requireSite, useBrowser} from './browser.mjs';
+import {freshPage, requireSite, useBrowser} from './browser.mjs';
 import {Player} from './player.mjs';
 
 requireSite();
@@ -12,12 +12,9 @@ const env = useBrowser({before, after});
 const kBroken = '{"level2": "unlocked", "SoundOn": ';
 
 test('a broken saved file is kept aside and the game starts on defaults', async () => {
-  const context = await env.browser.createBrowserContext();
-  const page = await context.newPage();
-  const console = recordConsole(page);
+  const {context, page, console} = await freshPage(env, {width: 800, height: 480});
   const player = new Player(page, {width: 800, height: 480, touch: false}, '/tmp/unused');
   try {
-    await page.setViewport({width: 800, height: 480});
     await page.goto(`${env.url}index.html`);
     await player.waitFor('print scene', 'scene = Splash 0', 20000);
     // The browser's storage gets a file the store cannot read, as a torn or foreign save would leave.
