@@ -10,13 +10,16 @@ Each is a `hunt` command run side by side by two executables (an older commit's 
   content (the bot is newer than the oldest commit it could be compared with).
 - *start-up*: a one-frame `hunt run` of the main build, each side its own content.
 
-Instructions are counted by callgrind (stable on a loaded machine); wall time is the median of
-alternated runs (old, new, new, old, ...).
+Instructions are counted by callgrind (stable on a loaded machine), all runs at once; wall time is
+the median of alternated runs (old, new, new, old, ...), one at a time. Any exit but the expected
+ones stops the measurement with the command's own words.
 """
 
+import concurrent.futures
 import re
 import statistics
 import subprocess
+import sys
 import tempfile
 import time
 from pathlib import Path
@@ -71,33 +74,68 @@ def fresh(work):
                 f.unlink()
 
 
-def instructions(cmd, work):
+class RunFailed(RuntimeError):
+    pass
+
+
+def check_exit(cmd, returncode, stderr, accepted=(0,)):
+    # A run that stops early (a missing scene, an option the older side lacks) would be timed as a
+    # fast one: any other exit stops the benchmark with what the command said.
+    if returncode not in accepted:
+        raise RunFailed(f"exit {returncode} from: {' '.join(map(str, cmd))}\n{stderr[-2000:]}")
+
+
+def instructions(cmd, work, accepted=(0,)):
     fresh(work)
     out = Path(work) / "callgrind.out"
-    r = subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}", *cmd],
+    r = subprocess.run(["valgrind", "--tool=callgrind", "--error-exitcode=0", f"--callgrind-out-file={out}", *cmd],
                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    check_exit(cmd, r.returncode, r.stderr, accepted)
     m = re.search(r"Collected : (\d+)", r.stderr)
     if not m:
-        raise RuntimeError("callgrind gave no count for " + " ".join(cmd) + ":\n" + r.stderr[-2000:])
+        raise RunFailed("callgrind gave no count for " + " ".join(cmd) + ":\n" + r.stderr[-2000:])
     return int(m.group(1))
 
 
-def wall(cmd, work, pin):
+def wall(cmd, work, pin, accepted=(0,)):
     fresh(work)
     full = (["taskset", "-c", pin] if pin else []) + list(cmd)
     start = time.perf_counter()
-    subprocess.run(full, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    return time.perf_counter() - start
+    r = subprocess.run(full, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    took = time.perf_counter() - start
+    check_exit(full, r.returncode, r.stderr, accepted)
+    return took
 
 
-def measure(pair, work, rounds, pin, callgrind=True):
-    """(old, new) instructions and the wall-time samples of each, alternated."""
-    counts = (instructions(pair[0], work), instructions(pair[1], work)) if callgrind else (None, None)
+def own_prefs(cmd, folder):
+    """The command with its preference file moved into `folder`, so runs at once do not share one."""
+    cmd = list(cmd)
+    at = cmd.index("--prefs") + 1
+    cmd[at] = str(Path(folder) / Path(cmd[at]).name)
+    return cmd
+
+
+def count_all(jobs):
+    """Callgrind's counts of every (key, command, accepted exits) at once: a count does not depend on
+    what else the machine runs, so they need not wait for each other."""
+    def one(job):
+        key, cmd, accepted = job
+        with tempfile.TemporaryDirectory(prefix="hunt-count-") as folder:
+            try:
+                return key, instructions(own_prefs(cmd, folder), folder, accepted)
+            except RunFailed as failure:
+                return key, failure
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, len(jobs))) as pool:
+        return dict(pool.map(one, jobs))
+
+
+def measure(pair, work, rounds, pin, counts=(None, None), accepted=(0,)):
+    """(old, new) instructions (counted beforehand) and the wall-time samples of each, alternated."""
     samples = ([], [])
     for r in range(rounds):
         order = (0, 1) if r % 2 == 0 else (1, 0)
         for side in order:
-            samples[side].append(wall(pair[side], work, pin))
+            samples[side].append(wall(pair[side], work, pin, accepted))
     return counts, samples
 
 
@@ -115,12 +153,26 @@ def report(old_hunt, new_hunt, old_content, old_name, bot_old_hunt, bot_old_name
     say = lines.append
     with tempfile.TemporaryDirectory(prefix="hunt-workload-") as work:
         cmds = commands(old_hunt, new_hunt, old_content, work)
-        rows = []
-        for name in ("hunt, firing", "hunt, animals alive"):
-            rows.append((name, old_name) + measure(cmds[name], work, rounds, pin))
+        # The bot exits 1 when it lost a level, and a lost level ends its campaign there: only a
+        # campaign won throughout (exit 0) is the workload compared.
+        runs = [("hunt, firing", old_name, cmds["hunt, firing"], rounds),
+                ("hunt, animals alive", old_name, cmds["hunt, animals alive"], rounds)]
         if bot_old_hunt:
-            rows.append(("bot campaign", bot_old_name) + measure(bot_commands(bot_old_hunt, new_hunt, work), work, rounds, pin))
-        rows.append(("start-up (one frame)", old_name) + measure(cmds["start-up (one frame)"], work, start_rounds, pin))
+            runs.append(("bot campaign", bot_old_name, bot_commands(bot_old_hunt, new_hunt, work), rounds))
+        runs.append(("start-up (one frame)", old_name, cmds["start-up (one frame)"], start_rounds))
+        counts = count_all([((name, side), pair[side], (0,)) for name, _, pair, _ in runs for side in (0, 1)])
+        rows, unmeasured = [], []
+        for name, against, pair, n in runs:
+            failed = [counts[(name, side)] for side in (0, 1) if isinstance(counts[(name, side)], RunFailed)]
+            # An older bot that cannot play this campaign through is said in the report; anything else
+            # that fails stops the benchmark.
+            if failed and name == "bot campaign" and not isinstance(counts[(name, 1)], RunFailed):
+                print(f"headless_workload: {name}: {failed[0]}", file=sys.stderr)
+                unmeasured.append((name, against, str(failed[0]).split(" from:")[0]))
+                continue
+            if failed:
+                raise failed[0]
+            rows.append((name, against) + measure(pair, work, n, pin, (counts[(name, 0)], counts[(name, 1)])))
     say("## Headless runs")
     say("")
     say(f"Whole `hunt` commands, old against new. *hunt, firing* and *hunt, animals alive* play all {LEVELS} levels,")
@@ -138,4 +190,7 @@ def report(old_hunt, new_hunt, old_content, old_name, bot_old_hunt, bot_old_name
         say(f"| {name} | {against} | {fmt_count(ci_old)} | {fmt_count(ci_new)} | {ratio_i} | {fmt_seconds(mo)} | "
             f"{fmt_seconds(mn)} | {mo / mn:.2f}x |")
     say("")
+    for name, against, why in unmeasured:
+        say(f"Not measured: *{name}* against {against}, whose run did not end with exit 0 ({why}).")
+        say("")
     return "\n".join(lines)

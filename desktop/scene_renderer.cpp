@@ -63,25 +63,27 @@ void main() {
 }
 )";
 
-const char* kSkyVertex = R"(out vec2 vNdc;
+// The ray through a pixel is affine in the pixel's position (far point minus near point), so the
+// corners' rays, interpolated, give every pixel's exactly: no matrix work per pixel.
+const char* kSkyVertex = R"(uniform mat4 uInverseViewProjection;
+out vec3 vRay;
 void main() {
   vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
-  vNdc = p;
-  gl_Position = vec4(p, 0.999, 1.0);
+  vec4 a = uInverseViewProjection * vec4(p, -1.0, 1.0);
+  vec4 b = uInverseViewProjection * vec4(p, 1.0, 1.0);
+  vRay = b.xyz / b.w - a.xyz / a.w;
+  gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
-const char* kSkyFragment = R"(in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+const char* kSkyFragment = R"(in vec3 vRay;
 uniform vec3 uSky;
 uniform vec3 uHorizon;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 out vec4 outColor;
 void main() {
-  vec4 a = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-  vec4 b = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  vec3 dir = normalize(vRay);
   float up = clamp(dir.y, 0.0, 1.0);
   vec3 c = mix(uHorizon, uSky, pow(up, 0.6));
   float s = max(dot(dir, -uSunDirection), 0.0);
@@ -175,7 +177,6 @@ bool SceneRenderer::draw(World& world, int width, int height) {
   view.sunDirection = frame.sunDirection;
   view.sunColor = frame.sunColor;
   glClear(GL_DEPTH_BUFFER_BIT);
-  drawSky(view);
 
   const DrawPlan plan = planFrame(world, frame, width, height, library_);
   // Every copy of the frame in one buffer, written anew each frame.
@@ -190,6 +191,10 @@ bool SceneRenderer::draw(World& world, int width, int height) {
   glUseProgram(program_);
   setEnvironment(view);
   drawBatches(plan.scene);
+  // The sky after what stands before it, on the pixels left empty only.
+  drawSky(view);
+  glUseProgram(program_);
+  drawBatches(plan.translucent);
 
   // The rifle in the player's hands, over the scene and never inside a tree.
   if (frame.gunEye) {
@@ -207,8 +212,12 @@ bool SceneRenderer::draw(World& world, int width, int height) {
   return true;
 }
 
+// At the far end of the depth range: it fills what nothing nearer has covered.
 void SceneRenderer::drawSky(const View& view) {
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
   glUseProgram(skyProgram_);
   set(sky_.inverseViewProjection, view.viewProjection.inverse());
   Environment fallback;
@@ -219,6 +228,8 @@ void SceneRenderer::drawSky(const View& view) {
   set(sky_.sunColor, view.sunColor);
   glBindVertexArray(skyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
 }
 
 void SceneRenderer::setEnvironment(const View& view) {

@@ -29,6 +29,8 @@ struct FieldCodec<AnimationClip> {
   static bool decode(const DataValue& v, AnimationClip& out, const RefResolver& r, std::string& error);
   static std::string encode(const AnimationClip& c) { return c.name; }
 };
+template <>
+inline constexpr bool kDecodedWhole<AnimationClip> = true;
 
 // The playback of one clip of an Animation component.
 class AnimationState {

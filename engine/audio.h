@@ -25,6 +25,8 @@ struct FieldCodec<AudioClip> {
   static bool decode(const DataValue& v, AudioClip& out, const RefResolver& r, std::string& error);
   static std::string encode(const AudioClip& c) { return c.name; }
 };
+template <>
+inline constexpr bool kDecodedWhole<AudioClip> = true;
 
 class AudioSource : public EngineComponent {
  public:

@@ -86,6 +86,7 @@ const Shape& Collider::cachedShape() const {
   ShapeCache& cache = shapeCache_;
   if (!watchesPose()) {
     cache.shape = worldShape();  // no one tells it of moves
+    cache.boundsValid = false;
     cache.reach = geometry::reachOf(cache.shape);
     return cache.shape;
   }
@@ -94,11 +95,21 @@ const Shape& Collider::cachedShape() const {
   const std::uint64_t hierarchy = transform().hierarchyVersion();
   if (cache.valid && cache.hierarchyVersion == hierarchy && sameBits(cache.inputs, inputs)) return cache.shape;
   cache.shape = worldShape();
+  cache.boundsValid = false;
   cache.reach = geometry::reachOf(cache.shape);
   cache.inputs = inputs;
   cache.hierarchyVersion = hierarchy;
   cache.valid = true;
   return cache.shape;
+}
+
+const std::optional<Bounds>& Collider::cachedBounds() const {
+  ShapeCache& cache = shapeCache_;
+  if (!cache.boundsValid) {
+    cache.bounds = geometry::boundsOf(cache.shape);
+    cache.boundsValid = true;
+  }
+  return cache.bounds;
 }
 
 void Collider::onCreate() {
@@ -423,7 +434,9 @@ void PhysicsWorld::physicsStep(World&) {
     integrate(*body, dt);
     restOnGround(*body, own, midBefore);
   }
-  for (Entry& e : entries_) e.shape = e.collider->cachedShape();
+  // Only what a body carries has moved since the entries were gathered.
+  for (Entry& e : entries_)
+    if (e.body) e.shape = e.collider->cachedShape();
   raiseCollisions();
 }
 
@@ -529,7 +542,8 @@ void PhysicsWorld::raiseCollisions() {
   std::vector<BroadPhase::Box>& still = stillBoxes_;
   still.clear();
   for (size_t i = 0; i < entries.size(); ++i) {
-    if (auto b = geometry::boundsOf(entries[i].shape)) {
+    // The entries hold the shapes their colliders' caches hold now, so the caches' bounds are theirs.
+    if (const std::optional<Bounds>& b = entries[i].collider->cachedBounds()) {
       (entries[i].body ? bounded : still).emplace_back(*b, i);
       lowest[i] = b->min.y;
     } else {

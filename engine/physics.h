@@ -94,6 +94,8 @@ class Collider : public Component {
   // worldShape(), reused until a transform on the chain is written, the chain changes or a shape
   // input does; worked out on every call while the collider is not in a physics world.
   const Shape& cachedShape() const;
+  // The bounds of the shape the last cachedShape() call gave, worked out once per shape.
+  const std::optional<Bounds>& cachedBounds() const;
   Rigidbody* findRigidbody() const;
   void onPoseMoved() override { shapeCache_.valid = false; }
 
@@ -103,6 +105,8 @@ class Collider : public Component {
     ShapeInputs inputs{};
     std::uint64_t hierarchyVersion = 0;  // any re-parenting on the chain since makes it stale
     bool valid = false;                  // cleared when a transform on the chain is written
+    std::optional<Bounds> bounds;        // of `shape`, while boundsValid
+    bool boundsValid = false;
   };
   struct BodyLink {
     Ref<Rigidbody> body;

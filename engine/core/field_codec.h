@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/data_value.h"
@@ -39,6 +40,27 @@ bool fitsFloat(double d);  // finite and within a float's range, so the narrowin
 
 template <class T>
 struct FieldCodec;
+
+// Whether decoding a value into a field of type F replaces the whole field, whatever it held: then a
+// value decoded once may be copied into every object built from the same data. Types whose decoding
+// keeps part of what the field holds (a labelled reference keeps its label) or that name objects
+// stay false and are decoded per object.
+template <class F>
+inline constexpr bool kDecodedWhole = std::is_arithmetic_v<F> || std::is_enum_v<F>;
+template <>
+inline constexpr bool kDecodedWhole<std::string> = true;
+template <>
+inline constexpr bool kDecodedWhole<Vec2> = true;
+template <>
+inline constexpr bool kDecodedWhole<Vec3> = true;
+template <>
+inline constexpr bool kDecodedWhole<Quat> = true;
+template <>
+inline constexpr bool kDecodedWhole<Rect> = true;
+template <>
+inline constexpr bool kDecodedWhole<Color> = true;
+template <class T>
+inline constexpr bool kDecodedWhole<std::vector<T>> = kDecodedWhole<T>;
 
 template <>
 struct FieldCodec<bool> {

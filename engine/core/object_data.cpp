@@ -82,8 +82,10 @@ bool parseComponent(ParseContext& ctx, const json& j, const std::string& path, C
     if (jsonDepth(value) > kMaxValueDepth)
       return ctx.fail(path, "field " + typeName + "." + key + ": the value is nested more than " +
                                 std::to_string(kMaxValueDepth) + " deep");
+    const FieldInfo* field = out.type->field(key);
     out.fields.push_back({key, fromJson(value)});
-    out.fieldInfo.push_back(out.type->field(key));
+    out.fieldInfo.push_back(field);
+    out.prepared.push_back(field->prepare ? field->prepare(out.fields.back().second, ctx.registry) : PreparedValue{});
   }
   return true;
 }
@@ -305,6 +307,10 @@ bool buildObjects(std::span<const ObjectData> roots, const std::string& origin, 
       const ComponentData& cd = p.data->components[i];
       Component& component = *p.object->components()[i];
       for (size_t f = 0; f < cd.fields.size(); ++f) {
+        if (f < cd.prepared.size() && cd.prepared[f]) {
+          cd.prepared[f](component);
+          continue;
+        }
         const auto& [name, value] = cd.fields[f];
         const FieldInfo* field = f < cd.fieldInfo.size() ? cd.fieldInfo[f] : cd.type->field(name);
         std::string why;

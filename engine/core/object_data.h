@@ -11,6 +11,7 @@
 // template the template's root comes first). Broken data stops the load with one message that names the
 // file, the object path and the field.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <memory_resource>
@@ -43,6 +44,9 @@ struct ComponentData {
   bool enabled = true;
   DataValue::Object fields;
   std::vector<const FieldInfo*> fieldInfo;  // fields[i]'s field of `type`, found when parsed
+  // fields[i] decoded when parsed, or empty where each build decodes it (object references); data
+  // made in code may leave the list short.
+  std::vector<std::function<void(Component&)>> prepared;
 };
 
 struct ObjectData {

@@ -77,6 +77,7 @@ void ObjectIndex::clear() {
   byTag_.clear();
   byType_.clear();
   typeSlot_.clear();
+  kinds_.clear();
   deadObjectLists_.clear();
 }
 
@@ -153,17 +154,33 @@ Component* ObjectIndex::firstOfType(const TypeInfo& type) const {
   return nullptr;
 }
 
-// Each type present asks once whether it is a `key`; of the types that are, the earliest-made
-// findable component wins, so the answer is the one a walk in creation order would give.
+// A list of components of types never registered is asked component by component; every other list
+// asks its first component once whether its type is the kind.
+const ObjectIndex::KindSlots& ObjectIndex::kindSlots(TypeKey key, KindProbe probe) const {
+  KindSlots& kind = kinds_[key];
+  auto decide = [&](size_t slot) {
+    const TypeList& list = byType_[slot];
+    if (list.type && list.components.empty()) return false;
+    if (!list.type || list.components.front().component->isKind(key, probe)) {
+      kind.slots.insert(std::upper_bound(kind.slots.begin(), kind.slots.end(), slot), slot);
+    }
+    return true;
+  };
+  std::erase_if(kind.undecided, decide);
+  for (; kind.typesSeen < byType_.size(); ++kind.typesSeen)
+    if (!decide(kind.typesSeen)) kind.undecided.push_back(kind.typesSeen);
+  return kind;
+}
+
+// Of the lists of the kind, the earliest-made findable component wins, so the answer is the one a walk
+// in creation order would give.
 Component* ObjectIndex::firstOfKind(TypeKey key, KindProbe probe) const {
   const ComponentEntry* best = nullptr;
-  for (const TypeList& list : byType_) {
-    if (list.components.empty()) continue;
-    const bool wholeType = list.type != nullptr;
-    if (wholeType && !list.components.front().component->isKind(key, probe)) continue;
+  for (size_t slot : kindSlots(key, probe).slots) {
+    const TypeList& list = byType_[slot];
     for (const ComponentEntry& e : list.components) {
       if (best && e.order > best->order) break;
-      if (findable(*e.component) && (wholeType || probe(*e.component))) {
+      if (findable(*e.component) && (list.type || probe(*e.component))) {
         best = &e;
         break;
       }
@@ -173,16 +190,21 @@ Component* ObjectIndex::firstOfKind(TypeKey key, KindProbe probe) const {
 }
 
 std::vector<Component*> ObjectIndex::allOfKind(TypeKey key, KindProbe probe) const {
-  std::vector<const ComponentEntry*> found;
-  for (const TypeList& list : byType_) {
-    if (list.components.empty()) continue;
-    const bool wholeType = list.type != nullptr;
-    if (wholeType && !list.components.front().component->isKind(key, probe)) continue;
+  const std::vector<size_t>& slots = kindSlots(key, probe).slots;
+  std::vector<Component*> out;
+  if (slots.size() == 1) {  // one type: its list is in creation order already
+    const TypeList& list = byType_[slots.front()];
     for (const ComponentEntry& e : list.components)
-      if (findable(*e.component) && (wholeType || probe(*e.component))) found.push_back(&e);
+      if (findable(*e.component) && (list.type || probe(*e.component))) out.push_back(e.component);
+    return out;
+  }
+  std::vector<const ComponentEntry*> found;
+  for (size_t slot : slots) {
+    const TypeList& list = byType_[slot];
+    for (const ComponentEntry& e : list.components)
+      if (findable(*e.component) && (list.type || probe(*e.component))) found.push_back(&e);
   }
   std::sort(found.begin(), found.end(), [](const ComponentEntry* a, const ComponentEntry* b) { return a->order < b->order; });
-  std::vector<Component*> out;
   out.reserve(found.size());
   for (const ComponentEntry* e : found) out.push_back(e->component);
   return out;

@@ -81,11 +81,20 @@ class ObjectIndex {
   static const ObjectList* find(const ObjectMap& map, std::string_view key);
   void markDead(ObjectMap& map, std::string_view key);
   TypeList& typeList(const TypeInfo* type);
+  // The type lists whose components are a `key`: each type answers once, when a lookup of that kind
+  // first meets it, so a kind lookup walks only the lists of its own types.
+  struct KindSlots {
+    size_t typesSeen = 0;              // byType_ lists looked at so far
+    std::vector<size_t> slots;         // lists of the kind, in the order they were made
+    std::vector<size_t> undecided;     // lists that were empty when looked at: no sample to ask yet
+  };
+  const KindSlots& kindSlots(TypeKey key, KindProbe probe) const;
 
   ObjectMap byName_;
   ObjectMap byTag_;
   std::vector<TypeList> byType_;
   std::unordered_map<const TypeInfo*, size_t> typeSlot_;
+  mutable std::unordered_map<TypeKey, KindSlots> kinds_;
   std::vector<ObjectList*> deadObjectLists_;
   std::uint64_t nextObjectOrder_ = 0;
   std::uint64_t nextComponentOrder_ = 0;

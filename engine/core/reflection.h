@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <utility>
 #include <vector>
@@ -30,12 +31,40 @@
 
 namespace hunt {
 
+class Registry;
+
+// A field value decoded once: sets it on a component of the field's type.
+using PreparedValue = std::function<void(Component&)>;
+
 struct FieldInfo {
   std::string name;
   std::string kind;  // what the data must hold, for messages: "number", "object path", ...
   std::function<bool(Component&, const DataValue&, const RefResolver&, std::string& error)> assign;
   std::function<std::string(const Component&)> text;
+  // Decodes a value once for every object built from the same data (fields whose decoding replaces
+  // the whole value, kDecodedWhole). Empty for the others, when the value names an object (each build
+  // resolves that among its own objects) or does not decode (each build then says why, as `assign`
+  // does).
+  std::function<PreparedValue(const DataValue&, const Registry&)> prepare;
 };
+
+namespace reflection_detail {
+// Resolves nothing and remembers being asked: a value that asks names objects.
+class ProbingResolver : public RefResolver {
+ public:
+  explicit ProbingResolver(const Registry& registry) : registry_(registry) {}
+  SceneObject* resolveObject(std::string_view) const override {
+    asked_ = true;
+    return nullptr;
+  }
+  const Registry* registry() const override { return &registry_; }
+  bool asked() const { return asked_; }
+
+ private:
+  const Registry& registry_;
+  mutable bool asked_ = false;
+};
+}  // namespace reflection_detail
 
 struct CommandInfo {
   std::string name;
@@ -86,7 +115,6 @@ class RegistryError : public std::logic_error {
   using std::logic_error::logic_error;
 };
 
-class Registry;
 class World;
 
 template <class T>
@@ -103,7 +131,19 @@ class TypeBuilder {
         [member](Component& c, const DataValue& v, const RefResolver& r, std::string& error) {
           return Codec::decode(v, static_cast<T&>(c).*member, r, error);
         },
-        [member](const Component& c) { return Codec::encode(static_cast<const T&>(c).*member); }});
+        [member](const Component& c) { return Codec::encode(static_cast<const T&>(c).*member); },
+        [member](const DataValue& v, const Registry& registry) -> PreparedValue {
+          if constexpr (kDecodedWhole<F> && std::is_default_constructible_v<F> && std::is_copy_assignable_v<F>) {
+            reflection_detail::ProbingResolver probe(registry);
+            F decoded{};
+            std::string error;
+            if (!Codec::decode(v, decoded, probe, error) || probe.asked()) return {};
+            return [member, decoded = std::move(decoded)](Component& c) { static_cast<T&>(c).*member = decoded; };
+          } else {
+            (void)member;  // such values are decoded per object
+            return {};
+          }
+        }});
     return *this;
   }
 

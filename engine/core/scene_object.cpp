@@ -26,6 +26,7 @@ void SceneObject::setTag(std::string tag) {
 void SceneObject::setActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  if (world_) ++world_->treeVersion_;
   bool wasActive = activeInHierarchy_;
   updateActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
   if (!wasActive && activeInHierarchy_ && registered_ && world_) world_->objectActivated(*this);
@@ -41,6 +42,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
   if (parent == parent_ || parent == this) return;
   for (SceneObject* p = parent; p; p = p->parent_)
     if (p == this) return;  // would make a cycle
+  if (world_) ++world_->treeVersion_;
   Vec3 position = transform_.position();
   Quat rotation = transform_.rotation();
   // The caches watching this subtree's poses now count on the new chain instead of the old.

@@ -53,6 +53,10 @@ class SceneObject final : public EngineObject {
   // "Root/Child/Leaf".
   std::string path() const;
 
+  // Its place in the order the world's objects were made (the order of World::roots() for roots);
+  // set when the world takes it in.
+  std::uint64_t creationOrder() const { return indexOrder_; }
+
   // World this object belongs to; nullptr only while a load is still building it.
   World* world() const { return world_; }
   // Set on roots that survive scene loads (World::keepAlive).

@@ -275,6 +275,7 @@ SceneObject& World::createObject(std::string name, SceneObject* parent) {
 
 // Hands built objects to the world: lists and tag index first, then onCreate in creation order.
 void World::adopt(BuiltObjects built) {
+  ++treeVersion_;
   std::vector<SceneObject*> added;
   for (auto& o : built.objects) {
     added.push_back(o.get());
@@ -295,6 +296,7 @@ void World::registerObject(SceneObject& object) {
 }
 
 void World::componentAttached(Component& component) {
+  ++treeVersion_;
   hooked_.add(component);
   index_.addComponent(component);
   if (component.object_->activeInHierarchy_) createComponent(component);
@@ -379,6 +381,7 @@ void World::destroyNow(SceneObject& object) {
 // runs until it finds nothing new.
 // Linear in the tree's size: membership is a set, not a search of the growing list.
 void World::destroyTree(SceneObject& object) {
+  ++treeVersion_;
   std::vector<SceneObject*> tree{&object};
   std::unordered_set<const SceneObject*> inTree{&object};
   std::unordered_set<const Component*> told;
@@ -416,6 +419,7 @@ void World::destroyComponentNow(Component& c) {
   if (c.created_) callHook(c, kDestroy, "onDestroy", [&c] { c.onDestroy(); });
   c.markDead();
   c.refreshHookFlag();
+  ++treeVersion_;
   index_.componentDied(c);
   needsReap_ = true;
 }

@@ -125,6 +125,10 @@ class World {
     return out;
   }
   std::vector<SceneObject*> roots() const;
+  // Moves on whenever the tree that lookups see changes: an object made, destroyed, activated,
+  // deactivated or moved in the tree, a component added or destroyed. What a cache of lookups over
+  // the scene compares (the frame view's list of the objects that carry UI).
+  std::uint64_t treeVersion() const { return treeVersion_; }
 
   // --- Destruction -----------------------------------------------------------------------------
   // Destroys at the end of the frame in which `delay` seconds of game time have passed. The earliest
@@ -270,6 +274,7 @@ class World {
   std::pmr::unsynchronized_pool_resource objectMemory_, componentMemory_;
   ObjectMemory memory() { return {&objectMemory_, &componentMemory_}; }
   std::vector<ObjectPtr> objects_;  // creation order
+  std::uint64_t treeVersion_ = 0;
   HookLists hooked_;                                   // per frame hook, creation order; hooks run in this order
   std::vector<Component*> pendingStart_;
   size_t pendingLookedAt_ = 0;  // the front of pendingStart_ that the last pass found waiting

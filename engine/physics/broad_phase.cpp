@@ -95,6 +95,15 @@ void BroadPhase::overlappingPairs(std::span<const Box> boxes, float slop,
                                   std::vector<std::pair<std::size_t, std::size_t>>& out) {
   out.clear();
   if (boxes.size() < 2) return;
+  // A few boxes (a hunt holds about ten colliders) are compared all with all: fewer instructions than
+  // numbering their cells.
+  if (boxes.size() <= kAllPairsUpTo) {
+    cellCount_ = 0;
+    for (std::size_t m = 0; m < boxes.size(); ++m)
+      for (std::size_t n = m + 1; n < boxes.size(); ++n)
+        if (boxes[m].first.overlaps(boxes[n].first, slop)) out.emplace_back(boxes[m].second, boxes[n].second);
+    return;
+  }
   // Cells twice the mean width of a box: most boxes then sit in one to four cells.
   double width = 0;
   for (const auto& [b, i] : boxes) width += std::max(b.max.x - b.min.x, b.max.z - b.min.z);

@@ -1,7 +1,8 @@
 #pragma once
 // The broad phase of the physics step: which of many axis-aligned boxes overlap. The boxes are
 // dropped into square cells on the ground plane, so only neighbours are compared however the objects
-// line up; a box that spans more than a few cells is compared with all.
+// line up; a box that spans more than a few cells is compared with all. A handful of boxes is simply
+// compared all with all.
 //
 // Its memory is kept from one call to the next, and what each call clears is what it wrote: the cells
 // are numbered as the boxes first reach them (a table whose entries from earlier calls are told
@@ -26,6 +27,9 @@ class BroadPhase {
   // Every pair of boxes that overlap within `slop`, each once, as the boxes' own payloads, into `out`
   // (cleared first). The order follows the cells, not the boxes.
   void overlappingPairs(std::span<const Box> boxes, float slop, std::vector<std::pair<std::size_t, std::size_t>>& out);
+
+  // Up to this many boxes are compared all with all, without cells.
+  static constexpr std::size_t kAllPairsUpTo = 16;
 
   // Drops from boxes[moving..] those that cannot overlap any of boxes[0..moving) within `slop`. The
   // caller never pairs two boxes that stay put, and scenery is most of a scene's boxes, so the broad

@@ -74,22 +74,22 @@ struct Batcher {
       opaque[key].push_back(instanceOf(model, color));
   }
 
-  void emit(DrawPlan& plan, std::vector<DrawBatch>& out) {
-    auto batch = [&](const BatchKey& k, int count) {
-      out.push_back({k.mesh, k.unlit, k.cull, k.mirrored, static_cast<int>(plan.instances.size()) - count, count});
+  void emit(DrawPlan& plan, std::vector<DrawBatch>& out, std::vector<DrawBatch>& last) {
+    auto batch = [&](const BatchKey& k, int count, std::vector<DrawBatch>& to) {
+      to.push_back({k.mesh, k.unlit, k.cull, k.mirrored, static_cast<int>(plan.instances.size()) - count, count});
     };
     for (auto& [key, list] : opaque) {
       plan.instances.insert(plan.instances.end(), list.begin(), list.end());
-      batch(key, static_cast<int>(list.size()));
+      batch(key, static_cast<int>(list.size()), out);
     }
     std::stable_sort(ground.begin(), ground.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [distance, item] : ground) {
       plan.instances.push_back(item.second);
-      batch(item.first, 1);
+      batch(item.first, 1, out);
     }
     for (auto& [key, instance] : translucent) {
       plan.instances.push_back(instance);
-      batch(key, 1);
+      batch(key, 1, last);
     }
   }
 };
@@ -105,11 +105,20 @@ struct Planner {
   float pixelsPerMetre;      // on screen, one metre away at the reference field of view
   Batcher batches;
 
+  bool visible(const Sphere& s) const;
   void mesh(const MeshRenderer& r);
   void terrain(const MeshRenderer& r, const Terrain& t, const Mat4& model);
   void heightField(const MeshRenderer& r, const Mat4& model);
   void scatter(const PropScatter& s);
 };
+
+// Past the fog's end everything takes the horizon's colour, which is the sky's only below the
+// horizontal: what rises above the eye still shows there as an outline against the sky, out to the far
+// clip; the rest is hidden and not drawn.
+bool Planner::visible(const Sphere& s) const {
+  if (volume->sees(s, volume->farthest())) return true;
+  return s.centre.y + s.radius > volume->position().y && volume->sees(s, volume->farClip());
+}
 
 Vec3 halfExtent(Primitive p) {
   switch (p) {
@@ -141,7 +150,7 @@ void Planner::mesh(const MeshRenderer& r) {
   const Sphere bounds{pose.position, Vec3{h.x * pose.scale.x, h.y * pose.scale.y, h.z * pose.scale.z}.length()};
   int segments = 16;
   if (volume) {
-    if (!volume->sees(bounds, volume->farthest())) return;
+    if (!visible(bounds)) return;
     const float away = std::max(0.05f, (bounds.centre - volume->position()).length() - bounds.radius);
     if (round(*p)) segments = primitiveSegments(bounds.radius * pixelsPerMetre / volume->apparentDistance(away));
   }
@@ -180,8 +189,8 @@ void Planner::terrain(const MeshRenderer& r, const Terrain& t, const Mat4& model
         float lo = 1e30f, hi = -1e30f;
         for (int j = j0; j <= j1; ++j)
           for (int i = i0; i <= i1; ++i) lo = std::min(lo, g.at(i, j)), hi = std::max(hi, g.at(i, j));
-        patches.bounds.push_back({{-g.half + g.step * static_cast<float>(i0), lo - 1, -g.half + g.step * static_cast<float>(j0)},
-                                  {-g.half + g.step * static_cast<float>(i1), hi, -g.half + g.step * static_cast<float>(j1)}});
+        auto at = [&](int k) { return -g.half + g.step * static_cast<float>(k); };
+        patches.bounds.push_back({{at(i0), lo - 1, at(j0)}, {at(i1), hi, at(j1)}});
       }
   }
   for (int pj = 0; pj < patches.patchesPerSide; ++pj)
@@ -222,8 +231,8 @@ void Planner::heightField(const MeshRenderer& r, const Mat4& model) {
 void Planner::scatter(const PropScatter& s) {
   const Vec3 at = s.transform().position();
   const Vec3 eye = volume ? volume->position() : at;
-  // A ring wholly beyond the fog (another region, far away) is passed over at once.
-  if (volume && std::hypot(at.x - eye.x, at.z - eye.z) - s.outerRadius > volume->farthest()) return;
+  // A ring wholly beyond the far clip (another region, far away) is passed over at once.
+  if (volume && std::hypot(at.x - eye.x, at.z - eye.z) - s.outerRadius > volume->farClip()) return;
   const MeshKey placed{"scatter " + s.kind,
                        {s.count, s.seed},
                        {s.innerRadius, s.outerRadius, s.minScale, s.maxScale, at.x, at.y, at.z}};
@@ -240,7 +249,7 @@ void Planner::scatter(const PropScatter& s) {
     bool far = false;
     if (volume) {
       const Sphere sphere{place.position + Vec3{0, bounds.centre.y * place.scale, 0}, bounds.radius * place.scale};
-      if (!volume->sees(sphere, volume->farthest())) continue;
+      if (!visible(sphere)) continue;
       const float away = volume->apparentDistance(std::max(0.0f, (sphere.centre - eye).length() - sphere.radius));
       if (propRank(i, s.seed) >= propDensity(s.kind, away)) continue;
       far = away > kPropNear;
@@ -266,22 +275,24 @@ DrawPlan planFrame(World& world, const ThreeDView& view, int width, int height, 
   Planner scene{world, library, &volume, pixelsPerMetre, {}};
   for (const MeshRenderer* r : view.meshes) scene.mesh(*r);
   for (const PropScatter* s : view.scatters) scene.scatter(*s);
-  scene.batches.emit(plan, plan.scene);
+  scene.batches.emit(plan, plan.scene, plan.translucent);
   if (view.gunEye) {
     Planner gun{world, library, nullptr, pixelsPerMetre, {}};
     for (const MeshRenderer* r : view.overlays) gun.mesh(*r);
-    gun.batches.emit(plan, plan.overlays);
+    gun.batches.emit(plan, plan.overlays, plan.overlays);
   }
   return plan;
 }
 
 long trianglesOf(const DrawPlan& plan, const MeshLibrary& library) {
   long total = 0;
-  for (const auto* list : {&plan.scene, &plan.overlays})
+  for (const auto* list : {&plan.scene, &plan.translucent, &plan.overlays})
     for (const DrawBatch& b : *list) total += static_cast<long>(library.mesh(*b.mesh).indices.size() / 3) * b.count;
   return total;
 }
 
-int drawCallsOf(const DrawPlan& plan) { return static_cast<int>(plan.scene.size() + plan.overlays.size()); }
+int drawCallsOf(const DrawPlan& plan) {
+  return static_cast<int>(plan.scene.size() + plan.translucent.size() + plan.overlays.size());
+}
 
 }  // namespace hunt

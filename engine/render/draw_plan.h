@@ -1,6 +1,7 @@
 #pragma once
 // What a painter submits for the 3D layer of a frame, worked out without a GPU: only what the eye can
-// see (the view frustum, and nothing past the end of the fog), in less detail far away (the ground in
+// see (the view frustum, and nothing the fog hides: past its end only outlines against the sky), in
+// less detail far away (the ground in
 // patches that coarsen with distance, props and primitives with fewer sides, thinner grass), every
 // copy of a mesh in one instanced batch, and the batches sorted by mesh and state so a frame makes
 // few draw calls. A painter uploads each mesh once (by its key) and the instances every frame.
@@ -50,8 +51,9 @@ struct DrawBatch {
 
 struct DrawPlan {
   std::vector<Instance> instances;
-  std::vector<DrawBatch> scene;     // opaque batches, then translucent ones in the scene's order
-  std::vector<DrawBatch> overlays;  // the gun view's
+  std::vector<DrawBatch> scene;        // opaque: props and primitives by mesh, then the ground near to far
+  std::vector<DrawBatch> translucent;  // over the scene and its sky, in the scene's order
+  std::vector<DrawBatch> overlays;     // the gun view's, translucent ones last
 };
 
 // The meshes plans name, built on first use and kept while the painter lives (a scene's meshes are

@@ -1,8 +1,8 @@
 #include "engine/render/frame_view.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
-#include <unordered_map>
 
 #include "engine/camera.h"
 #include "engine/core/host_access.h"
@@ -50,16 +50,33 @@ float textWidth(const std::string& text, float size) {
 
 namespace {
 
-template <class T>
-const T* enabledOn(const SceneObject& o) {
-  for (const T* c : o.getComponents<T>())
-    if (c->enabled()) return c;
-  return nullptr;
+}  // namespace
+
+// Which of the UI's classes a component's type is, asked once per type: a rebuild meets the same few
+// types on every frame.
+std::uint8_t FrameView::UiKinds::of(const Component& c) {
+  auto probe = [&c] {
+    return static_cast<std::uint8_t>((c.is<Widget>() ? kWidget : 0) | (c.is<WidgetLabel>() ? kWidgetLabel : 0) |
+                                     (c.is<Panel>() ? kPanel : 0) | (c.is<Image>() ? kImage : 0) |
+                                     (c.is<Label>() ? kLabel : 0) | (c.is<Button>() ? kButton : 0));
+  };
+  const TypeInfo* type = c.type();
+  if (!type) return probe();
+  auto [it, added] = known_.try_emplace(type, 0);
+  if (added) it->second = probe();
+  return it->second;
 }
 
+namespace {
+
+using UiKinds = FrameView::UiKinds;
+
+// The first enabled component of `o` that is a T (its kind's bit).
 template <class T>
-T* asKind(Component* c) {
-  return c->is<T>() ? kindCast<T>(c) : nullptr;
+const T* enabledOn(const SceneObject& o, UiKinds& kinds, std::uint8_t bit) {
+  for (const auto& c : o.components())
+    if (c->alive() && c->enabled() && (kinds.of(*c) & bit)) return kindCast<T>(c.get());
+  return nullptr;
 }
 
 Color faded(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
@@ -72,10 +89,10 @@ struct Look {
   bool hidden() const { return alpha < 0.01f || std::abs(scale.x) < 1e-3f || std::abs(scale.y) < 1e-3f; }
 };
 
-Look lookOf(const SceneObject& o) {
+Look lookOf(const SceneObject& o, UiKinds& kinds) {
   Look look;
   for (const SceneObject* at = &o; at; at = at->parent()) {
-    if (const Widget* w = enabledOn<Widget>(*at)) look.alpha *= std::clamp(w->alpha, 0.0f, 1.0f);
+    if (const Widget* w = enabledOn<Widget>(*at, kinds, UiKinds::kWidget)) look.alpha *= std::clamp(w->alpha, 0.0f, 1.0f);
     Vec3 s = at->transform().localScale();
     look.scale = {look.scale.x * s.x, look.scale.y * s.y};
   }
@@ -92,13 +109,14 @@ Rect scaled(Rect design, Vec2 scale) {
 // Where a widget label's text goes: the rectangle of a label, button or panel on its object or of
 // the button it sits on; else its local position taken from the middle of the design space (y up),
 // as a canvas places an element without one.
-Rect widgetLabelRect(const SceneObject& o) {
-  if (const Label* l = enabledOn<Label>(o); l && l->rect.width > 0) return l->rect;
-  if (const Button* b = enabledOn<Button>(o); b && b->rect.width > 0) return b->rect;
-  if (const Panel* p = enabledOn<Panel>(o); p && p->rect.width > 0)
+Rect widgetLabelRect(const SceneObject& o, UiKinds& kinds) {
+  if (const Label* l = enabledOn<Label>(o, kinds, UiKinds::kLabel); l && l->rect.width > 0) return l->rect;
+  if (const Button* b = enabledOn<Button>(o, kinds, UiKinds::kButton); b && b->rect.width > 0) return b->rect;
+  if (const Panel* p = enabledOn<Panel>(o, kinds, UiKinds::kPanel); p && p->rect.width > 0)
     return {p->rect.x, p->rect.y + p->rect.height * 0.3f, p->rect.width, p->rect.height * 0.4f};
   if (o.parent())
-    if (const Button* b = enabledOn<Button>(*o.parent()); b && b->rect.width > 0) return b->rect;
+    if (const Button* b = enabledOn<Button>(*o.parent(), kinds, UiKinds::kButton); b && b->rect.width > 0)
+      return b->rect;
   Vec3 p = o.transform().localPosition();
   return {kDesignWidth / 2 + p.x - 300, kDesignHeight / 2 - p.y - 30, 600, 60};
 }
@@ -106,29 +124,33 @@ Rect widgetLabelRect(const SceneObject& o) {
 // Emits the UI of one object, its components in their order.
 class UiEmitter {
  public:
-  UiEmitter(World& world, std::vector<Draw2D>& out) : world_(world), out_(out) {
+  UiEmitter(World& world, std::vector<Draw2D>& out, UiKinds& kinds) : world_(world), out_(out), kinds_(kinds) {
     const Display& d = displayOf(world);
     fontScale_ = static_cast<float>(d.height) / kDesignHeight;
     pointer_ = world.input().pointer();
   }
 
   void object(SceneObject& o, bool& panelShown) {
-    const Look look = lookOf(o);
+    const Look look = lookOf(o, kinds_);
     if (look.hidden()) return;
     look_ = look;
     source_ = &o;
     for (const auto& c : o.components()) {
       if (!c->alive() || !c->enabled()) continue;
-      if (auto* wl = asKind<WidgetLabel>(c.get())) {
-        widgetLabel(o, *wl);
-      } else if (auto* panel = asKind<Panel>(c.get())) {
+      const std::uint8_t kind = kinds_.of(*c);
+      if (kind & UiKinds::kWidgetLabel) {
+        widgetLabel(o, *kindCast<WidgetLabel>(c.get()));
+      } else if (kind & UiKinds::kPanel) {
         panelShown = true;
-        if (panel->rect.width > 0) this->panel(*panel);
-      } else if (auto* image = asKind<Image>(c.get()); image && image->rect.width > 0) {
+        if (auto* panel = kindCast<Panel>(c.get()); panel->rect.width > 0) this->panel(*panel);
+      } else if (auto* image = kind & UiKinds::kImage ? kindCast<Image>(c.get()) : nullptr;
+                 image && image->rect.width > 0) {
         this->image(*image);
-      } else if (auto* label = asKind<Label>(c.get()); label && label->rect.width > 0) {
+      } else if (auto* label = kind & UiKinds::kLabel ? kindCast<Label>(c.get()) : nullptr;
+                 label && label->rect.width > 0) {
         text(screen(label->rect), label->text(), label->fontSize, label->color, label->align, true);
-      } else if (auto* button = asKind<Button>(c.get()); button && button->rect.width > 0) {
+      } else if (auto* button = kind & UiKinds::kButton ? kindCast<Button>(c.get()) : nullptr;
+                 button && button->rect.width > 0) {
         this->button(*button);
       }
     }
@@ -192,56 +214,78 @@ class UiEmitter {
   }
 
   void widgetLabel(const SceneObject& o, const WidgetLabel& label) {
-    const Label* style = enabledOn<Label>(o);
-    text(screen(widgetLabelRect(o)), label.text, style ? style->fontSize : 30, style ? style->color : Color{1, 1, 1, 1},
+    const Label* style = enabledOn<Label>(o, kinds_, UiKinds::kLabel);
+    text(screen(widgetLabelRect(o, kinds_)), label.text, style ? style->fontSize : 30, style ? style->color : Color{1, 1, 1, 1},
          style ? style->align : TextAlign::Center, true);
   }
 
   World& world_;
   std::vector<Draw2D>& out_;
+  UiKinds& kinds_;
   float fontScale_ = 1;
   Vec2 pointer_;
   Look look_;
   SceneObject* source_ = nullptr;
 };
 
-// The objects that carry UI, in the order a walk of the scene meets them: later lies on top.
-std::vector<SceneObject*> uiObjects(const World& world) {
-  std::vector<SceneObject*> objects;
-  auto collect = [&objects](const auto& components) {
-    for (const Component* c : components) objects.push_back(&c->object());
-  };
-  collect(world.findComponents<Panel>());
-  collect(world.findComponents<Image>());
-  collect(world.findComponents<Label>());
-  collect(world.findComponents<Button>());
-  collect(world.findComponents<WidgetLabel>());
-  std::sort(objects.begin(), objects.end());
-  objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
-  // Each object's place in the tree: its roots' order, then the index among its siblings, level by level.
-  std::unordered_map<const SceneObject*, size_t> rootOrder;
-  const std::vector<SceneObject*> roots = world.roots();
-  for (size_t i = 0; i < roots.size(); ++i) rootOrder[roots[i]] = i;
-  auto place = [&rootOrder, &roots](const SceneObject* o) {
-    std::vector<size_t> at;
-    for (; o->parent(); o = o->parent()) {
-      const auto& siblings = o->parent()->children();
-      at.push_back(static_cast<size_t>(std::find(siblings.begin(), siblings.end(), o) - siblings.begin()));
-    }
-    auto root = rootOrder.find(o);
-    at.push_back(root == rootOrder.end() ? roots.size() : root->second);
-    std::reverse(at.begin(), at.end());
-    return at;
-  };
-  std::vector<std::pair<std::vector<size_t>, SceneObject*>> keyed;
-  keyed.reserve(objects.size());
-  for (SceneObject* o : objects) keyed.emplace_back(place(o), o);
-  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (size_t i = 0; i < keyed.size(); ++i) objects[i] = keyed[i].second;
-  return objects;
+template <class T>
+void addObjectsOf(const World& world, std::vector<SceneObject*>& objects) {
+  for (const Component* c : world.findComponents<T>()) objects.push_back(&c->object());
 }
 
 }  // namespace
+
+// The objects that carry UI, in the order a walk of the scene meets them: later lies on top. Each
+// object's place in the tree is its root's place among the roots (their creation order), then its
+// index among its siblings, level by level; the places share one buffer kept from frame to frame.
+// The order is kept while the tree stays as it was; debug builds check that it would come out the same.
+void FrameView::orderUiObjects(const World& world) {
+  if (orderedTree_ == world.treeVersion()) {
+#ifndef NDEBUG
+    const std::vector<SceneObject*> kept = scratch_.objects;
+    findUiObjects(world);
+    assert(kept == scratch_.objects && "the tree changed without its version moving on");
+#endif
+    return;
+  }
+  findUiObjects(world);
+  orderedTree_ = world.treeVersion();
+}
+
+void FrameView::findUiObjects(const World& world) {
+  std::vector<SceneObject*>& objects = scratch_.objects;
+  objects.clear();
+  addObjectsOf<Panel>(world, objects);
+  addObjectsOf<Image>(world, objects);
+  addObjectsOf<Label>(world, objects);
+  addObjectsOf<Button>(world, objects);
+  addObjectsOf<WidgetLabel>(world, objects);
+  std::sort(objects.begin(), objects.end());
+  objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
+  std::vector<std::uint64_t>& places = scratch_.places;
+  std::vector<UiPlace>& keyed = scratch_.keyed;
+  places.clear();
+  keyed.clear();
+  for (SceneObject* object : objects) {
+    const size_t begin = places.size();
+    const SceneObject* o = object;
+    for (; o->parent(); o = o->parent()) {
+      const auto& siblings = o->parent()->children();
+      places.push_back(static_cast<std::uint64_t>(std::find(siblings.begin(), siblings.end(), o) - siblings.begin()));
+    }
+    places.push_back(o->creationOrder());
+    std::reverse(places.begin() + static_cast<std::ptrdiff_t>(begin), places.end());
+    keyed.push_back({begin, places.size(), object});
+  }
+  std::sort(keyed.begin(), keyed.end(), [&places](const UiPlace& x, const UiPlace& y) {
+    return std::lexicographical_compare(places.begin() + static_cast<std::ptrdiff_t>(x.begin),
+                                        places.begin() + static_cast<std::ptrdiff_t>(x.end),
+                                        places.begin() + static_cast<std::ptrdiff_t>(y.begin),
+                                        places.begin() + static_cast<std::ptrdiff_t>(y.end));
+  });
+  for (size_t i = 0; i < keyed.size(); ++i) objects[i] = keyed[i].object;
+}
+
 
 // ================================================================================================
 // The 2D list
@@ -263,9 +307,11 @@ void FrameView::rebuild(World& world) {
     for (size_t i = first; i < draws_.size(); ++i) draws_[i].source = &drawing->object();
   }
 
-  std::vector<Draw2D> ui;
-  UiEmitter emit(world, ui);
-  for (SceneObject* o : uiObjects(world)) emit.object(*o, panelShown_);
+  std::vector<Draw2D>& ui = scratch_.ui;
+  ui.clear();
+  UiEmitter emit(world, ui, uiKinds_);
+  orderUiObjects(world);
+  for (SceneObject* o : scratch_.objects) emit.object(*o, panelShown_);
 
   if (TouchControls* touch = world.system<TouchControls>();
       touch && world.findComponent<FirstPersonMotor>() && !panelShown_)
@@ -274,7 +320,8 @@ void FrameView::rebuild(World& world) {
 
   // Lower depth lies on top, so the GUI's list goes from the deepest entry up; entries of one depth
   // keep their drawing order.
-  std::vector<gui::DrawCommand> commands = gui::of(world).drawList();
+  std::vector<gui::DrawCommand>& commands = scratch_.commands;
+  commands = gui::of(world).drawList();
   std::stable_sort(commands.begin(), commands.end(),
                    [](const gui::DrawCommand& a, const gui::DrawCommand& b) { return a.depth > b.depth; });
   for (gui::DrawCommand& c : commands) {
@@ -288,11 +335,13 @@ void FrameView::rebuild(World& world) {
     d.gui = std::move(c);
   }
   builtFrame_ = world.time().frameCount;
-  builtScene_ = world.sceneName() + "#" + std::to_string(world.sceneIndex());
+  builtScene_ = world.sceneName();
+  builtSceneIndex_ = world.sceneIndex();
 }
 
 FrameView& FrameView::current(World& world) {
-  if (builtFrame_ != world.time().frameCount || builtScene_ != world.sceneName() + "#" + std::to_string(world.sceneIndex()))
+  if (builtFrame_ != world.time().frameCount || builtScene_ != world.sceneName() ||
+      builtSceneIndex_ != world.sceneIndex())
     rebuild(world);
   return *this;
 }

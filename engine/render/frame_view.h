@@ -12,7 +12,9 @@
 // A new 2D element: derive its component from `Drawing2D` and emit in `draw2D`; it is painted, printed
 // and audited from then on with no change to any front end.
 
+#include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -103,6 +105,16 @@ class FrameView : public EngineSystem {
   // Whether an active panel is on screen (the window frees the pointer then).
   bool panelShown() const { return panelShown_; }
 
+  // The UI classes a component type is, as bits; for the rebuild.
+  class UiKinds {
+   public:
+    enum : std::uint8_t { kWidget = 1, kWidgetLabel = 2, kPanel = 4, kImage = 8, kLabel = 16, kButton = 32 };
+    std::uint8_t of(const Component& c);
+
+   private:
+    std::unordered_map<const TypeInfo*, std::uint8_t> known_;
+  };
+
   void frameStep(World& world) override;
   void frameEnd(World& world) override;
   // Writes the list now (tests, and a host before its first frame).
@@ -113,6 +125,24 @@ class FrameView : public EngineSystem {
 
  private:
   void pressAndRelease(World& world);
+  void orderUiObjects(const World& world);
+  void findUiObjects(const World& world);
+
+  // Where an object of the UI lies in the tree: places[begin, end) of the scratch below.
+  struct UiPlace {
+    size_t begin, end;
+    SceneObject* object;
+  };
+  // Working lists of a rebuild, kept so that a frame allocates nothing once they have grown.
+  struct Scratch {
+    std::vector<SceneObject*> objects;
+    std::vector<std::uint64_t> places;
+    std::vector<UiPlace> keyed;
+    std::vector<Draw2D> ui;
+    std::vector<gui::DrawCommand> commands;
+  } scratch_;
+  UiKinds uiKinds_;
+  std::optional<std::uint64_t> orderedTree_;  // the tree version scratch_.objects was ordered at
 
   std::vector<Draw2D> draws_;
   int width_ = 0, height_ = 0;
@@ -122,6 +152,7 @@ class FrameView : public EngineSystem {
   ThreeDView threeD_;
   std::string lastScene_;
   std::string builtScene_;
+  int builtSceneIndex_ = -1;
   Ref<Button> pressed_;  // pressed on a drawn face; it clicks when the release lands on it too
 };
 

@@ -77,7 +77,9 @@ const std::vector<PropPart>& propParts(const std::string& kind) {
   return it != kinds().end() ? it->second : kinds().at("rock");
 }
 
-float propTint(int index, int seed) { return 0.85f + 0.3f * static_cast<float>(propHash(index, seed) % 1000) / 1000.0f; }
+float propTint(int index, int seed) {
+  return 0.85f + 0.3f * static_cast<float>(propHash(index, seed) % 1000) / 1000.0f;
+}
 
 float propRank(int index, int seed) {
   return static_cast<float>((propHash(index, seed) >> 4) % 4096) / 4096.0f;

@@ -38,6 +38,21 @@ static_assert(wellOrdered(), "the level catalogue must run region by region, eac
 
 constexpr std::array<const char*, kRegionCount> kRegionNames = {"Jungle", "Desert", "Mountain", "Snow"};
 
+// Where each region's rows begin and end: the spawner asks by region every frame.
+struct RegionRows {
+  size_t begin = 0, end = 0;
+};
+constexpr std::array<RegionRows, kRegionCount> regionRows() {
+  std::array<RegionRows, kRegionCount> rows{};
+  for (size_t i = std::size(kLevels); i-- > 0;) {
+    RegionRows& r = rows[static_cast<size_t>(kLevels[i].region)];
+    if (r.end == 0) r.end = i + 1;
+    r.begin = i;
+  }
+  return rows;
+}
+constexpr std::array<RegionRows, kRegionCount> kRegionRows = regionRows();
+
 }  // namespace
 
 std::span<const LevelInfo> levelCatalogue() { return kLevels; }
@@ -50,9 +65,10 @@ const LevelInfo* levelInfo(int levelNo) {
 }
 
 const LevelInfo* levelInfo(Region region, int levelInRegion) {
-  for (const LevelInfo& level : kLevels)
-    if (level.region == region && level.levelInRegion == levelInRegion) return &level;
-  return nullptr;
+  const auto r = static_cast<size_t>(region);
+  if (r >= kRegionRows.size() || levelInRegion < 1) return nullptr;
+  const size_t at = kRegionRows[r].begin + static_cast<size_t>(levelInRegion - 1);
+  return at < kRegionRows[r].end ? &kLevels[at] : nullptr;
 }
 
 int levelNumber(const LevelInfo& level) { return static_cast<int>(&level - kLevels) + 1; }

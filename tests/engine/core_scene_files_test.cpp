@@ -49,12 +49,44 @@ class Spy : public Component {
   void onCreate() override { log(object().path() + " created"); }
 };
 
+// A value whose decodings are counted.
+struct Counted {
+  double value = 0;
+};
+int countedDecodes = 0;
+
+class Tally : public Component {
+ public:
+  Counted counted;
+  std::vector<std::string> names;
+  static void reflect(TypeBuilder<Tally>& t);
+};
+
+}  // namespace
+
+template <>
+struct FieldCodec<Counted> {
+  static const char* kind() { return "number"; }
+  static bool decode(const DataValue& v, Counted& out, const RefResolver& r, std::string& error) {
+    ++countedDecodes;
+    return FieldCodec<double>::decode(v, out.value, r, error);
+  }
+  static std::string encode(const Counted& c) { return formatNumber(c.value); }
+};
+template <>
+inline constexpr bool kDecodedWhole<Counted> = true;
+
+namespace {
+
+void Tally::reflect(TypeBuilder<Tally>& t) { t.field("counted", &Tally::counted).field("names", &Tally::names); }
+
 class CoreSceneFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     t.registry.add<Marker>("Marker");
     t.registry.add<Holder>("Holder");
     t.registry.add<Spy>("Spy");
+    t.registry.add<Tally>("Tally");
     t.addScene("Main", R"({"objects": [{"name": "HUD", "children": [
                            {"name": "Time", "components": [{"type": "Label", "fields": {"text": "0:00"}}]}]}]})");
   }
@@ -285,6 +317,37 @@ TEST_F(CoreSceneFilesTest, InstancesArePlacedAndReferToTheirOwnParts) {
   }
   t.frames(1);
   EXPECT_TRUE(t.component<Holder>("Tiger").target) << "references survive the frame";
+}
+
+// A template's values are decoded once, when it is loaded; each instance gets its own copy of them,
+// and its references still point into itself.
+TEST_F(CoreSceneFilesTest, InstancesCopyValuesDecodedOnceAndResolveTheirOwnReferences) {
+  t.addTemplate("Deer", R"({"name": "Deer", "components": [
+      {"type": "Tally", "fields": {"counted": 2.5, "names": ["walk", "run"]}},
+      {"type": "Holder", "fields": {"target": "Deer/Head", "speed": 3, "offset": [1, 2, 3], "points": ["Deer/Head", null]}}],
+    "children": [{"name": "Head"}]})");
+  ASSERT_TRUE(t.start());
+  countedDecodes = 0;
+  ASSERT_NE(t.world->loadTemplate("Deer"), nullptr);
+  EXPECT_EQ(countedDecodes, 1) << "decoded when the template was prepared, not again for its trial build";
+  std::vector<SceneObject*> deer;
+  for (int i = 0; i < 3; ++i) deer.push_back(t.world->instantiate("Deer", {static_cast<float>(i), 0, 0}, Quat::identity()));
+  EXPECT_EQ(countedDecodes, 1) << "instances copy the decoded value";
+  for (SceneObject* d : deer) {
+    ASSERT_NE(d, nullptr);
+    const Tally& tally = *d->getComponent<Tally>();
+    const Holder& h = *d->getComponent<Holder>();
+    EXPECT_EQ(tally.counted.value, 2.5);
+    EXPECT_EQ(tally.names, (std::vector<std::string>{"walk", "run"}));
+    EXPECT_EQ(h.speed, 3);
+    EXPECT_TRUE(nearlyEqual(h.offset, {1, 2, 3}));
+    EXPECT_EQ(h.target.get(), d->findPath("Head")) << "references are resolved per instance";
+    ASSERT_EQ(h.points.size(), 2u);
+    EXPECT_EQ(h.points[0].get(), d->findPath("Head"));
+    EXPECT_EQ(h.points[1].get(), nullptr);
+  }
+  deer[0]->getComponent<Tally>()->names.push_back("graze");
+  EXPECT_EQ(deer[1]->getComponent<Tally>()->names.size(), 2u) << "each instance has its own copy";
 }
 
 TEST_F(CoreSceneFilesTest, AMissingTemplateIsSaidOnce) {

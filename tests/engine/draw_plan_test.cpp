@@ -237,23 +237,28 @@ std::string box(const std::string& name, Vec3 at, const std::string& mesh = "box
          R"(", "color": [0.5, 0.5, 0.5, )" + std::to_string(alpha) + "]}}]}";
 }
 
-TEST(DrawPlan, DrawsWhatTheEyeSeesShortOfTheFogAndNothingElse) {
-  PlannedScene s(box("Ahead", {0, 1, 20}) + box("Behind", {0, 1, -20}) + box("PastTheFog", {0, 1, 230}) +
-                 box("InTheFog", {0, 1, 190}) + box("FarRight", {200, 1, 20}) + box("Sign", {3, 1, 15}, "plane") +
+TEST(DrawPlan, DrawsWhatTheEyeSeesAndNothingTheFogHides) {
+  PlannedScene s(box("Ahead", {0, 1, 20}) + box("Behind", {0, 1, -20}) + box("PastTheFog", {0, 0.5f, 230}) +
+                 box("TallPastTheFog", {0, 30, 240}) + box("InTheFog", {0, 1, 190}) + box("FarRight", {200, 1, 20}) + box("Sign", {3, 1, 15}, "plane") +
                  box("Glow", {-2, 1, 12}, "sphere", 0.5f));
   const DrawPlan p = s.plan();
-  const auto seen = PlannedScene::positions(p, p.scene);
+  auto seen = PlannedScene::positions(p, p.scene);
+  const auto glow = PlannedScene::positions(p, p.translucent);
+  seen.insert(seen.end(), glow.begin(), glow.end());
   EXPECT_TRUE(PlannedScene::has(seen, {0, 1, 20}));
   EXPECT_TRUE(PlannedScene::has(seen, {0, 1, 190}));
   EXPECT_TRUE(PlannedScene::has(seen, {3, 1, 15}));
   EXPECT_TRUE(PlannedScene::has(seen, {-2, 1, 12}));
   EXPECT_FALSE(PlannedScene::has(seen, {0, 1, -20})) << "behind the eye";
-  EXPECT_FALSE(PlannedScene::has(seen, {0, 1, 230})) << "past the fog's end";
+  EXPECT_FALSE(PlannedScene::has(seen, {0, 0.5f, 230})) << "past the fog's end, below the horizon";
+  EXPECT_TRUE(PlannedScene::has(seen, {0, 30, 240})) << "past the fog's end, outlined against the sky";
   EXPECT_FALSE(PlannedScene::has(seen, {200, 1, 20})) << "outside the view";
   ASSERT_FALSE(p.scene.empty());
-  // The open plane shows both faces; the translucent glow is drawn last, over what it lets through.
+  // The open plane shows both faces; the translucent glow is drawn apart, over what it lets through.
   for (const DrawBatch& b : p.scene) EXPECT_EQ(b.cullBackFaces, b.mesh->ints[0] != static_cast<int>(Primitive::Plane));
-  EXPECT_EQ(p.instances[static_cast<size_t>(p.scene.back().first)].color[3], 0.5f);
+  ASSERT_EQ(p.translucent.size(), 1u);
+  EXPECT_EQ(p.instances[static_cast<size_t>(p.translucent[0].first)].color[3], 0.5f);
+  for (const DrawBatch& b : p.scene) EXPECT_EQ(p.instances[static_cast<size_t>(b.first)].color[3], 1.0f);
 }
 
 TEST(DrawPlan, PaintsEveryCopyOfAMeshInOneBatch) {

@@ -48,7 +48,8 @@ long everything(const hunt::ThreeDView& v) {
     std::optional<hunt::Primitive> p = r->primitive();
     if (p == hunt::Primitive::Ground) {
       const hunt::Terrain* t = r->object().getComponent<hunt::Terrain>();
-      total += static_cast<long>((t ? hunt::buildTerrain(*t) : hunt::buildHeightField(r->heightField())).indices.size() / 3);
+      const hunt::MeshData m = t ? hunt::buildTerrain(*t) : hunt::buildHeightField(r->heightField());
+      total += static_cast<long>(m.indices.size() / 3);
     } else {
       total += static_cast<long>(hunt::buildPrimitive(p.value_or(hunt::Primitive::Box)).indices.size() / 3);
     }
@@ -98,17 +99,19 @@ TEST(HuntDraws, EveryAnimalThePlayerTurnsToIsDrawnWhole) {
     turned.eye->rotation = hunt::Quat::lookRotation(to);
     const hunt::DrawPlan plan = hunt::planFrame(hunt.world(), turned, kWidth, kHeight, library);
     std::vector<hunt::Vec3> drawn;
-    for (const hunt::DrawBatch& b : plan.scene)
-      for (int i = b.first; i < b.first + b.count; ++i) {
-        const hunt::Instance& c = plan.instances[static_cast<size_t>(i)];
-        drawn.push_back({c.model[12], c.model[13], c.model[14]});
-      }
+    for (const auto* list : {&plan.scene, &plan.translucent})
+      for (const hunt::DrawBatch& b : *list)
+        for (int i = b.first; i < b.first + b.count; ++i) {
+          const hunt::Instance& c = plan.instances[static_cast<size_t>(i)];
+          drawn.push_back({c.model[12], c.model[13], c.model[14]});
+        }
     std::vector<const hunt::MeshRenderer*> parts;
     meshesOf(*animal, parts);
     EXPECT_FALSE(parts.empty());
     for (const hunt::MeshRenderer* part : parts) {
       const hunt::Vec3 at = part->transform().position();
-      const bool found = std::any_of(drawn.begin(), drawn.end(), [&](hunt::Vec3 d) { return hunt::nearlyEqual(d, at, 1e-4f); });
+      const bool found =
+          std::any_of(drawn.begin(), drawn.end(), [&](hunt::Vec3 d) { return hunt::nearlyEqual(d, at, 1e-4f); });
       EXPECT_TRUE(found) << animal->path() << ": " << part->object().path() << " is not drawn";
     }
   }
