@@ -345,7 +345,10 @@ void PhysicsWorld::forEachQueryable(LayerMask mask, TriggerQuery triggers, F&& v
   for (Collider* c : colliders_) {
     if (!c->joined_ || !c->isActiveAndEnabled()) continue;
     if (c->isTrigger && triggers == TriggerQuery::Ignore) continue;
-    if (inMask(*c, mask)) visit(*c);
+    // The layer's bit here, inline: every ray asks it of every collider. A layer outside the mask's
+    // bits goes to inMask, which says so once.
+    const LayerMask bit = layerBit(c->object().layer());
+    if (bit != 0 ? (mask & bit) != 0 : inMask(*c, mask)) visit(*c);
   }
 }
 

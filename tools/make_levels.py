@@ -8,9 +8,13 @@ region_look(); this script puts them on the land it shapes.
 How a region plays, from its table below:
 - spawn points 1-3 (level 1, and the first of every later level) stand 95-130 units from the start,
   all round it; in the Mountain and the Snow a low ridge close to the start hides the first of them;
-- spawn point 4 (from level 2 on) lies about 250 units out, too far for a sure shot, so every level
-  after the first asks for a walk; points 5-10 lie 160-380 units out, several behind a ridge, in a
+- spawn point 4 (from level 2 on) lies 215-260 units out, too far for a sure shot, so every level
+  after the first asks for a walk; points 5-10 lie 160-480 units out, several behind a ridge, in a
   hollow or in a wood, and point 10 (the sixth level only) is the farthest of all;
+- in the Mountain and the Snow the points only the last levels add (9 and 10; in the Snow also 8)
+  lie the farthest, behind ridges, so those levels' hunts get longer as they get more crowded, and
+  the Snow's point 7 (from its fourth level on) is nearer, so the seven cheetahs there are not yet
+  the hardest hunt of the region;
 - the targets lie between them, so that wandering animals cross open ground and cover;
 - cover keeps a clear ring round the start, and a few open lanes.
 
@@ -57,7 +61,7 @@ DESIGN = {
     "Mountain": dict(
         start_bearing=250, start_distance=60,
         spawns=[(340, 140), (110, 150), (220, 160), (40, 290), (160, 220), (280, 240), (80, 230), (330, 250),
-                (200, 260), (70, 500)],
+                (200, 340), (70, 500)],
         targets=[(20, 120), (130, 150), (250, 140), (180, 270)],
         ridges=[(340, 45, 60, 70, 5, 14), (70, 370, 90, 160, 10, 24), (30, 140, 120, 120, 14, 30), (150, 160, 100, 60, 12, 28), (280, 170, 110, 10, 13, 30),
                 (330, 270, 140, 60, 16, 34), (200, 290, 120, 110, 15, 32)],
@@ -67,8 +71,8 @@ DESIGN = {
         roughness=(46, 3.5), spread=0.85),
     "Snow": dict(
         start_bearing=250, start_distance=60,
-        spawns=[(60, 140), (180, 150), (300, 160), (10, 310), (130, 230), (250, 250), (90, 270), (330, 280),
-                (190, 300), (60, 520)],
+        spawns=[(60, 140), (180, 150), (300, 160), (10, 270), (130, 260), (250, 280), (90, 200), (330, 340),
+                (190, 360), (60, 600)],
         targets=[(30, 130), (140, 150), (260, 140), (350, 240), (200, 260)],
         ridges=[(60, 45, 60, 150, 5, 14), (0, 140, 120, 100, 10, 28), (120, 170, 110, 40, 11, 30), (240, 180, 120, 160, 12, 30),
                 (60, 300, 150, 150, 13, 32)],

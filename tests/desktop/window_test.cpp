@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <regex>
 #include <string>
 #include <vector>
@@ -91,6 +93,80 @@ TEST(Window, TheHuntShowsAHintAHitMarkerAndTheLastTenSeconds) {
       << "the hit marker is in the frame's list but not on screen";
   auto red = [](Rgb p) { return p.r > 200 && p.g < 120 && p.b < 110; };
   EXPECT_GT(run.shot("last-ten.png").count(540, 12, 200, 64, red), 150) << "the last ten seconds are not marked in red";
+}
+
+// A death as the player sees it through the scope: the kill flag goes up (as a killing hit raises it)
+// and the animal falls over in steps, not in one frame, and lies there. Its outline is told from the
+// ground by a picture of the same view taken once it has gone.
+TEST(Window, AKilledAnimalFallsOverInStepsAndLiesThere) {
+  PLAY_OR_SKIP(run, "death", R"(set static GameMaster.LevelNo 1
+load PlayGame
+wait 0.5
+tap Fire3
+wait 1.5
+aim #Enemy
+frames 1
+screenshot standing.png
+set field #Enemy DeathStag.Death true
+frames 1
+screenshot fall0.png
+wait 0.1
+screenshot fall1.png
+wait 0.1
+screenshot fall2.png
+wait 0.1
+screenshot fall3.png
+wait 0.1
+screenshot fall4.png
+wait 0.1
+screenshot fall5.png
+wait 0.1
+screenshot fall6.png
+wait 0.6
+screenshot fallen.png
+wait 1
+screenshot still-fallen.png
+destroy #Enemy
+frames 1
+screenshot gone.png
+)");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const Image gone = run.shot("gone.png");
+  ASSERT_FALSE(gone.empty());
+  struct Outline {
+    int top = 1 << 20, bottom = -1, pixels = 0;
+    int height() const { return bottom - top; }
+  };
+  // The rows round the aim point where the picture differs from the empty view by three pixels or
+  // more (the grass sways a pixel here and there).
+  auto outline = [&](const std::string& name) {
+    const Image shot = run.shot(name);
+    Outline o;
+    for (int y = 350; y < 430; ++y) {
+      int row = 0;
+      for (int x = 590; x < 690; ++x) row += near(shot.at(x, y), gone.at(x, y), 40) ? 0 : 1;
+      o.pixels += row;
+      if (row < 3) continue;
+      o.top = std::min(o.top, y);
+      o.bottom = std::max(o.bottom, y);
+    }
+    return o;
+  };
+  const Outline standing = outline("standing.png"), fallen = outline("fallen.png"), still = outline("still-fallen.png");
+  ASSERT_GT(standing.pixels, 30) << "no animal at the aim point before it died";
+  ASSERT_GT(standing.height(), 10);
+  EXPECT_GT(fallen.pixels, 10) << "the body is gone instead of lying there";
+  EXPECT_GE(fallen.top, standing.top + standing.height() / 3) << "it did not fall: its top is still at " << fallen.top;
+  EXPECT_NEAR(still.top, fallen.top, 3) << "it did not stay lying";
+  EXPECT_GT(still.pixels, 10) << "the body is gone a second after its fall";
+  // Between standing and lying: at least one picture on the way down.
+  int between = 0;
+  for (const char* name : {"fall0.png", "fall1.png", "fall2.png", "fall3.png", "fall4.png", "fall5.png", "fall6.png"}) {
+    const Outline o = outline(name);
+    between += o.pixels > 10 && o.top > standing.top + 1 && o.top < fallen.top - 1;
+  }
+  EXPECT_GT(between, 0) << "no picture between standing (top " << standing.top << ") and lying (top " << fallen.top
+                        << "): the fall is a flip";
 }
 
 TEST(Window, TheClassicHuntTurnsWithTheMouseAndFiresWithItsButton) {
