@@ -175,7 +175,14 @@ void savedWithF9(const PlayRun& run) {
 std::string recordAndReplay(const std::string& name, const std::string& session, const std::string& options,
                             const std::string& expectEnd, bool replayInWindow = true) {
   const std::regex end(expectEnd);
+  // The recorded session runs on the window's clock, so on a loaded machine its scripted aim can fall
+  // behind a wandering animal. A session that went otherwise proves nothing about replays: it is
+  // played once more, in a folder of its own.
   std::optional<PlayRun> recorded = play(name, session, "1280x800", options + " --record replay.hunt");
+  if (recorded && !std::regex_search(recorded->out, end)) {
+    fs::remove_all(recorded->dir);
+    recorded = play(name + "-again", session, "1280x800", options + " --record replay.hunt");
+  }
   if (!recorded) return "";
   RunFolderKeeper keep(recorded->dir);
   std::string replay = readFile(recorded->dir / "replay.hunt");
