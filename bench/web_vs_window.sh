@@ -68,7 +68,7 @@ import os, re, sys
 path, section = sys.argv[1], sys.argv[2]
 text = open(path).read() if os.path.exists(path) else ''
 pattern = re.compile(r'<!-- page-and-window.*?<!-- /page-and-window -->\n?', re.S)
-text = pattern.sub(section + '\n', text) if pattern.search(text) else text.rstrip('\n') + '\n\n' + section + '\n'
+text = pattern.sub(section + '\n', text) if pattern.search(text) else (text.rstrip('\n') + '\n\n' if text.strip() else '') + section + '\n'
 open(path, 'w').write(text)
 PY
 echo "$section"
