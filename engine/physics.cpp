@@ -75,9 +75,16 @@ namespace {
 // every use of a shape.
 template <size_t N>
 bool sameBits(const std::array<float, N>& a, const std::array<float, N>& b) {
-  // memcmp over the whole array compiles to a few wide compares; std::bit_cast is missing from the
+  // Word by word: a memcmp of this odd size is a library call, and std::bit_cast is missing from the
   // web build's standard library.
-  return std::memcmp(a.data(), b.data(), sizeof(float) * N) == 0;
+  bool same = true;
+  for (size_t i = 0; i < N; ++i) {
+    std::uint32_t x, y;
+    std::memcpy(&x, &a[i], sizeof x);
+    std::memcpy(&y, &b[i], sizeof y);
+    same &= x == y;
+  }
+  return same;
 }
 
 }  // namespace
@@ -86,8 +93,7 @@ const Shape& Collider::cachedShape() const {
   ShapeCache& cache = shapeCache_;
   if (!watchesPose()) {
     cache.shape = worldShape();  // no one tells it of moves
-    cache.boundsValid = false;
-    cache.reach = geometry::reachOf(cache.shape);
+    cache.boundsValid = cache.reachValid = false;
     return cache.shape;
   }
   if (World* w = object().world(); w && !w->poseWatch().empty()) w->poseWatch().tellMoved();
@@ -95,8 +101,7 @@ const Shape& Collider::cachedShape() const {
   const std::uint64_t hierarchy = transform().hierarchyVersion();
   if (cache.valid && cache.hierarchyVersion == hierarchy && sameBits(cache.inputs, inputs)) return cache.shape;
   cache.shape = worldShape();
-  cache.boundsValid = false;
-  cache.reach = geometry::reachOf(cache.shape);
+  cache.boundsValid = cache.reachValid = false;
   cache.inputs = inputs;
   cache.hierarchyVersion = hierarchy;
   cache.valid = true;
@@ -111,6 +116,7 @@ const std::optional<Bounds>& Collider::cachedBounds() const {
   }
   return cache.bounds;
 }
+
 
 void Collider::onCreate() {
   World& w = world();
@@ -378,7 +384,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
   forEachQueryable(mask, triggers, [&](Collider& c) {
     const Shape& shape = c.cachedShape();
     const float limit = best ? bestHit.t : maxDistance;
-    if (const auto& reach = c.shapeCache_.reach; reach && !geometry::mayHitWithin(*reach, origin, d, limit)) return;
+    if (const auto& reach = c.cachedReach(); reach && !geometry::mayHitWithin(*reach, origin, d, limit)) return;
     std::optional<geometry::RayHit> hit = geometry::rayHit(shape, origin, d);
     if (hit && hit->t <= maxDistance && (!best || hit->t < bestHit.t)) {
       best = &c;
@@ -506,8 +512,10 @@ void PhysicsWorld::restOnGround(Rigidbody& body, std::span<const size_t> own, fl
   }
   if (!ground) return;
   Transform& t = body.transform();
-  std::optional<Span> span =
-      bodySpan(own, entries_, [](const Entry& e) -> const Shape& { return e.collider->cachedShape(); });
+  // The shapes as the move left them, worked out directly: the body's own transform was just
+  // written, so every cache among them is stale, and a lift would make them stale again before the
+  // step reads them. Their transforms stay on the pose watch's list, to be told once, at the refresh.
+  std::optional<Span> span = bodySpan(own, entries_, [](const Entry& e) { return e.collider->worldShape(); });
   float low = span ? span->low : t.position().y;
   if (low >= *ground) return;
   t.setPosition(t.position() + Vec3{0, *ground - low, 0});
@@ -613,6 +621,14 @@ void PhysicsWorld::raiseCollisions() {
 void PhysicsWorld::sortPairsByEntries(std::vector<std::pair<size_t, size_t>>& pairs, size_t count) {
   auto low = [](const std::pair<size_t, size_t>& p) { return std::min(p.first, p.second); };
   auto high = [](const std::pair<size_t, size_t>& p) { return std::max(p.first, p.second); };
+  // A step's few pairs sort faster in place than the buckets of every entry are counted; no two
+  // pairs share both entries, so both ways give the same order.
+  if (pairs.size() <= kFewPairs) {
+    std::sort(pairs.begin(), pairs.end(), [&](const auto& x, const auto& y) {
+      return std::pair{low(x), high(x)} < std::pair{low(y), high(y)};
+    });
+    return;
+  }
   std::vector<size_t>& start = pairStart_;
   start.assign(count + 1, 0);
   for (const auto& p : pairs) ++start[low(p) + 1];

@@ -65,6 +65,19 @@ void BroadPhase::keepNearMoving(std::vector<Box>& boxes, std::size_t moving, flo
     return true;
   };
   moving = std::min(moving, boxes.size());
+  // Few boxes each side: comparing each still box with every moving one costs less than the cells,
+  // and keeps only the boxes that pair.
+  if (moving * (boxes.size() - moving) <= kDirectUpTo) {
+    auto pairsWithMoving = [&](const Box& box) {
+      for (std::size_t n = 0; n < moving; ++n)
+        if (boxes[n].first.overlaps(box.first, slop)) return true;
+      return false;
+    };
+    boxes.erase(std::remove_if(boxes.begin() + static_cast<std::ptrdiff_t>(moving), boxes.end(),
+                               [&](const Box& box) { return !pairsWithMoving(box); }),
+                boxes.end());
+    return;
+  }
   movingCells_.clear();
   Bounds around{};  // all the moving boxes: most scenery is far outside it, a few compares away
   for (std::size_t n = 0; n < moving; ++n) {
