@@ -30,6 +30,32 @@ std::optional<Span> bodySpan(std::span<const size_t> indices, const Entries& ent
   return span;
 }
 
+// Sorts `items` by first(item), then second(item), both below `count`. A few are sorted in place;
+// many go through two stable counting passes (by the second key, then the first), so a step of
+// thousands of contacts sorts in linear time however many share an entry (every animal shares the
+// ground). No two items may have both keys equal, so both ways give the same order.
+template <class T, class First, class Second>
+void sortByTwoKeys(std::vector<T>& items, std::vector<T>& scratch, std::vector<size_t>& start, size_t count,
+                   First first, Second second) {
+  constexpr size_t kFew = 64;
+  if (items.size() <= kFew) {
+    std::sort(items.begin(), items.end(), [&](const T& x, const T& y) {
+      return std::pair{first(x), second(x)} < std::pair{first(y), second(y)};
+    });
+    return;
+  }
+  auto pass = [&](auto key) {
+    start.assign(count + 1, 0);
+    for (const T& t : items) ++start[key(t) + 1];
+    for (size_t k = 1; k <= count; ++k) start[k] += start[k - 1];
+    scratch.resize(items.size());
+    for (T& t : items) scratch[start[key(t)]++] = std::move(t);
+    items.swap(scratch);
+  };
+  pass(second);
+  pass(first);
+}
+
 std::string sizeProblem(const char* field, float value) {
   if (value >= 0) return {};
   return std::string(field) + " " + formatNumber(value) + " is not a size of 0 or more; its magnitude is used";
@@ -598,9 +624,8 @@ void PhysicsWorld::raiseCollisions() {
   touching_.swap(now);
   if (began_.empty()) return;
   // Callbacks come in the order of the full scan, body by body.
-  std::sort(began_.begin(), began_.end(), [](const Began& x, const Began& y) {
-    return std::pair{x.i, x.j} < std::pair{y.i, y.j};
-  });
+  sortByTwoKeys(began_, beganScratch_, pairStart_, entries.size(), [](const Began& b) { return b.i; },
+                [](const Began& b) { return b.j; });
   // Callbacks may destroy or disable anything. Nothing's memory goes before the end of the frame,
   // so the entries' pointers stay valid; whether each is still alive is asked before each call.
   auto living = [](auto* p) { return p && p->alive() ? p : nullptr; };
@@ -616,33 +641,10 @@ void PhysicsWorld::raiseCollisions() {
   }
 }
 
-// Sorts pairs by their lower then higher entry index: bucketed by the lower (below `count`), then
-// each bucket's few others in order.
+// Sorts pairs by their lower then higher entry index.
 void PhysicsWorld::sortPairsByEntries(std::vector<std::pair<size_t, size_t>>& pairs, size_t count) {
-  auto low = [](const std::pair<size_t, size_t>& p) { return std::min(p.first, p.second); };
-  auto high = [](const std::pair<size_t, size_t>& p) { return std::max(p.first, p.second); };
-  // A step's few pairs sort faster in place than the buckets of every entry are counted; no two
-  // pairs share both entries, so both ways give the same order.
-  if (pairs.size() <= kFewPairs) {
-    std::sort(pairs.begin(), pairs.end(), [&](const auto& x, const auto& y) {
-      return std::pair{low(x), high(x)} < std::pair{low(y), high(y)};
-    });
-    return;
-  }
-  std::vector<size_t>& start = pairStart_;
-  start.assign(count + 1, 0);
-  for (const auto& p : pairs) ++start[low(p) + 1];
-  for (size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
-  std::vector<std::pair<size_t, size_t>>& sorted = sortedPairs_;
-  sorted.resize(pairs.size());
-  std::vector<size_t>& next = scratchIndices_;
-  next.assign(start.begin(), start.end() - 1);
-  for (const auto& p : pairs) sorted[next[low(p)]++] = p;
-  for (size_t k = 0; k < count; ++k)
-    if (start[k + 1] - start[k] > 1)
-      std::sort(sorted.begin() + start[k], sorted.begin() + start[k + 1],
-                [&](const auto& x, const auto& y) { return high(x) < high(y); });
-  pairs.swap(sorted);
+  sortByTwoKeys(pairs, sortedPairs_, pairStart_, count, [](const std::pair<size_t, size_t>& p) { return std::min(p.first, p.second); },
+                [](const std::pair<size_t, size_t>& p) { return std::max(p.first, p.second); });
 }
 
 // Every active, enabled component of the object hears it; one that throws is reported once and the

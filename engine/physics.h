@@ -332,7 +332,6 @@ class PhysicsWorld : public EngineSystem {
   void restOnGround(Rigidbody& body, std::span<const size_t> own, float midBefore) const;
   void raiseCollisions();
   void sortPairsByEntries(std::vector<std::pair<size_t, size_t>>& pairs, size_t count);
-  static constexpr size_t kFewPairs = 64;
   void deliver(SceneObject& object, const Collision& collision) const;
 
   World* world_;
@@ -362,7 +361,7 @@ class PhysicsWorld : public EngineSystem {
     geometry::Contact contact;
     Vec3 relativeVelocity;  // i's minus j's, as they met
   };
-  std::vector<Began> began_;
+  std::vector<Began> began_, beganScratch_;
   std::vector<ContactKey> touchingNow_;
 };
 

@@ -108,8 +108,8 @@ void BroadPhase::overlappingPairs(std::span<const Box> boxes, float slop,
                                   std::vector<std::pair<std::size_t, std::size_t>>& out) {
   out.clear();
   if (boxes.size() < 2) return;
-  // A few boxes (a hunt holds about ten colliders) are compared all with all: fewer instructions than
-  // numbering their cells.
+  // A few boxes (a hunt holds about ten colliders, and a few dozen while spent shells lie about) are
+  // compared all with all: fewer instructions than numbering their cells.
   if (boxes.size() <= kAllPairsUpTo) {
     cellCount_ = 0;
     for (std::size_t m = 0; m < boxes.size(); ++m)

@@ -29,7 +29,7 @@ class BroadPhase {
   void overlappingPairs(std::span<const Box> boxes, float slop, std::vector<std::pair<std::size_t, std::size_t>>& out);
 
   // Up to this many boxes are compared all with all, without cells.
-  static constexpr std::size_t kAllPairsUpTo = 16;
+  static constexpr std::size_t kAllPairsUpTo = 32;
 
   // Drops from boxes[moving..] those that cannot overlap any of boxes[0..moving) within `slop`. The
   // caller never pairs two boxes that stay put, and scenery is most of a scene's boxes, so the broad
