@@ -101,16 +101,15 @@ namespace {
 // every use of a shape.
 template <size_t N>
 bool sameBits(const std::array<float, N>& a, const std::array<float, N>& b) {
-  // Word by word: a memcmp of this odd size is a library call, and std::bit_cast is missing from the
-  // web build's standard library.
-  bool same = true;
-  for (size_t i = 0; i < N; ++i) {
-    std::uint32_t x, y;
-    std::memcpy(&x, &a[i], sizeof x);
-    std::memcpy(&y, &b[i], sizeof y);
-    same &= x == y;
-  }
-  return same;
+  // Eight bytes at a time: a memcmp of this odd size is a library call, and std::bit_cast is missing
+  // from the web build's standard library.
+  constexpr size_t kBytes = sizeof(float) * N;
+  std::uint64_t x[(kBytes + 7) / 8] = {}, y[(kBytes + 7) / 8] = {};
+  std::memcpy(x, a.data(), kBytes);
+  std::memcpy(y, b.data(), kBytes);
+  std::uint64_t differ = 0;
+  for (size_t i = 0; i < std::size(x); ++i) differ |= x[i] ^ y[i];
+  return differ == 0;
 }
 
 }  // namespace
