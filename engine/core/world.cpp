@@ -60,6 +60,7 @@ void World::reportHookFailure(Component& c, Hook hook, const char* hookName, con
 
 void World::step(double frameTime) {
   inFrame_ = true;
+  prefs_->frameStarted();  // the saves this frame asks for are written as one at its end
   input_.beginFrame();                                                 // 1. input of this frame
   advanceTime(frameTime);                                              // 2. time
   runPendingStarts();                                                  // 3. onStart
