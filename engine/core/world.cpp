@@ -250,9 +250,14 @@ bool World::replaceScene(int buildIndex) {
   for (SceneObject* root : this->roots())
     if (!root->keptAlive_) destroyNow(*root);
   reap();
+  if (sceneLoadObserver_) sceneLoadObserver_(*this, buildIndex);
   lastLoadError_.reset();
   sceneName_ = entry.name;
   sceneIndex_ = buildIndex;
+  for (size_t i = 0; i < built.roots.size(); ++i) {
+    built.roots[i]->originScene_ = buildIndex;
+    built.roots[i]->originRoot_ = static_cast<int>(i);
+  }
   adopt(std::move(built));
   return true;
 }
@@ -273,8 +278,8 @@ SceneObject& World::createObject(std::string name, SceneObject* parent) {
   return *o;
 }
 
-// Hands built objects to the world: lists and tag index first, then onCreate in creation order.
-void World::adopt(BuiltObjects built) {
+// Built objects into the world's lists and indexes, in creation order; nothing of theirs runs yet.
+std::vector<SceneObject*> World::takeIn(BuiltObjects built) {
   ++treeVersion_;
   std::vector<SceneObject*> added;
   for (auto& o : built.objects) {
@@ -283,6 +288,12 @@ void World::adopt(BuiltObjects built) {
     objects_.push_back(std::move(o));
   }
   for (SceneObject* o : added) registerObject(*o);
+  return added;
+}
+
+// Hands built objects to the world: lists and tag index first, then onCreate in creation order.
+void World::adopt(BuiltObjects built) {
+  std::vector<SceneObject*> added = takeIn(std::move(built));
   // Index loops: an onCreate may add components to its object.
   for (SceneObject* o : added)
     for (size_t i = 0; i < o->components_.size(); ++i)
