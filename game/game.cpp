@@ -41,6 +41,7 @@
 #include "game/menu/gun_store_manager.h"
 #include "game/menu/loading.h"
 #include "game/menu/options_screen.h"
+#include "game/menu/region_tab.h"
 #include "game/menu/scene_link.h"
 #include "game/menu/switch_label.h"
 #include "game/menu/ui_manager.h"
@@ -98,6 +99,7 @@ void registerGameComponents(hunt::Registry& registry) {
   registry.add<LoadMenu>("LoadMenu");
   registry.add<SceneLink>("SceneLink");
   registry.add<SwitchLabel>("SwitchLabel");
+  registry.add<RegionTab>("RegionTab");
   registry.add<OptionsScreen>("OptionsScreen");
   registry.add<OptionsButton>("OptionsButton");
   registry.add<MainManu>("MainManu");

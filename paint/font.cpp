@@ -3,6 +3,7 @@
 #include <stb_truetype.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace hunt::paint {
 
@@ -65,69 +66,86 @@ const Font::Glyph& Font::glyph(unsigned codepoint) const {
   return glyphs_[codepoint < glyphs_.size() && codepoint >= 32 ? codepoint : '?'];
 }
 
-Vec2 Font::measure(std::string_view text, float size) const {
-  if (!loaded()) return {};
-  const float k = size / kBakedPixels;
-  float widest = 0, line = 0;
-  int lines = 1;
+// Sets the text from the left end of the first line's baseline at `size`, giving `at` (when set)
+// each glyph with its pen position and line. A tab moves the pen on to the next multiple of four
+// spaces from the line's start; '\n' starts the next line.
+Font::Extent Font::walk(std::string_view text, float size, const GlyphAt& at) const {
+  const float k = size / kBakedPixels, tabStop = 4 * glyph(' ').advance * k;
+  Extent extent{0, 1};
+  float x = 0;
   for (unsigned cp : codepoints(text)) {
     if (cp == '\n') {
-      widest = std::max(widest, line);
-      line = 0;
-      ++lines;
+      x = 0;
+      ++extent.lines;
       continue;
     }
-    line += glyph(cp).advance * k;
+    if (cp == '\t') {
+      x = (std::floor(x / tabStop + 1e-3f) + 1) * tabStop;
+    } else {
+      const Glyph& g = glyph(cp);
+      if (at) at(g, x, extent.lines - 1);
+      x += g.advance * k;
+    }
+    extent.widest = std::max(extent.widest, x);
   }
-  return {std::max(widest, line), static_cast<float>(lines) * lineHeight(size)};
+  return extent;
+}
+
+Vec2 Font::measure(std::string_view text, float size) const {
+  if (!loaded()) return {};
+  const Extent e = walk(text, size, nullptr);
+  return {e.widest, static_cast<float>(e.lines) * lineHeight(size)};
 }
 
 void Font::layout(std::string_view text, Vec2 topLeft, float size, const std::function<void(const Quad&)>& quad) const {
   if (!loaded()) return;
   const float k = size / kBakedPixels, iw = 1.0f / kAtlasWidth, ih = 1.0f / kAtlasHeight;
-  float x = topLeft.x, baseline = topLeft.y + ascent_ * k;
-  for (unsigned cp : codepoints(text)) {
-    if (cp == '\n') {
-      x = topLeft.x;
-      baseline += lineHeight(size);
-      continue;
-    }
-    const Glyph& g = glyph(cp);
-    if (g.x1 > g.x0)
-      quad({{x + g.xoff * k, baseline + g.yoff * k, (g.xoff2 - g.xoff) * k, (g.yoff2 - g.yoff) * k},
-            {g.x0 * iw, g.y0 * ih},
-            {g.x1 * iw, g.y1 * ih}});
-    x += g.advance * k;
-  }
+  const float firstBaseline = topLeft.y + ascent_ * k;
+  walk(text, size, [&](const Glyph& g, float x, int line) {
+    if (g.x1 <= g.x0) return;
+    const float left = topLeft.x + x, baseline = firstBaseline + static_cast<float>(line) * lineHeight(size);
+    quad({{left + g.xoff * k, baseline + g.yoff * k, (g.xoff2 - g.xoff) * k, (g.yoff2 - g.yoff) * k},
+          {g.x0 * iw, g.y0 * ih},
+          {g.x1 * iw, g.y1 * ih}});
+  });
 }
 
+// Each line as written, broken at spaces where it is wider than `width`; a line's leading spaces and
+// tabs are its indent, which its broken-off parts keep too.
 std::string Font::wrap(std::string_view text, float size, float width) const {
-  std::string out, line;
-  auto flush = [&] {
-    out += line;
-    line.clear();
-  };
-  size_t i = 0;
-  while (i <= text.size()) {
-    size_t end = text.find_first_of(" \n", i);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view word = text.substr(i, end - i);
-    std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
-    if (!line.empty() && measure(candidate, size).x > width) {
-      flush();
+  std::string out;
+  for (std::string_view rest = text;;) {
+    const size_t end = rest.find('\n');
+    wrapLine(rest.substr(0, end), size, width, out);
+    if (end == std::string_view::npos) break;
+    out += '\n';
+    rest.remove_prefix(end + 1);
+  }
+  return out;
+}
+
+void Font::wrapLine(std::string_view text, float size, float width, std::string& out) const {
+  const size_t wordsAt = std::min(text.find_first_not_of(" \t"), text.size());
+  const std::string indent(text.substr(0, wordsAt));
+  std::string line = indent;
+  bool first = true;
+  for (size_t i = wordsAt;;) {
+    const size_t end = std::min(text.find(' ', i), text.size());
+    const std::string_view word = text.substr(i, end - i);
+    std::string candidate = first ? line + std::string(word) : line + " " + std::string(word);
+    // Runs of spaces stay as written; a line breaks only before a word.
+    if (!first && !word.empty() && measure(candidate, size).x > width) {
+      out += line;
       out += '\n';
-      line = std::string(word);
+      line = indent + std::string(word);
     } else {
       line = std::move(candidate);
     }
-    if (end < text.size() && text[end] == '\n') {
-      flush();
-      out += '\n';
-    }
+    first = false;
+    if (end == text.size()) break;
     i = end + 1;
   }
-  flush();
-  return out;
+  out += line;
 }
 
 }  // namespace hunt::paint

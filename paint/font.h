@@ -40,9 +40,11 @@ class Font {
   // The width of the text's longest line and its height (lines × line height) at `size` pixels.
   Vec2 measure(std::string_view text, float size) const;
   float lineHeight(float size) const { return (ascent_ - descent_ + lineGap_) * size / kBakedPixels; }
-  // Calls `quad` for every glyph of the text set with its top-left line at `topLeft`; '\n' breaks lines.
+  // Calls `quad` for every glyph of the text set with its top-left line at `topLeft`, spaces and tabs
+  // as written (a tab to the next four spaces' stop); '\n' breaks lines.
   void layout(std::string_view text, Vec2 topLeft, float size, const std::function<void(const Quad&)>& quad) const;
-  // The text broken into lines of at most `width` pixels at `size`, at spaces where it can be.
+  // The text broken into lines of at most `width` pixels at `size`, at spaces where it can be. Every
+  // space is kept: a line's indent stays, and the parts broken off it take the same indent.
   std::string wrap(std::string_view text, float size, float width) const;
 
  private:
@@ -51,7 +53,14 @@ class Font {
     float xoff, yoff, xoff2, yoff2;
     float advance;
   };
+  struct Extent {
+    float widest;  // the longest line, pixels
+    int lines;
+  };
+  using GlyphAt = std::function<void(const Glyph&, float x, int line)>;
   const Glyph& glyph(unsigned codepoint) const;
+  Extent walk(std::string_view text, float size, const GlyphAt& at) const;
+  void wrapLine(std::string_view line, float size, float width, std::string& out) const;
   static std::vector<unsigned> codepoints(std::string_view text);
 
   std::vector<unsigned char> file_;

@@ -94,10 +94,12 @@ def menu_scene():
     hunting_start = obj("HuntingStart", children=panels + [
         button("Next", call("MenuManager", "MenuManager.NextLevel")),
         button("Prev", call("MenuManager", "MenuManager.PrevLevel")),
-        button("Button-Jungle", call("Main Camera", "CamRotate.Jungle")),
-        button("Button-Desert", call("Main Camera", "CamRotate.Desert")),
-        button("Button-Mountain", call("Main Camera", "CamRotate.Mountain")),
-        button("Button-Snow", call("Main Camera", "CamRotate.Snow")),
+    ] + [
+        # Each region's button is lit while its levels are the ones shown.
+        button(f"Button-{region}", call("Main Camera", f"CamRotate.{region}"),
+               extra=[comp("RegionTab", {"panel": f"{HUNTING}/{region}-Levels"})])
+        for _, region in REGIONS
+    ] + [
         button("Button-Swap", call("Main Camera", "CamRotate.SwapeCamPos")),
         button("Back", call("MenuManager", "MenuManager.BackFromHunt"),
                active(HUNTING, False), active("Canvas/LevelSelection/Buttons-scene", True)),

@@ -216,6 +216,28 @@ mouse up right
   EXPECT_GT(hip.count(590, 350, 100, 100, [&](Rgb p) { return near(p, cross, 40); }), 60) << "no crosshair at the hip";
   auto light = [](Rgb p) { return p.r > 225 && p.g > 215 && p.b > 170; };
   EXPECT_GT(hip.count(900, 724, 350, 56, light), 100) << "no weapon name and rounds at the bottom right";
+  // The help box's lines keep their indents: the preset's name under the controls sits further in
+  // than any line above it.
+  struct Line {
+    int top, left;
+  };
+  std::vector<Line> lines;
+  bool inLine = false;
+  for (int y = 20; y < 190; ++y) {
+    int left = 1 << 20;
+    for (int x = 20; x < 320; ++x)
+      if (light(hip.at(x, y))) left = std::min(left, x);
+    if (left == 1 << 20) {
+      inLine = false;
+      continue;
+    }
+    if (!inLine) lines.push_back({y, left});
+    lines.back().left = std::min(lines.back().left, left);
+    inLine = true;
+  }
+  ASSERT_GE(lines.size(), 8u) << "the help box's text is missing";
+  for (size_t i = 0; i + 1 < lines.size(); ++i)
+    EXPECT_GE(lines.back().left, lines[i].left + 6) << "the last help line is not indented past the line at y " << lines[i].top;
   Rgb rim = textureColour("ScopeView");
   for (auto [x, y] : {std::pair{8, 400}, std::pair{1271, 400}, std::pair{640, 794}})
     EXPECT_TRUE(near(scope.at(x, y), rim, 60)) << "no scope picture's rim at (" << x << ", " << y << ")";

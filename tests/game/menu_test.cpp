@@ -100,6 +100,50 @@ TEST_F(MenuTest, TheSelectedRegionsPanelShowsAndAnythingElseFreezesThem) {
   EXPECT_EQ(regionShown(), "Mountain-Levels") << "a region command takes over again";
 }
 
+// The region buttons as the painter gets them: the one whose levels are shown is lit and no other,
+// however the region was chosen (its button, the arrows, Turn), while the selection is frozen (the
+// camera's own Next runs past the last region), and when a won hunt's Next opens the menu.
+TEST_F(MenuTest, TheButtonOfTheRegionShownIsLitAndNoOther) {
+  struct Step {
+    const char* button;         // under the hunting start, or
+    const char* cameraCommand;  // a command of the menu camera
+    const char* lit;
+  };
+  const Step steps[] = {{"Next", nullptr, "Desert"},          {"Button-Snow", nullptr, "Snow"},
+                        {nullptr, "NextLevel", "Snow"},       {"Prev", nullptr, "Snow"},
+                        {"Prev", nullptr, "Mountain"},        {"Button-Jungle", nullptr, "Jungle"},
+                        {"Button-Swap", nullptr, "Desert"}};
+  // How bright a region button's face is drawn: the mean of its colour, weighted by its opacity.
+  auto brightness = [&](const std::string& region) {
+    const hunt::Button* tab = &b.on<hunt::Button>("Button-" + region);
+    for (const hunt::Draw2D& d : hunt::frameViewOf(*b.t.world).current(*b.t.world).draws())
+      if (d.button.get() == tab && d.thickness == 0) return (d.color.r + d.color.g + d.color.b) / 3 * d.color.a;
+    ADD_FAILURE() << "the " << region << " button is not drawn";
+    return 0.0f;
+  };
+  auto expectLit = [&](const std::string& lit, const std::string& after) {
+    for (const char* region : {"Jungle", "Desert", "Mountain", "Snow"}) {
+      if (region == lit) continue;
+      EXPECT_GT(brightness(lit), brightness(region) + 0.25f) << lit << " should stand out from " << region << " after " << after;
+    }
+  };
+  open();
+  clickPath("Canvas/MainMenu/Play");
+  clickPath("Canvas/LevelSelection/Buttons-scene/Hunt");
+  b.t.frames(1);
+  expectLit("Jungle", "Hunt");
+  for (const Step& s : steps) {
+    if (s.button)
+      ASSERT_TRUE(clickPath(std::string(kHunting) + "/" + s.button)) << s.button;
+    else
+      b.run(camera(), s.cameraCommand);
+    b.t.frames(1);
+    expectLit(s.lit, s.button ? s.button : s.cameraCommand);
+  }
+  open("menu", [](hunt::World& w) { MenuManager::statics(w).IsNextbtn = true; });
+  expectLit("Jungle", "the menu opened by Next");
+}
+
 // ------------------------------------------------------------------------------------------------
 // Pages, sounds, ads, store pages
 // ------------------------------------------------------------------------------------------------
