@@ -78,6 +78,9 @@ class AnimationState {
 // The clips of an Animation. An animal has a handful: they live inside the component, which the
 // frame loop fetches anyway.
 using AnimationStates = StableList<AnimationState, 8>;
+// Decoding replaces the whole list, and clips name no object: decoded once per template.
+template <>
+inline constexpr bool kDecodedWhole<AnimationStates> = true;
 
 // The clip list of an Animation: names must be present and unique.
 template <>

@@ -21,7 +21,7 @@ void drawObjectGizmos(SceneObject& object, DebugDraw& draw, World& world) {
     }
   }
   // Copied: a gizmo that adds objects must not invalidate the walk.
-  std::vector<SceneObject*> children = object.children();
+  std::vector<SceneObject*> children(object.children().begin(), object.children().end());
   for (SceneObject* child : children) drawObjectGizmos(*child, draw, world);
 }
 

@@ -269,7 +269,7 @@ FilePrefStore::FilePrefStore(std::filesystem::path file, DiagnosticSink diagnost
 }
 
 FilePrefStore::~FilePrefStore() {
-  if (pending()) save();
+  if (pending()) saveNow();
 }
 
 std::filesystem::path FilePrefStore::lockFile() const { return besideTarget(target_, ".lock"); }
@@ -327,6 +327,14 @@ void FilePrefStore::setInt(std::string_view key, int value) {
 }
 
 void FilePrefStore::save() {
+  if (inFrame_) {
+    saveAsked_ = true;
+    return;
+  }
+  saveNow();
+}
+
+void FilePrefStore::saveNow() {
   if (savesDisabled_) return;  // the unreadable file is kept for the player; said once
   if (!pending()) return;      // what is on disk already holds every value
   try {
@@ -339,11 +347,15 @@ void FilePrefStore::save() {
   lastSaveFailed_ = pending() && !savesDisabled_;
 }
 
+// A save the frame asked for is written now whatever the interval, as an explicit save outside a
+// frame would be; only values changed without a save wait for it.
 void FilePrefStore::frameEnded() {
+  inFrame_ = false;
+  const bool asked = std::exchange(saveAsked_, false);
   if (!pending() || savesDisabled_) return;
   auto now = std::chrono::steady_clock::now();
-  if (now < nextFrameSave_) return;
-  save();
+  if (!asked && now < nextFrameSave_) return;
+  saveNow();
   nextFrameSave_ = now + (lastSaveFailed_ ? kRetryAfterFailure : frameSaveInterval_);
 }
 

@@ -37,8 +37,10 @@ class PrefStore {
   // Every key and its value, in key order (a digest of the run's state reads them).
   using Visitor = std::function<void(std::string_view key, const std::variant<std::string, int>& value)>;
   virtual void visit(const Visitor& visitor) const = 0;
-  // Called by the world at the end of every frame; a store that keeps values in memory may write
-  // the changed ones now.
+  // Called by the world around every frame. Between the two a store may hold an explicit save back
+  // to the frame's end, so that the saves one frame asks for reach the disk as one; at the end it
+  // may also write values that changed without a save.
+  virtual void frameStarted() {}
   virtual void frameEnded() {}
 };
 
@@ -93,7 +95,11 @@ class MemoryPrefStore : public PrefStore {
 // A path that is a symbolic link stays one: saves replace the file it points to. A location that
 // cannot be written gives one diagnostic per failing save, keeps the values pending and never stops
 // the game. Writes that change nothing leave the store clean, and a save with nothing pending writes
-// nothing. `frameEnded` saves what changed, at most once every `kFrameSaveInterval`.
+// nothing. Within a frame (between `frameStarted` and `frameEnded`) an explicit save is held to the
+// frame's end, where every save the frame asked for is written at once, as one file; a process killed
+// during the frame loses the frame's values as it would without the hold. Outside a frame `save`
+// writes at once. `frameEnded` also saves what changed without a save, at most once every
+// `kFrameSaveInterval`.
 class FilePrefStore : public PrefStore {
  public:
   // Files larger than this are not preferences this game wrote.
@@ -114,6 +120,7 @@ class FilePrefStore : public PrefStore {
   void setInt(std::string_view key, int value) override;
   void save() override;
   void visit(const Visitor& visitor) const override { memory_.visit(visitor); }
+  void frameStarted() override { inFrame_ = true; }
   void frameEnded() override;
 
   const std::filesystem::path& file() const { return file_; }
@@ -142,6 +149,7 @@ class FilePrefStore : public PrefStore {
   static constexpr std::string_view kStartsOnDefaults = "the game starts with default settings";
   void setAside(std::string_view reason, std::string_view outcome = kStartsOnDefaults);
   void keepInPlace(std::string_view reason, std::string_view outcome = kStartsOnDefaults);
+  void saveNow();
   void writeFile();
   void markChanged(std::string_view key);
   void report(const std::string& message) const;
@@ -153,6 +161,8 @@ class FilePrefStore : public PrefStore {
   std::set<std::string, std::less<>> changed_;  // keys set since the last save; a save writes them on top
   bool savesDisabled_ = false;                  // the file could not be read and is kept; never write over it
   bool lastSaveFailed_ = false;
+  bool inFrame_ = false;    // between frameStarted and frameEnded: explicit saves wait for the frame's end
+  bool saveAsked_ = false;  // a save was asked for in this frame
   std::chrono::milliseconds frameSaveInterval_ = kFrameSaveInterval;
   std::chrono::steady_clock::time_point nextFrameSave_{};
   unsigned tempCounter_ = 0;

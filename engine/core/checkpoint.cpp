@@ -188,8 +188,10 @@ bool World::restoreKept(std::string_view state, std::string& error) {
 }
 
 void World::adoptRestored(BuiltObjects built) {
-  for (SceneObject* o : takeIn(std::move(built))) {
-    for (const ComponentPtr& c : o->components_) {
+  const size_t added = built.objects.size();
+  const size_t first = takeIn(std::move(built));
+  for (size_t k = first; k < first + added; ++k) {
+    for (const ComponentPtr& c : objects_[k]->components_) {
       c->created_ = c->started_ = true;
       c->refreshHookFlag();
     }

@@ -227,9 +227,16 @@ struct BuildContext {
   ObjectMemory memory;
 };
 
+size_t objectsIn(std::span<const ObjectData> roots) {
+  size_t count = roots.size();
+  for (const ObjectData& root : roots) count += objectsIn(root.children);
+  return count;
+}
+
 SceneObject* buildTree(const ObjectData& data, SceneObject* parent, const std::string& parentPath, BuildContext& ctx) {
   ObjectPtr object = makeObject(ctx.memory, data.name);
   SceneObject* o = object.get();
+  o->reserve(data.components.size(), data.children.size());
   BuiltObjects& out = ctx.out;
   std::vector<PendingFields>& pending = ctx.pending;
   out.objects.push_back(std::move(object));
@@ -293,10 +300,14 @@ bool parseTemplateData(const AssetText& file, const Registry& registry, ObjectDa
   return false;
 }
 
-bool buildObjects(std::span<const ObjectData> roots, const std::string& origin, const Registry& registry,
+bool buildObjects(std::span<const ObjectData> roots, std::string_view origin, const Registry& registry,
                   BuiltObjects& out, std::string& error, ObjectMemory memory) {
   BuiltObjects built;
   std::vector<PendingFields> pending;
+  const size_t count = objectsIn(roots);
+  built.objects.reserve(count);
+  built.roots.reserve(roots.size());
+  pending.reserve(count);
   BuiltResolver resolver(registry, pending);
   BuildContext ctx{built, pending, memory};
   for (const ObjectData& root : roots) built.roots.push_back(buildTree(root, nullptr, "", ctx));
@@ -315,7 +326,7 @@ bool buildObjects(std::span<const ObjectData> roots, const std::string& origin, 
         const FieldInfo* field = f < cd.fieldInfo.size() ? cd.fieldInfo[f] : cd.type->field(name);
         std::string why;
         if (!field->assign(component, value, resolver, why)) {
-          error = origin + ": object " + p.path() + ", field " + cd.type->name + "." + name + ": " + why;
+          error = std::string(origin) + ": object " + p.path() + ", field " + cd.type->name + "." + name + ": " + why;
           return false;
         }
       }

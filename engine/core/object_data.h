@@ -17,6 +17,7 @@
 #include <memory_resource>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -80,8 +81,9 @@ bool parseTemplateData(const AssetText& file, const Registry& registry, ObjectDa
 
 // Builds the objects with their components and applies every field value. References resolve among
 // these objects by their paths.
-// Paths are made and looked up only when a field value refers to an object.
-bool buildObjects(std::span<const ObjectData> roots, const std::string& origin, const Registry& registry,
+// Paths are made and looked up only when a field value refers to an object. Each list (the objects
+// made, an object's components and its children) is allocated once, at the size the data gives it.
+bool buildObjects(std::span<const ObjectData> roots, std::string_view origin, const Registry& registry,
                   BuiltObjects& out, std::string& error, ObjectMemory memory = {});
 
 // Scene files parsed once per run: the first load of a scene reads and parses its file, every later

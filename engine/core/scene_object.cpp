@@ -7,7 +7,12 @@
 
 namespace hunt {
 
-SceneObject::SceneObject(std::string name) : name_(std::move(name)) {}
+SceneObject::SceneObject(std::string name, std::pmr::memory_resource* objectMemory,
+                         std::pmr::memory_resource* componentMemory)
+    : name_(std::move(name)),
+      children_(PoolAllocator<SceneObject*>(objectMemory)),
+      components_(PoolAllocator<ComponentPtr>(componentMemory)),
+      memory_(componentMemory) {}
 
 SceneObject::~SceneObject() = default;
 
@@ -65,17 +70,17 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
 ObjectPtr makeObject(ObjectMemory memory, std::string name) {
   ObjectPtr made;
   if (!memory.objects) {
-    made = ObjectPtr(new SceneObject(std::move(name)), ObjectDelete{});
+    made = ObjectPtr(new SceneObject(std::move(name), nullptr, memory.components), ObjectDelete{});
   } else {
     void* place = memory.objects->allocate(sizeof(SceneObject), alignof(SceneObject));
     try {
-      made = ObjectPtr(new (place) SceneObject(std::move(name)), ObjectDelete{memory.objects});
+      made = ObjectPtr(new (place) SceneObject(std::move(name), memory.objects, memory.components),
+                       ObjectDelete{memory.objects});
     } catch (...) {
       memory.objects->deallocate(place, sizeof(SceneObject), alignof(SceneObject));
       throw;
     }
   }
-  made->setComponentMemory(memory.components);
   return made;
 }
 

@@ -20,9 +20,40 @@ namespace hunt {
 
 struct TypeInfo;
 
+// Allocates from a memory resource, or from the heap when there is none: the lists of an object that
+// a world made live in that world's pools, beside the objects and components they hold, and making an
+// object costs the heap nothing.
+template <class T>
+struct PoolAllocator {
+  using value_type = T;
+  std::pmr::memory_resource* memory = nullptr;
+
+  PoolAllocator() = default;
+  explicit PoolAllocator(std::pmr::memory_resource* m) : memory(m) {}
+  template <class U>
+  PoolAllocator(const PoolAllocator<U>& other) : memory(other.memory) {}  // NOLINT: rebinding, as allocators do
+
+  T* allocate(std::size_t n) {
+    return static_cast<T*>(memory ? memory->allocate(n * sizeof(T), alignof(T)) : ::operator new(n * sizeof(T)));
+  }
+  void deallocate(T* p, std::size_t n) {
+    if (memory)
+      memory->deallocate(p, n * sizeof(T), alignof(T));
+    else
+      ::operator delete(p);
+  }
+  friend bool operator==(const PoolAllocator& a, const PoolAllocator& b) { return a.memory == b.memory; }
+};
+
 class SceneObject final : public EngineObject {
  public:
-  explicit SceneObject(std::string name);
+  using ComponentList = std::vector<ComponentPtr, PoolAllocator<ComponentPtr>>;
+  using ChildList = std::vector<SceneObject*, PoolAllocator<SceneObject*>>;
+
+  // `objectMemory` holds its list of children and `componentMemory` its components and their list;
+  // null means the ordinary heap.
+  explicit SceneObject(std::string name, std::pmr::memory_resource* objectMemory = nullptr,
+                       std::pmr::memory_resource* componentMemory = nullptr);
   ~SceneObject() override;
 
   const std::string& name() const { return name_; }
@@ -41,7 +72,7 @@ class SceneObject final : public EngineObject {
   const Transform& transform() const { return transform_; }
 
   SceneObject* parent() const { return parent_; }
-  const std::vector<SceneObject*>& children() const { return children_; }
+  const ChildList& children() const { return children_; }
   // Re-parents; keepWorldPose keeps the world position and rotation, else the local values are kept.
   void setParent(SceneObject* parent, bool keepWorldPose = true);
   SceneObject& root();
@@ -96,9 +127,13 @@ class SceneObject final : public EngineObject {
     return nullptr;
   }
   Component* getComponent(const TypeInfo& type) const;
-  const std::vector<ComponentPtr>& components() const { return components_; }
-  // Where this object's components are allocated; nullptr for the ordinary heap.
-  void setComponentMemory(std::pmr::memory_resource* memory) { memory_ = memory; }
+  const ComponentList& components() const { return components_; }
+  // Room for this many components and children, so that an object built from data allocates each of
+  // its lists once.
+  void reserve(size_t components, size_t children) {
+    components_.reserve(components);
+    children_.reserve(children);
+  }
 
   // Calls the message `name` on every live component of this object whose type receives it; the
   // argument goes to handlers that take one. Returns whether any component received it.
@@ -134,9 +169,9 @@ class SceneObject final : public EngineObject {
   std::string tag_ = "Untagged";
   double destroyAt_ = 0;     // scaled time of a requested destruction, valid while destroyRequested_
   std::uint64_t indexOrder_ = 0;  // creation order among the world's objects, set when registered
-  std::vector<SceneObject*> children_;
-  std::vector<ComponentPtr> components_;
-  std::pmr::memory_resource* memory_ = nullptr;
+  ChildList children_;
+  ComponentList components_;
+  std::pmr::memory_resource* memory_ = nullptr;  // where its components are made; nullptr for the heap
 };
 
 // Where a world makes its objects and their components: two pools, so that objects lie beside objects

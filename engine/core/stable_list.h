@@ -1,12 +1,14 @@
 #pragma once
 // A list whose elements never move while it lives: the first N sit inside the list itself, the rest
-// in a deque. A component that holds one keeps its usual few elements in its own memory, so the frame
-// that walks them fetches nothing more than the component; and a pointer to an element stays good
-// until the list is cleared, assigned or destroyed.
+// in a deque made when the first of them comes. A component that holds one keeps its usual few
+// elements in its own memory, so the frame that walks them fetches nothing more than the component
+// and making one costs no allocation; and a pointer to an element stays good until the list is
+// cleared, assigned or destroyed.
 
 #include <cstddef>
 #include <deque>
 #include <iterator>
+#include <memory>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -42,19 +44,20 @@ class StableList {
       ++inlineCount_;
       return *made;
     }
-    return more_.emplace_back(std::forward<Args>(args)...);
+    if (!more_) more_ = std::make_unique<std::deque<T>>();
+    return more_->emplace_back(std::forward<Args>(args)...);
   }
 
   void clear() {
-    more_.clear();
+    more_.reset();
     for (size_t i = inlineCount_; i > 0; --i) slot(i - 1)->~T();
     inlineCount_ = 0;
   }
 
-  size_t size() const { return inlineCount_ + more_.size(); }
+  size_t size() const { return inlineCount_ + (more_ ? more_->size() : 0); }
   bool empty() const { return size() == 0; }
-  T& operator[](size_t i) { return i < N ? *slot(i) : more_[i - N]; }
-  const T& operator[](size_t i) const { return i < N ? *slot(i) : more_[i - N]; }
+  T& operator[](size_t i) { return i < N ? *slot(i) : (*more_)[i - N]; }
+  const T& operator[](size_t i) const { return i < N ? *slot(i) : (*more_)[i - N]; }
 
   template <class List, class V>
   class Iterator {
@@ -106,7 +109,7 @@ class StableList {
 
   alignas(T) unsigned char storage_[N * sizeof(T)];
   size_t inlineCount_ = 0;
-  std::deque<T> more_;
+  std::unique_ptr<std::deque<T>> more_;  // the elements past N, once there are any
 };
 
 }  // namespace hunt

@@ -60,6 +60,7 @@ void World::reportHookFailure(Component& c, Hook hook, const char* hookName, con
 
 void World::step(double frameTime) {
   inFrame_ = true;
+  prefs_->frameStarted();  // the saves this frame asks for are written as one at its end
   input_.beginFrame();                                                 // 1. input of this frame
   advanceTime(frameTime);                                              // 2. time
   runPendingStarts();                                                  // 3. onStart
@@ -279,25 +280,30 @@ SceneObject& World::createObject(std::string name, SceneObject* parent) {
 }
 
 // Built objects into the world's lists and indexes, in creation order; nothing of theirs runs yet.
-std::vector<SceneObject*> World::takeIn(BuiltObjects built) {
+// They are the range of objects_ from the index returned on.
+size_t World::takeIn(BuiltObjects built) {
   ++treeVersion_;
-  std::vector<SceneObject*> added;
+  const size_t first = objects_.size();
+  const size_t added = built.objects.size();
   for (auto& o : built.objects) {
-    added.push_back(o.get());
     o->world_ = this;
     objects_.push_back(std::move(o));
   }
-  for (SceneObject* o : added) registerObject(*o);
-  return added;
+  for (size_t k = first; k < first + added; ++k) registerObject(*objects_[k]);
+  return first;
 }
 
 // Hands built objects to the world: lists and tag index first, then onCreate in creation order.
+// An onCreate that makes objects adds them after the range taken in.
 void World::adopt(BuiltObjects built) {
-  std::vector<SceneObject*> added = takeIn(std::move(built));
-  // Index loops: an onCreate may add components to its object.
-  for (SceneObject* o : added)
+  const size_t added = built.objects.size();
+  const size_t first = takeIn(std::move(built));
+  // Index loops: an onCreate may add components to its object, or objects to the world.
+  for (size_t k = first; k < first + added; ++k) {
+    SceneObject* o = objects_[k].get();
     for (size_t i = 0; i < o->components_.size(); ++i)
       if (o->activeInHierarchy_ && o->components_[i]->alive()) createComponent(*o->components_[i]);
+  }
 }
 
 void World::registerObject(SceneObject& object) {
@@ -508,8 +514,9 @@ SceneObject* World::instantiate(const ObjectData& templ, Vec3 position, Quat rot
   if (objects_.size() >= objectLimit_) return refuse();  // before building: a full world is asked often
   BuiltObjects built;
   std::string error;
-  if (!buildObjects(std::span(&templ, 1), "template " + templ.name, registry_, built, error, memory())) {
-    diagnose(error);
+  // The message's origin is made only when there is a message: an instance costs no string.
+  if (!buildObjects(std::span(&templ, 1), templ.name, registry_, built, error, memory())) {
+    diagnose("template " + error);
     return nullptr;
   }
   // A template that spawns itself would otherwise grow the world until memory runs out.

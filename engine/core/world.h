@@ -258,7 +258,7 @@ class World {
   void reportHookFailure(Component& c, Hook hook, const char* hookName, const char* what);
 
   // objects
-  std::vector<SceneObject*> takeIn(BuiltObjects built);
+  size_t takeIn(BuiltObjects built);
   void adopt(BuiltObjects built);
   void registerObject(SceneObject& object);
   void componentAttached(Component& component);

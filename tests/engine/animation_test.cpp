@@ -210,6 +210,29 @@ TEST_F(AnimationTest, AddedClipIsPlayableAndBadOnesAreRefused) {
   EXPECT_FLOAT_EQ(anim->clipLength("death"), 1.25f);
 }
 
+// A template's clip list is decoded once and copied into each instance: every instance plays, fades
+// and grows a list of its own.
+TEST(AnimationInstances, EachInstanceOfATemplateKeepsClipsOfItsOwn) {
+  TestWorld t;
+  t.addScene("Main", R"({"objects": []})");
+  t.addTemplate("Deer", R"({"name": "Deer", "components": [{"type": "Animation", "fields": {"clips": [
+      {"name": "idle1", "length": 2}, {"name": "walk", "length": 1.5, "loop": true}]}}]})");
+  ASSERT_TRUE(t.start()) << t.world->lastLoadError().value_or("");
+  SceneObject* first = t.world->instantiate("Deer", {}, Quat::identity());
+  SceneObject* second = t.world->instantiate("Deer", {}, Quat::identity());
+  ASSERT_TRUE(first && second);
+  Animation& a = *first->getComponent<Animation>();
+  Animation& b = *second->getComponent<Animation>();
+  a.play("walk");
+  EXPECT_TRUE(a.addClip({"death", 1.25f, false}));
+  t.frames(2, kQuarter);
+  EXPECT_FLOAT_EQ(a.state("walk")->time(), 0.5f);
+  EXPECT_FALSE(b.isPlaying()) << "playing one instance played the other";
+  EXPECT_FLOAT_EQ(b.state("walk")->time(), 0);
+  EXPECT_EQ(b.state("death"), nullptr) << "a clip added to one instance reached the other";
+  EXPECT_NE(a.state("idle1"), b.state("idle1"));
+}
+
 struct BadData {
   const char* fields;
   const char* says;

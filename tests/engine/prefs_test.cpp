@@ -440,6 +440,34 @@ TEST_F(PrefsFileTest, FrameEndSavesWhatChangedAtMostEveryInterval) {
   EXPECT_THAT(diagnostics_, ::testing::IsEmpty());
 }
 
+// The saves one frame asks for (the menu's first start saves after each switch it sets) are one
+// write at the frame's end, and that write does not wait for the frame-end interval.
+TEST_F(PrefsFileTest, SavesAskedWithinAFrameAreWrittenTogetherAtItsEnd) {
+  fs::path file = dir_ / "prefs.json";
+  FilePrefStore prefs(file, sink());
+  prefs.setFrameSaveInterval(std::chrono::hours(1));
+  prefs.frameStarted();
+  prefs.setString("SoundOn", "True");
+  prefs.save();
+  prefs.setString("MusicOn", "True");
+  prefs.save();
+  EXPECT_FALSE(fs::exists(file)) << "a save inside the frame wrote before the frame's end";
+  prefs.frameEnded();
+  EXPECT_EQ(readFile(file), "{\"MusicOn\":\"True\",\"SoundOn\":\"True\"}\n");
+
+  prefs.frameStarted();
+  prefs.setString("SoundOn", "False");
+  prefs.save();
+  prefs.frameEnded();
+  EXPECT_EQ(FilePrefStore(file, sink()).getString("SoundOn"), "False") << "an asked-for save waited for the interval";
+
+  prefs.setString("level2", "unlocked");
+  prefs.save();
+  EXPECT_EQ(FilePrefStore(file, sink()).getString("level2"), "unlocked") << "a save between frames waited";
+  EXPECT_FALSE(prefs.pending());
+  EXPECT_THAT(diagnostics_, ::testing::IsEmpty());
+}
+
 TEST_F(PrefsFileTest, AWriteThatChangesNothingIsNotSaved) {
   fs::path file = dir_ / "prefs.json";
   FilePrefStore prefs(file, sink());
