@@ -8,8 +8,10 @@
 //   "random"   [seed, draws]
 //   "statics"  {"TYPE.FIELD": text as `print static` shows it}
 //   "input"    the held controls, axes, pointer and the driver's queued changes
-//   "kept"     [{"scene": i, "root": r, "components": [state, ...]}], each kept-alive root, in
-//              creation order, with its components' checkpointState in tree order
+//   "kept"     [{"scene": i, "root": r, "components": [{"fields": {...}, "state": ...}, ...]}], each
+//              kept-alive root, in creation order, with its components in tree order: every reflected
+//              field as `print field` shows it (those that changed since the scene made it are set
+//              again, as `set field` reads them) and the component's checkpointState
 //   "keptDigest" the digest of those objects, checked once they are rebuilt
 //   "systems"  {"service": state}, the systems that keep something
 //   "url"      the last web address opened
@@ -40,6 +42,45 @@ void treeOf(SceneObject& object, std::vector<SceneObject*>& out) {
 
 // Systems are told apart by their type: a replay runs the build that recorded it.
 std::string systemKey(const EngineSystem& system) { return typeid(system).name(); }
+
+// Gives a field or static the value it showed as text, read as `set` reads it (else as plain text),
+// and checks that it shows that text again.
+template <class Assign, class Shown>
+bool assignShown(const std::string& text, Assign&& assign, Shown&& shown) {
+  std::string why;
+  if (assign(parseScriptValue(text), why) && shown() == text) return true;
+  DataValue asText;
+  asText.value = text;
+  return assign(asText, why) && shown() == text;
+}
+
+// Object paths of a field's value, among the world's objects.
+class PathResolver : public RefResolver {
+ public:
+  explicit PathResolver(const World& world) : world_(world) {}
+  SceneObject* resolveObject(std::string_view path) const override { return world_.findByPath(path); }
+  const Registry* registry() const override { return &world_.registry(); }
+
+ private:
+  const World& world_;
+};
+
+// A kept component as made from its data, given the fields that changed since and what it keeps
+// beyond them.
+bool restoreComponent(Component& c, const Json& saved) {
+  const TypeInfo* type = c.type();
+  for (const auto& [name, value] : saved.at("fields").items()) {
+    const FieldInfo* f = type ? type->field(name) : nullptr;
+    if (!f) return false;
+    std::string text = value.get<std::string>();
+    if (f->text(c) == text) continue;
+    PathResolver paths(c.world());
+    auto assign = [&](const DataValue& v, std::string& why) { return f->assign(c, v, paths, why); };
+    if (!assignShown(text, assign, [&] { return f->text(c); })) return false;
+  }
+  return c.restoreCheckpointState(saved.at("state").get<std::string>());
+}
+
 
 }  // namespace
 
@@ -85,7 +126,10 @@ std::optional<std::string> World::captureCheckpoint(int sceneIndex, std::string&
           return refuse(what + " is due to be destroyed");
         std::optional<std::string> state = c->checkpointState();
         if (!state) return refuse(what + " cannot be rebuilt");
-        states.push_back(*state);
+        Json fields = Json::object();
+        if (const TypeInfo* type = c->type())
+          for (const FieldInfo& f : type->fields) fields[f.name] = f.text(*c);
+        states.push_back({{"state", *state}, {"fields", fields}});
       }
     }
     kept.push_back({{"scene", root->originScene_}, {"root", root->originRoot_}, {"components", states}});
@@ -174,7 +218,7 @@ bool World::restoreKept(std::string_view state, std::string& error) {
     size_t next = 0;
     for (SceneObject* o : objects)
       for (const ComponentPtr& c : o->components_) {
-        if (next >= states.size() || !c->restoreCheckpointState(states.at(next++).get<std::string>())) {
+        if (next >= states.size() || !restoreComponent(*c, states.at(next++))) {
           error = "the checkpoint cannot rebuild " + c->typeName() + " on " + o->path();
           return false;
         }
@@ -222,14 +266,10 @@ bool World::restoreCheckpoint(std::string_view state, std::string& error) {
       size_t dot = name.find('.');
       const StaticFieldInfo* s = dot == std::string::npos ? nullptr : registry_.findStatic(name.substr(0, dot), name.substr(dot + 1));
       if (!s) return fail("this build has no static " + name);
-      std::string value = text.get<std::string>(), why;
-      // As `set static` reads it; a text static whose value reads as something else is given as text.
-      if (!s->assign(runState_, parseScriptValue(value), why) || s->text(runState_) != value) {
-        DataValue asText;
-        asText.value = value;
-        if (!s->assign(runState_, asText, why) || s->text(runState_) != value)
-          return fail(name + " cannot be given the value " + value);
-      }
+      std::string value = text.get<std::string>();
+      auto assign = [&](const DataValue& v, std::string& why) { return s->assign(runState_, v, why); };
+      if (!assignShown(value, assign, [&] { return s->text(runState_); }))
+        return fail(name + " cannot be given the value " + value);
     }
     if (!restoreInput(j.at("input").dump(), error)) return fail(error);
     if (!restoreKept(j.at("kept").dump(), error)) return fail(error);

@@ -53,16 +53,12 @@ std::optional<std::string> InterstitialAdScene::checkpointState() const {
   nlohmann::json ad;  // null: none was made
   if (interstitialAd)
     ad = {interstitialAd->placementId(), interstitialAd->loading(), interstitialAd->isLoaded(), interstitialAd->disposed()};
-  return nlohmann::json{{"isLoaded", isLoaded}, {"didClose", didClose}, {"ad", ad}}.dump();
+  return nlohmann::json{{"ad", ad}}.dump();  // its fields come across as fields
 }
 
 bool InterstitialAdScene::restoreCheckpointState(std::string_view state) {
   nlohmann::json j = nlohmann::json::parse(state, nullptr, false);
-  if (!j.is_object() || !j.contains("isLoaded") || !j["isLoaded"].is_boolean() || !j.contains("didClose") ||
-      !j["didClose"].is_boolean() || !j.contains("ad"))
-    return false;
-  isLoaded = j["isLoaded"].get<bool>();
-  didClose = j["didClose"].get<bool>();
+  if (!j.is_object() || !j.contains("ad")) return false;
   interstitialAd.reset();
   const nlohmann::json& ad = j["ad"];
   if (ad.is_null()) return true;

@@ -21,7 +21,8 @@ class InterstitialAdScene : public hunt::Component {
   void ShowInterstitial();
 
   void onDestroy() override;
-  // It lives across scene loads with the ad controller: a checkpoint keeps where its ad stands.
+  // It lives across scene loads with the ad controller: a checkpoint keeps where its ad stands
+  // (its fields come across as fields).
   std::optional<std::string> checkpointState() const override;
   bool restoreCheckpointState(std::string_view state) override;
   static void reflect(hunt::TypeBuilder<InterstitialAdScene>& t);
