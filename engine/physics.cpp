@@ -30,6 +30,32 @@ std::optional<Span> bodySpan(std::span<const size_t> indices, const Entries& ent
   return span;
 }
 
+// Sorts `items` by first(item), then second(item), both below `count`. A few are sorted in place;
+// many go through two stable counting passes (by the second key, then the first), so a step of
+// thousands of contacts sorts in linear time however many share an entry (every animal shares the
+// ground). No two items may have both keys equal, so both ways give the same order.
+template <class T, class First, class Second>
+void sortByTwoKeys(std::vector<T>& items, std::vector<T>& scratch, std::vector<size_t>& start, size_t count,
+                   First first, Second second) {
+  constexpr size_t kFew = 64;
+  if (items.size() <= kFew) {
+    std::sort(items.begin(), items.end(), [&](const T& x, const T& y) {
+      return std::pair{first(x), second(x)} < std::pair{first(y), second(y)};
+    });
+    return;
+  }
+  auto pass = [&](auto key) {
+    start.assign(count + 1, 0);
+    for (const T& t : items) ++start[key(t) + 1];
+    for (size_t k = 1; k <= count; ++k) start[k] += start[k - 1];
+    scratch.resize(items.size());
+    for (T& t : items) scratch[start[key(t)]++] = std::move(t);
+    items.swap(scratch);
+  };
+  pass(second);
+  pass(first);
+}
+
 std::string sizeProblem(const char* field, float value) {
   if (value >= 0) return {};
   return std::string(field) + " " + formatNumber(value) + " is not a size of 0 or more; its magnitude is used";
@@ -75,9 +101,15 @@ namespace {
 // every use of a shape.
 template <size_t N>
 bool sameBits(const std::array<float, N>& a, const std::array<float, N>& b) {
-  // memcmp over the whole array compiles to a few wide compares; std::bit_cast is missing from the
-  // web build's standard library.
-  return std::memcmp(a.data(), b.data(), sizeof(float) * N) == 0;
+  // Eight bytes at a time: a memcmp of this odd size is a library call, and std::bit_cast is missing
+  // from the web build's standard library.
+  constexpr size_t kBytes = sizeof(float) * N;
+  std::uint64_t x[(kBytes + 7) / 8] = {}, y[(kBytes + 7) / 8] = {};
+  std::memcpy(x, a.data(), kBytes);
+  std::memcpy(y, b.data(), kBytes);
+  std::uint64_t differ = 0;
+  for (size_t i = 0; i < std::size(x); ++i) differ |= x[i] ^ y[i];
+  return differ == 0;
 }
 
 }  // namespace
@@ -86,8 +118,7 @@ const Shape& Collider::cachedShape() const {
   ShapeCache& cache = shapeCache_;
   if (!watchesPose()) {
     cache.shape = worldShape();  // no one tells it of moves
-    cache.boundsValid = false;
-    cache.reach = geometry::reachOf(cache.shape);
+    cache.boundsValid = cache.reachValid = false;
     return cache.shape;
   }
   if (World* w = object().world(); w && !w->poseWatch().empty()) w->poseWatch().tellMoved();
@@ -95,8 +126,7 @@ const Shape& Collider::cachedShape() const {
   const std::uint64_t hierarchy = transform().hierarchyVersion();
   if (cache.valid && cache.hierarchyVersion == hierarchy && sameBits(cache.inputs, inputs)) return cache.shape;
   cache.shape = worldShape();
-  cache.boundsValid = false;
-  cache.reach = geometry::reachOf(cache.shape);
+  cache.boundsValid = cache.reachValid = false;
   cache.inputs = inputs;
   cache.hierarchyVersion = hierarchy;
   cache.valid = true;
@@ -111,6 +141,7 @@ const std::optional<Bounds>& Collider::cachedBounds() const {
   }
   return cache.bounds;
 }
+
 
 void Collider::onCreate() {
   World& w = world();
@@ -378,7 +409,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
   forEachQueryable(mask, triggers, [&](Collider& c) {
     const Shape& shape = c.cachedShape();
     const float limit = best ? bestHit.t : maxDistance;
-    if (const auto& reach = c.shapeCache_.reach; reach && !geometry::mayHitWithin(*reach, origin, d, limit)) return;
+    if (const auto& reach = c.cachedReach(); reach && !geometry::mayHitWithin(*reach, origin, d, limit)) return;
     std::optional<geometry::RayHit> hit = geometry::rayHit(shape, origin, d);
     if (hit && hit->t <= maxDistance && (!best || hit->t < bestHit.t)) {
       best = &c;
@@ -506,8 +537,10 @@ void PhysicsWorld::restOnGround(Rigidbody& body, std::span<const size_t> own, fl
   }
   if (!ground) return;
   Transform& t = body.transform();
-  std::optional<Span> span =
-      bodySpan(own, entries_, [](const Entry& e) -> const Shape& { return e.collider->cachedShape(); });
+  // The shapes as the move left them, worked out directly: the body's own transform was just
+  // written, so every cache among them is stale, and a lift would make them stale again before the
+  // step reads them. Their transforms stay on the pose watch's list, to be told once, at the refresh.
+  std::optional<Span> span = bodySpan(own, entries_, [](const Entry& e) { return e.collider->worldShape(); });
   float low = span ? span->low : t.position().y;
   if (low >= *ground) return;
   t.setPosition(t.position() + Vec3{0, *ground - low, 0});
@@ -590,9 +623,8 @@ void PhysicsWorld::raiseCollisions() {
   touching_.swap(now);
   if (began_.empty()) return;
   // Callbacks come in the order of the full scan, body by body.
-  std::sort(began_.begin(), began_.end(), [](const Began& x, const Began& y) {
-    return std::pair{x.i, x.j} < std::pair{y.i, y.j};
-  });
+  sortByTwoKeys(began_, beganScratch_, pairStart_, entries.size(), [](const Began& b) { return b.i; },
+                [](const Began& b) { return b.j; });
   // Callbacks may destroy or disable anything. Nothing's memory goes before the end of the frame,
   // so the entries' pointers stay valid; whether each is still alive is asked before each call.
   auto living = [](auto* p) { return p && p->alive() ? p : nullptr; };
@@ -608,25 +640,10 @@ void PhysicsWorld::raiseCollisions() {
   }
 }
 
-// Sorts pairs by their lower then higher entry index: bucketed by the lower (below `count`), then
-// each bucket's few others in order.
+// Sorts pairs by their lower then higher entry index.
 void PhysicsWorld::sortPairsByEntries(std::vector<std::pair<size_t, size_t>>& pairs, size_t count) {
-  auto low = [](const std::pair<size_t, size_t>& p) { return std::min(p.first, p.second); };
-  auto high = [](const std::pair<size_t, size_t>& p) { return std::max(p.first, p.second); };
-  std::vector<size_t>& start = pairStart_;
-  start.assign(count + 1, 0);
-  for (const auto& p : pairs) ++start[low(p) + 1];
-  for (size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
-  std::vector<std::pair<size_t, size_t>>& sorted = sortedPairs_;
-  sorted.resize(pairs.size());
-  std::vector<size_t>& next = scratchIndices_;
-  next.assign(start.begin(), start.end() - 1);
-  for (const auto& p : pairs) sorted[next[low(p)]++] = p;
-  for (size_t k = 0; k < count; ++k)
-    if (start[k + 1] - start[k] > 1)
-      std::sort(sorted.begin() + start[k], sorted.begin() + start[k + 1],
-                [&](const auto& x, const auto& y) { return high(x) < high(y); });
-  pairs.swap(sorted);
+  sortByTwoKeys(pairs, sortedPairs_, pairStart_, count, [](const std::pair<size_t, size_t>& p) { return std::min(p.first, p.second); },
+                [](const std::pair<size_t, size_t>& p) { return std::max(p.first, p.second); });
 }
 
 // Every active, enabled component of the object hears it; one that throws is reported once and the

@@ -94,14 +94,23 @@ class Collider : public Component {
   // worldShape(), reused until a transform on the chain is written, the chain changes or a shape
   // input does; worked out on every call while the collider is not in a physics world.
   const Shape& cachedShape() const;
-  // The bounds of the shape the last cachedShape() call gave, worked out once per shape.
+  // The bounds and the reach of the shape the last cachedShape() call gave, each worked out once per
+  // shape and only when asked: most shapes are never tested by a ray, and a moving one changes often.
   const std::optional<Bounds>& cachedBounds() const;
+  const std::optional<geometry::Reach>& cachedReach() const {
+    if (!shapeCache_.reachValid) {
+      shapeCache_.reach = geometry::reachOf(shapeCache_.shape);
+      shapeCache_.reachValid = true;
+    }
+    return shapeCache_.reach;
+  }
   Rigidbody* findRigidbody() const;
   void onPoseMoved() override { shapeCache_.valid = false; }
 
   struct ShapeCache {
     Shape shape;
-    std::optional<geometry::Reach> reach;  // of the shape, for the rays' quick test
+    std::optional<geometry::Reach> reach;  // of `shape`, for the rays' quick test, while reachValid
+    bool reachValid = false;
     ShapeInputs inputs{};
     std::uint64_t hierarchyVersion = 0;  // any re-parenting on the chain since makes it stale
     bool valid = false;                  // cleared when a transform on the chain is written
@@ -352,7 +361,7 @@ class PhysicsWorld : public EngineSystem {
     geometry::Contact contact;
     Vec3 relativeVelocity;  // i's minus j's, as they met
   };
-  std::vector<Began> began_;
+  std::vector<Began> began_, beganScratch_;
   std::vector<ContactKey> touchingNow_;
 };
 

@@ -24,7 +24,12 @@ bool Component::isKind(TypeKey key, KindProbe probe) const {
 void Component::watchPose(bool on) {
   if (watchesPose_ == on || !object_) return;
   watchesPose_ = on;
-  object_->transform().addWatchers(on ? 1 : -1);
+  Transform& t = object_->transform();
+  if (on)
+    t.linkWatcher(*this);
+  else
+    t.unlinkWatcher(*this);
+  t.addWatchers(on ? 1 : -1);
 }
 
 bool Component::isActiveAndEnabledBeforeStart() const {

@@ -141,6 +141,8 @@ class Component : public EngineObject {
  private:
   friend class World;
   friend class SceneObject;
+  friend class Transform;
+  friend class PoseWatch;
 
   template <class T, class... Args>
   friend ComponentPtr makeComponent(std::pmr::memory_resource* memory, Args&&... args);
@@ -157,6 +159,7 @@ class Component : public EngineObject {
   bool started_ = false;
   bool queuedForStart_ = false;
   bool watchesPose_ = false;
+  Component* nextPoseWatcher_ = nullptr;  // the next watcher on the same object, while watchesPose_
   FrameHookSet frameHooks_ = kAllFrameHooks;  // the passes that call it; every one unless made by makeComponent
   unsigned reportedHooks_ = 0;  // one bit per hook that threw, so a failing hook is reported once
 };

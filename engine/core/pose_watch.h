@@ -25,6 +25,7 @@ class PoseWatch {
  private:
   friend class Transform;
   void noteMoved(Transform& t) { moved_.push_back(&t); }
+  static void tellBelow(SceneObject& object);
 
   std::vector<Transform*> moved_;
 };

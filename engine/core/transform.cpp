@@ -92,14 +92,26 @@ void Transform::addWatchers(std::int32_t n) {
   addWatchersAbove(n);
 }
 
+void Transform::linkWatcher(Component& c) {
+  c.nextPoseWatcher_ = ownWatchers_;
+  ownWatchers_ = &c;
+}
+
+void Transform::unlinkWatcher(Component& c) {
+  for (Component** at = &ownWatchers_; *at; at = &(*at)->nextPoseWatcher_)
+    if (*at == &c) {
+      *at = c.nextPoseWatcher_;
+      c.nextPoseWatcher_ = nullptr;
+      return;
+    }
+}
+
 void Transform::addWatchersAbove(std::int32_t n) {
   for (Transform* t = parent(); t; t = t->parent()) t->watchers_ += static_cast<std::uint32_t>(n);
 }
 
-namespace {
-
 // The watchers on an object's own components are what its count holds beyond its children's.
-void tellBelow(SceneObject& object) {
+void PoseWatch::tellBelow(SceneObject& object) {
   std::uint32_t below = 0;
   for (SceneObject* child : object.children())
     if (const std::uint32_t w = child->transform().watchers(); w != 0) {
@@ -107,11 +119,8 @@ void tellBelow(SceneObject& object) {
       tellBelow(*child);
     }
   if (object.transform().watchers() == below) return;
-  for (const auto& c : object.components())
-    if (c->watchesPose()) c->onPoseMoved();
+  for (Component* c = object.transform().ownWatchers_; c; c = c->nextPoseWatcher_) c->onPoseMoved();
 }
-
-}  // namespace
 
 void PoseWatch::tellMoved() {
   for (size_t i = 0; i < moved_.size(); ++i) {

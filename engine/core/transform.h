@@ -11,6 +11,7 @@
 
 namespace hunt {
 
+class Component;
 class PoseWatch;
 class SceneObject;
 
@@ -91,6 +92,10 @@ class Transform {
   // up the chain, and with the object when it gets a new parent.
   std::uint32_t watchers() const { return watchers_; }
   void addWatchers(std::int32_t n);
+  // The components on this object that watch (Component::watchPose keeps the list), so telling them
+  // of a move reads those and not every component the object carries.
+  void linkWatcher(Component& c);
+  void unlinkWatcher(Component& c);
   // Rises whenever this object or an ancestor gets a new parent (rare, so it is pushed down at once).
   std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
@@ -114,6 +119,7 @@ class Transform {
   std::uint64_t hierarchyVersion_ = 0;
   std::uint32_t watchers_ = 0;
   bool queued_ = false;  // on the world's PoseWatch list
+  Component* ownWatchers_ = nullptr;  // linked through Component::nextPoseWatcher_
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_ = Vec3::one();

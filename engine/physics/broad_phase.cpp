@@ -65,6 +65,19 @@ void BroadPhase::keepNearMoving(std::vector<Box>& boxes, std::size_t moving, flo
     return true;
   };
   moving = std::min(moving, boxes.size());
+  // Few boxes each side: comparing each still box with every moving one costs less than the cells,
+  // and keeps only the boxes that pair.
+  if (moving * (boxes.size() - moving) <= kDirectUpTo) {
+    auto pairsWithMoving = [&](const Box& box) {
+      for (std::size_t n = 0; n < moving; ++n)
+        if (boxes[n].first.overlaps(box.first, slop)) return true;
+      return false;
+    };
+    boxes.erase(std::remove_if(boxes.begin() + static_cast<std::ptrdiff_t>(moving), boxes.end(),
+                               [&](const Box& box) { return !pairsWithMoving(box); }),
+                boxes.end());
+    return;
+  }
   movingCells_.clear();
   Bounds around{};  // all the moving boxes: most scenery is far outside it, a few compares away
   for (std::size_t n = 0; n < moving; ++n) {
@@ -95,8 +108,8 @@ void BroadPhase::overlappingPairs(std::span<const Box> boxes, float slop,
                                   std::vector<std::pair<std::size_t, std::size_t>>& out) {
   out.clear();
   if (boxes.size() < 2) return;
-  // A few boxes (a hunt holds about ten colliders) are compared all with all: fewer instructions than
-  // numbering their cells.
+  // A few boxes (a hunt holds about ten colliders, and a few dozen while spent shells lie about) are
+  // compared all with all: fewer instructions than numbering their cells.
   if (boxes.size() <= kAllPairsUpTo) {
     cellCount_ = 0;
     for (std::size_t m = 0; m < boxes.size(); ++m)

@@ -29,13 +29,16 @@ class BroadPhase {
   void overlappingPairs(std::span<const Box> boxes, float slop, std::vector<std::pair<std::size_t, std::size_t>>& out);
 
   // Up to this many boxes are compared all with all, without cells.
-  static constexpr std::size_t kAllPairsUpTo = 16;
+  static constexpr std::size_t kAllPairsUpTo = 32;
 
   // Drops from boxes[moving..] those that cannot overlap any of boxes[0..moving) within `slop`. The
   // caller never pairs two boxes that stay put, and scenery is most of a scene's boxes, so the broad
-  // phase then costs what the moving boxes come near. Coarse cells on the ground plane; a box too
-  // large or too far out for them is kept (and when it is a moving one, every box is).
+  // phase then costs what the moving boxes come near. Few boxes are compared directly, and only the
+  // still ones that overlap a moving one stay; many go to coarse cells on the ground plane, where a
+  // box too large or too far out for them is kept (and when it is a moving one, every box is).
   void keepNearMoving(std::vector<Box>& boxes, std::size_t moving, float slop);
+  // Up to this many moving-still pairs, the still boxes are compared with the moving ones directly.
+  static constexpr std::size_t kDirectUpTo = 256;
 
   // How many cell numbers the last call handed out (for tests and benchmarks).
   std::size_t cellsUsed() const { return cellCount_; }

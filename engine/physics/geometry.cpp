@@ -308,16 +308,6 @@ std::optional<Reach> reachOf(const Shape& shape) {
   return r;
 }
 
-// The sphere is made generous enough to cover rayHit's own rounding and grazing tolerance.
-bool mayHitWithin(const Reach& r, Vec3 o, Vec3 d, float limit) {
-  const Vec3 oc = r.center - o;
-  const float along = dot(oc, d);
-  const float reach = r.radius * 1.01f + 1e-3f;
-  const float slack = 1e-5f * (oc.lengthSquared() + r.radius * r.radius);
-  if (along - reach > limit + 1e-3f * (1 + std::fabs(limit))) return false;
-  return (oc - d * along).lengthSquared() <= reach * reach + slack;
-}
-
 bool mayHitWithin(const Shape& shape, Vec3 o, Vec3 d, float limit) {
   std::optional<Reach> r = reachOf(shape);
   return !r || mayHitWithin(*r, o, d, limit);

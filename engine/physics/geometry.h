@@ -73,7 +73,16 @@ std::optional<Reach> reachOf(const Shape& shape);
 // cover rayHit's own rounding and grazing tolerance: false here is always a miss there. A shape
 // without a reach always may.
 bool mayHitWithin(const Shape& shape, Vec3 origin, Vec3 d, float limit);
-bool mayHitWithin(const Reach& reach, Vec3 origin, Vec3 d, float limit);
+// Inline: every ray asks it of every collider it passes. The sphere is made generous enough to
+// cover rayHit's own rounding and grazing tolerance.
+inline bool mayHitWithin(const Reach& r, Vec3 o, Vec3 d, float limit) {
+  const Vec3 oc = r.center - o;
+  const float along = dot(oc, d);
+  const float reach = r.radius * 1.01f + 1e-3f;
+  const float slack = 1e-5f * (oc.lengthSquared() + r.radius * r.radius);
+  if (along - reach > limit + 1e-3f * (1 + std::fabs(limit))) return false;
+  return (oc - d * along).lengthSquared() <= reach * reach + slack;
+}
 
 // Where two shapes touch; the normal is unit and points from b towards a.
 struct Contact {

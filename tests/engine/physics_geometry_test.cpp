@@ -214,6 +214,42 @@ TEST(BroadPhase, KeepsEveryStillBoxAMovingOneTouches) {
   }
 }
 
+// A step's handful of boxes is compared directly: exactly the still boxes that touch a moving one
+// stay (within the slop, at an edge, through a box too large for any cell), in their order.
+TEST(BroadPhase, KeepsExactlyTheTouchingStillBoxesOfAFew) {
+  struct Case {
+    const char* name;
+    std::vector<Bounds> moving, still;
+    std::vector<size_t> kept;  // payloads of the still boxes that stay, in order
+  };
+  const Bounds unit{{0, 0, 0}, {1, 1, 1}};
+  auto at = [&](float x, float y = 0, float z = 0) { return Bounds{unit.min + Vec3{x, y, z}, unit.max + Vec3{x, y, z}}; };
+  const std::vector<Case> cases = {
+      {"nothing moves", {}, {at(0), at(0.5f)}, {}},
+      {"overlapping and apart", {at(0)}, {at(0.5f), at(5), at(0, 0.9f)}, {0, 2}},
+      {"faces touching, and a gap within the slop", {at(0)}, {at(1), at(0, 0, 1.0005f)}, {0, 1}},
+      {"a gap past the slop", {at(0)}, {at(1.01f), at(0, -1.01f)}, {}},
+      {"a huge still box under everything", {at(0), at(50)}, {Bounds{{-1e6f, -2, -1e6f}, {1e6f, 0, 1e6f}}, at(25)}, {0}},
+      {"each of two movers keeps its own", {at(0), at(50)}, {at(50.5f), at(20), at(-0.5f)}, {0, 2}},
+  };
+  BroadPhase phase;
+  for (const Case& c : cases) {
+    std::vector<BroadPhase::Box> boxes;
+    for (size_t i = 0; i < c.moving.size(); ++i) boxes.push_back({c.moving[i], 100 + i});
+    for (size_t i = 0; i < c.still.size(); ++i) boxes.push_back({c.still[i], i});
+    phase.keepNearMoving(boxes, c.moving.size(), 1e-3f);
+    ASSERT_GE(boxes.size(), c.moving.size()) << c.name;
+    std::vector<size_t> kept;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      if (i < c.moving.size())
+        EXPECT_EQ(boxes[i].second, 100 + i) << c.name << ": a moving box went or moved";
+      else
+        kept.push_back(boxes[i].second);
+    }
+    EXPECT_EQ(kept, c.kept) << c.name;
+  }
+}
+
 // Two boxes a continent apart number a handful of cells, not the ground between them.
 TEST(BroadPhase, NumbersOnlyTheCellsItsBoxesReach) {
   BroadPhase phase;

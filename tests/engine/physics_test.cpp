@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -682,6 +683,44 @@ TEST_F(PhysicsTest, TwoBodiesMeetingHearOneCollisionEachSeenFromTheirOwnSide) {
   EXPECT_TRUE(near(right.last.normal, {1, 0, 0}, 1e-3f));
   EXPECT_TRUE(near(right.last.relativeVelocity, {-4, 0, 0}));
   EXPECT_EQ(right.last.rigidbody, left.object().getComponent<Rigidbody>());
+}
+
+// A row of balls, each overlapping the next, falls onto the ground together: a handful, and a herd
+// whose contacts outnumber what a step sorts in place. Every contact is reported once however long
+// they rest, and the ground hears the balls in the order they were made.
+TEST_F(PhysicsTest, AHerdLandingTogetherHearsEachContactOnceInCreationOrder) {
+  class Names : public Component {
+   public:
+    void onCollision(const Collision& c) override { heard.push_back(c.object ? c.object->name() : "?"); }
+    std::vector<std::string> heard;
+  };
+  for (int count : {5, 150}) {
+    SCOPED_TRACE(std::to_string(count) + " balls");
+    SceneObject& floor = ground();
+    Names& floorHears = floor.addComponent<Names>();
+    std::vector<SceneObject*> balls;
+    std::vector<std::string> made;
+    for (int i = 0; i < count; ++i) {
+      made.push_back("Ball" + std::to_string(i));
+      balls.push_back(&sphere(made.back(), {static_cast<float>(i) * 0.9f, 2, 0}, 0.5f));
+      balls.back()->addComponent<Rigidbody>();
+      balls.back()->addComponent<Names>();
+    }
+    steps(200);  // they land after about 30 steps and rest there
+    EXPECT_EQ(floorHears.heard, made);
+    for (int i = 0; i < count; ++i) {
+      std::vector<std::string> expected;
+      if (i > 0) expected.push_back(made[i - 1]);
+      if (i + 1 < count) expected.push_back(made[i + 1]);
+      expected.push_back("Ground");
+      std::vector<std::string> heard = balls[i]->getComponent<Names>()->heard;
+      std::sort(heard.begin(), heard.end());
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(heard, expected) << made[i];
+    }
+    for (SceneObject* b : balls) t.world->destroyNow(*b);
+    t.world->destroyNow(floor);
+  }
 }
 
 // ================================================================================================
