@@ -54,16 +54,6 @@ bool assignShown(const std::string& text, Assign&& assign, Shown&& shown) {
   return assign(asText, why) && shown() == text;
 }
 
-// Object paths of a field's value, among the world's objects.
-class PathResolver : public RefResolver {
- public:
-  explicit PathResolver(const World& world) : world_(world) {}
-  SceneObject* resolveObject(std::string_view path) const override { return world_.findByPath(path); }
-  const Registry* registry() const override { return &world_.registry(); }
-
- private:
-  const World& world_;
-};
 
 // A kept component as made from its data, given the fields that changed since and what it keeps
 // beyond them.
@@ -74,7 +64,7 @@ bool restoreComponent(Component& c, const Json& saved) {
     if (!f) return false;
     std::string text = value.get<std::string>();
     if (f->text(c) == text) continue;
-    PathResolver paths(c.world());
+    WorldPathResolver paths(c.world());
     auto assign = [&](const DataValue& v, std::string& why) { return f->assign(c, v, paths, why); };
     if (!assignShown(text, assign, [&] { return f->text(c); })) return false;
   }

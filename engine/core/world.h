@@ -331,6 +331,18 @@ class World {
   bool inFrame_ = false;
 };
 
+// Resolves object paths of a field's value among a world's objects (a script's `set field` of a
+// reference, a checkpoint's kept fields).
+class WorldPathResolver : public RefResolver {
+ public:
+  explicit WorldPathResolver(const World& world) : world_(world) {}
+  SceneObject* resolveObject(std::string_view path) const override { return world_.findByPath(path); }
+  const Registry* registry() const override { return &world_.registry(); }
+
+ private:
+  const World& world_;
+};
+
 // The world as its host holds it: the start-up, the runner, the tests and the engine's installers.
 // It is the same world with the controls only the host may use; components never see this type.
 //
