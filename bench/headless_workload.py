@@ -8,7 +8,8 @@ Each is a `hunt` command run side by side by two executables (an older commit's 
   run the same content.
 - *bot campaign*: `hunt bot`, the whole campaign from a fresh preference file, each side its own
   content (the bot is newer than the oldest commit it could be compared with).
-- *start-up*: a one-frame `hunt run` of the main build, each side its own content.
+- *start-up*: a one-frame `hunt run` of the main build, each side its own content: from a fresh
+  preference file (which the menu's first start normalises and saves) and from one already normalised.
 
 Instructions are counted by callgrind (stable on a loaded machine), all runs at once; wall time is
 the median of alternated runs (old, new, new, old, ...), one at a time. Any exit but the expected
@@ -27,6 +28,9 @@ from pathlib import Path
 LEVELS = 24
 FRAMES_PER_LEVEL = 1750
 AIM_EVERY = 7
+# The preference file as the menu's first start leaves it: a start from it has nothing to save.
+NORMALISED_PREFS = '{"MusicOn":"True","SoundOn":"True"}\n'
+STARTS = ("start-up (one frame)", "start-up (one frame, a normalised preference file)")
 
 
 def workload_script(firing):
@@ -57,8 +61,9 @@ def commands(old_hunt, new_hunt, old_content, work):
     for name, firing in (("hunt, firing", True), ("hunt, animals alive", False)):
         cmds[name] = tuple([h, "run", "--build", build, "--prefs", str(work / "prefs.json"), str(scripts[firing])]
                            for h in (old_hunt, new_hunt))
-    cmds["start-up (one frame)"] = tuple([h, "run", "--build", "main", "--prefs", str(work / "prefs.json"),
-                                          str(work / "one-frame.hunt")] for h in (old_hunt, new_hunt))
+    for name, prefs in zip(STARTS, ("prefs.json", "normalised-prefs.json")):
+        cmds[name] = tuple([h, "run", "--build", "main", "--prefs", str(work / prefs), str(work / "one-frame.hunt")]
+                           for h in (old_hunt, new_hunt))
     return cmds
 
 
@@ -67,11 +72,13 @@ def bot_commands(old_hunt, new_hunt, work):
 
 
 def fresh(work):
+    """Every preference file as each run starts from it."""
     for name in ("prefs.json", "bot-prefs.json"):
         p = Path(work) / name
         for f in (p, p.with_name(p.name + ".tmp")):
             if f.exists():
                 f.unlink()
+    (Path(work) / "normalised-prefs.json").write_text(NORMALISED_PREFS)
 
 
 class RunFailed(RuntimeError):
@@ -148,7 +155,8 @@ def fmt_seconds(s):
 
 
 def report(old_hunt, new_hunt, old_content, old_name, bot_old_hunt, bot_old_name, rounds, start_rounds, pin):
-    """The markdown section of RESULTS.md."""
+    """The markdown section of RESULTS.md, and per run measured (instructions old, new, median wall
+    time old, new) for the ratios at the top of the report."""
     lines = []
     say = lines.append
     with tempfile.TemporaryDirectory(prefix="hunt-workload-") as work:
@@ -159,7 +167,7 @@ def report(old_hunt, new_hunt, old_content, old_name, bot_old_hunt, bot_old_name
                 ("hunt, animals alive", old_name, cmds["hunt, animals alive"], rounds)]
         if bot_old_hunt:
             runs.append(("bot campaign", bot_old_name, bot_commands(bot_old_hunt, new_hunt, work), rounds))
-        runs.append(("start-up (one frame)", old_name, cmds["start-up (one frame)"], start_rounds))
+        runs += [(name, old_name, cmds[name], start_rounds) for name in STARTS]
         counts = count_all([((name, side), pair[side], (0,)) for name, _, pair, _ in runs for side in (0, 1)])
         rows, unmeasured = [], []
         for name, against, pair, n in runs:
@@ -180,7 +188,7 @@ def report(old_hunt, new_hunt, old_content, old_name, bot_old_hunt, bot_old_name
     say("nearest animal, or nothing done), on the old commit's scenes and templates for both sides. The bot")
     say("plays the whole campaign and the one-frame run starts the main build; both on each side's own content.")
     say("*instructions* are callgrind's count for the whole command; *wall* is the median of the alternated")
-    say(f"runs ({rounds} per side, {start_rounds} for the start-up), pinned to CPU {pin or '(none)'}.")
+    say(f"runs ({rounds} per side, {start_rounds} for the start-ups), pinned to CPU {pin or '(none)'}.")
     say("")
     say("| run | old | instructions, old | new | old / new | wall, old | wall, new | old / new |")
     say("|---|---|---:|---:|---:|---:|---:|---:|")
@@ -193,4 +201,6 @@ def report(old_hunt, new_hunt, old_content, old_name, bot_old_hunt, bot_old_name
     for name, against, why in unmeasured:
         say(f"Not measured: *{name}* against {against}, whose run did not end with exit 0 ({why}).")
         say("")
-    return "\n".join(lines)
+    measured = {name: (ci_old, ci_new, statistics.median(w_old), statistics.median(w_new))
+                for name, _, (ci_old, ci_new), (w_old, w_new) in rows}
+    return "\n".join(lines), measured

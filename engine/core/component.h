@@ -159,9 +159,9 @@ class Component : public EngineObject {
   bool started_ = false;
   bool queuedForStart_ = false;
   bool watchesPose_ = false;
-  Component* nextPoseWatcher_ = nullptr;  // the next watcher on the same object, while watchesPose_
   FrameHookSet frameHooks_ = kAllFrameHooks;  // the passes that call it; every one unless made by makeComponent
   unsigned reportedHooks_ = 0;  // one bit per hook that threw, so a failing hook is reported once
+  Component* nextPoseWatcher_ = nullptr;  // the next watcher on the same object, while watchesPose_
 };
 
 // Engine-side components (navigation agents, clip players, audio sources, tweens) advance in the

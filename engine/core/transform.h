@@ -119,10 +119,11 @@ class Transform {
   std::uint64_t hierarchyVersion_ = 0;
   std::uint32_t watchers_ = 0;
   bool queued_ = false;  // on the world's PoseWatch list
-  Component* ownWatchers_ = nullptr;  // linked through Component::nextPoseWatcher_
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_ = Vec3::one();
+  // Last, so the pose keeps its place in its object's first cache lines.
+  Component* ownWatchers_ = nullptr;  // linked through Component::nextPoseWatcher_
 };
 
 }  // namespace hunt

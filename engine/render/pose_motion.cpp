@@ -98,15 +98,25 @@ void FallOver::reflect(TypeBuilder<FallOver>& t) {
 // ------------------------------------------------------------------------------------------------
 // Burst
 
+namespace {
+
+// Every live mesh of the tree, the object before its children: a puff is made and faded every frame of
+// its life, so the walk allocates nothing.
+template <class F>
+void forEachMesh(const SceneObject& o, F&& visit) {
+  for (const auto& c : o.components())
+    if (c->alive() && c->is<MeshRenderer>()) visit(*kindCast<MeshRenderer>(c.get()));
+  for (const SceneObject* child : o.children()) forEachMesh(*child, visit);
+}
+
+}  // namespace
+
 void Burst::onCreate() {
   startScale_ = transform().localScale();
-  std::vector<SceneObject*> pending{&object()};
-  while (!pending.empty()) {
-    SceneObject* o = pending.back();
-    pending.pop_back();
-    for (MeshRenderer* m : o->getComponents<MeshRenderer>()) colours_.push_back(m->color);
-    pending.insert(pending.end(), o->children().begin(), o->children().end());
-  }
+  size_t meshes = 0;
+  forEachMesh(object(), [&meshes](MeshRenderer&) { ++meshes; });
+  colours_.reserve(meshes);
+  forEachMesh(object(), [this](MeshRenderer& m) { colours_.push_back(m.color); });
 }
 
 void Burst::onEngineFrame() {
@@ -115,17 +125,11 @@ void Burst::onEngineFrame() {
   float grow = 1 + (growTo - 1) * (1 - (1 - t) * (1 - t));
   transform().setLocalScale(startScale_ * grow);
   size_t i = 0;
-  std::vector<SceneObject*> pending{&object()};
-  while (!pending.empty()) {
-    SceneObject* o = pending.back();
-    pending.pop_back();
-    for (MeshRenderer* m : o->getComponents<MeshRenderer>())
-      if (i < colours_.size()) {
-        m->color = colours_[i++];
-        m->color.a *= 1 - t;
-      }
-    pending.insert(pending.end(), o->children().begin(), o->children().end());
-  }
+  forEachMesh(object(), [&](MeshRenderer& m) {
+    if (i == colours_.size()) return;
+    m.color = colours_[i++];
+    m.color.a *= 1 - t;
+  });
   if (t >= 1) world().destroy(object());
 }
 

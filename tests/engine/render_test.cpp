@@ -150,6 +150,34 @@ TEST(PoseMotion, ABodyFallsOverTimeAndAFlinchEasesBack) {
   EXPECT_EQ(t.object("Live/Model").transform().localPosition(), (Vec3{0, 0, 0})) << "the flinch did not come back to rest";
 }
 
+// A puff of several meshes: each fades from its own colour, the whole grows, and it is gone at its end.
+TEST(PoseMotion, ABurstFadesEachMeshFromItsOwnColourAndGoes) {
+  testing::TestWorld t;
+  t.addScene("S", R"({"objects": [{"name": "Puff", "components": [
+      {"type": "Burst", "fields": {"growTo": 3, "duration": 0.4}},
+      {"type": "MeshRenderer", "fields": {"mesh": "sphere", "color": [1, 0, 0, 1]}}],
+    "children": [{"name": "A", "components": [{"type": "MeshRenderer", "fields": {"mesh": "sphere", "color": [0, 1, 0, 0.5]}}],
+                  "children": [{"name": "B", "components": [{"type": "MeshRenderer", "fields": {"mesh": "sphere", "color": [0, 0, 1, 1]}}]}]},
+                 {"name": "C", "components": [{"type": "MeshRenderer", "fields": {"mesh": "sphere", "color": [1, 1, 0, 1]}}]}]}]})");
+  ASSERT_TRUE(t.start());
+  t.frames(1, 0.1);  // a quarter of its life: alpha at three quarters of where it began
+  struct Part {
+    const char* path;
+    Color colour;
+  };
+  for (const Part& p : {Part{"Puff", {1, 0, 0, 0.75f}}, Part{"Puff/A", {0, 1, 0, 0.375f}},
+                        Part{"Puff/A/B", {0, 0, 1, 0.75f}}, Part{"Puff/C", {1, 1, 0, 0.75f}}}) {
+    const Color c = t.component<MeshRenderer>(p.path).color;
+    EXPECT_FLOAT_EQ(c.r, p.colour.r) << p.path;
+    EXPECT_FLOAT_EQ(c.g, p.colour.g) << p.path;
+    EXPECT_FLOAT_EQ(c.b, p.colour.b) << p.path;
+    EXPECT_NEAR(c.a, p.colour.a, 1e-4) << p.path;
+  }
+  EXPECT_GT(t.object("Puff").transform().localScale().x, 1.5f) << "the puff does not grow";
+  t.frames(4, 0.1);
+  EXPECT_EQ(t.world->findByPath("Puff"), nullptr) << "the puff outlived its duration";
+}
+
 // The limb remembers its root; taken to another animal it must walk with that one.
 TEST(LimbSwing, FollowsTheNewRootAfterItsParentChanges) {
   testing::TestWorld t;
