@@ -3,12 +3,13 @@
 # the start point, in headless Chromium (WebGL2 through SwiftShader, bench/web_fps.mjs) and in the
 # desktop window under Xvfb (Mesa's llvmpipe, vsync off), ROUNDS rounds alternated, SECONDS seconds
 # each; the medians, the page's time to its first frame and to the first menu frame, and the gzip
-# size of its download, written into bench/RESULTS.md (its "page and window" section).
-#   bench/web_vs_window.sh [ROUNDS] [SECONDS]      (after ./play web and a default build)
+# size of its download, written into FILE (default bench/RESULTS.md; its "page and window" section).
+#   bench/web_vs_window.sh [ROUNDS] [SECONDS] [FILE]      (after ./play web and a default build)
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 rounds=${1:-3}
 seconds=${2:-10}
+results=${3:-$here/bench/RESULTS.md}
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 printf 'set static GameMaster.LevelNo 6\nload PlayGame\nwait 2\nwait %s\n' "$seconds" >"$dir/bench.hunt"
@@ -32,7 +33,7 @@ for ((i = 1; i <= rounds; ++i)); do
   node -e 'const r = JSON.parse(process.argv[1]); console.log(Math.round(r.firstFrameMs))' "$line" >>"$dir/first"
   node -e 'const r = JSON.parse(process.argv[1]); console.log(Math.round(r.menuFrameMs))' "$line" >>"$dir/menu"
   window_fps >>"$dir/window"
-  echo "round $i: page $(tail -1 "$dir/page") fps, window $(tail -1 "$dir/window") fps" >&2
+  echo "round $i: page $(tail -1 "$dir/page") fps, window $(tail -1 "$dir/window") fps, first frame $(tail -1 "$dir/first") ms, menu $(tail -1 "$dir/menu") ms ($(cut -d' ' -f1-3 /proc/loadavg))" >&2
 done
 page=$(median <"$dir/page") window=$(median <"$dir/window")
 first=$(median <"$dir/first") menu=$(median <"$dir/menu")
@@ -62,13 +63,12 @@ $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), shared with
 <!-- /page-and-window -->
 MD
 )
-results="$here/bench/RESULTS.md"
 python3 - "$results" "$section" <<'PY'
-import re, sys
+import os, re, sys
 path, section = sys.argv[1], sys.argv[2]
-text = open(path).read()
+text = open(path).read() if os.path.exists(path) else ''
 pattern = re.compile(r'<!-- page-and-window.*?<!-- /page-and-window -->\n?', re.S)
-text = pattern.sub(section + '\n', text) if pattern.search(text) else text.rstrip('\n') + '\n\n' + section + '\n'
+text = pattern.sub(section + '\n', text) if pattern.search(text) else (text.rstrip('\n') + '\n\n' if text.strip() else '') + section + '\n'
 open(path, 'w').write(text)
 PY
 echo "$section"

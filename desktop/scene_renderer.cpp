@@ -87,7 +87,11 @@ void main() {
   float up = clamp(dir.y, 0.0, 1.0);
   vec3 c = mix(uHorizon, uSky, pow(up, 0.6));
   float s = max(dot(dir, -uSunDirection), 0.0);
-  c += uSunColor * (pow(s, 800.0) * 1.5 + pow(s, 12.0) * 0.15);
+  // The sun's disc (s^800) and glow (s^12) by squaring: a software rasteriser's pow is a logarithm
+  // and an exponential per pixel of the sky.
+  float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16, s64 = s32 * s32;
+  float s128 = s64 * s64, s256 = s128 * s128, s512 = s256 * s256;
+  c += uSunColor * (s512 * s256 * s32 * 1.5 + s8 * s4 * 0.15);
   outColor = vec4(c, 1.0);
 }
 )";
@@ -185,14 +189,17 @@ bool SceneRenderer::draw(World& world, int width, int height) {
                plan.instances.data(), GL_STREAM_DRAW);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
-  // A material colour's alpha shows through (flashes, glows); opaque ones are unchanged by it.
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  // The opaque copies replace what lies behind them: blending them would only cost a read of every
+  // pixel they cover.
+  glDisable(GL_BLEND);
   glUseProgram(program_);
   setEnvironment(view);
   drawBatches(plan.scene);
   // The sky after what stands before it, on the pixels left empty only.
   drawSky(view);
+  // A material colour's alpha shows through (flashes, glows).
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(program_);
   drawBatches(plan.translucent);
 

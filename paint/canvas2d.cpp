@@ -33,6 +33,13 @@ out vec4 outColor;
 void main() { outColor = vColor * texture(uTexture, vUv); }
 )";
 
+// The shapes' own: their colour, with no texture to read per pixel.
+const char* kPlainFragment = R"(
+in vec4 vColor;
+out vec4 outColor;
+void main() { outColor = vColor; }
+)";
+
 constexpr float kPi = 3.14159265f;
 
 unsigned char byte(float v) { return static_cast<unsigned char>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); }
@@ -45,7 +52,9 @@ unsigned char byte(float v) { return static_cast<unsigned char>(std::clamp(v, 0.
 
 Canvas2D::Canvas2D() {
   program_ = linkProgram(kVertex, kFragment);
+  plainProgram_ = linkProgram(kVertex, kPlainFragment);
   screenLocation_ = glGetUniformLocation(program_, "uScreen");
+  plainScreenLocation_ = glGetUniformLocation(plainProgram_, "uScreen");
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
@@ -63,6 +72,7 @@ Canvas2D::Canvas2D() {
 
 Canvas2D::~Canvas2D() {
   glDeleteProgram(program_);
+  glDeleteProgram(plainProgram_);
   glDeleteBuffers(1, &vbo_);
   glDeleteVertexArrays(1, &vao_);
   glDeleteTextures(1, &white_);
@@ -112,10 +122,14 @@ void Canvas2D::use(unsigned texture) {
 
 void Canvas2D::flush() {
   if (vertices_.empty()) return;
-  glUseProgram(program_);
-  glUniform2f(screenLocation_, static_cast<float>(width_), static_cast<float>(height_));
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture_);
+  // Shapes are drawn "with" the white texture: the plain program gives the same colours.
+  const bool plain = texture_ == white_;
+  glUseProgram(plain ? plainProgram_ : program_);
+  glUniform2f(plain ? plainScreenLocation_ : screenLocation_, static_cast<float>(width_), static_cast<float>(height_));
+  if (!plain) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+  }
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),

@@ -66,8 +66,8 @@ class Canvas2D {
   void fan(Vec2 centre, const std::vector<Vec2>& path, Color c);
 
   const Font* font_ = nullptr;
-  unsigned program_ = 0, vao_ = 0, vbo_ = 0, white_ = 0, fontTexture_ = 0;
-  int screenLocation_ = -1;
+  unsigned program_ = 0, plainProgram_ = 0, vao_ = 0, vbo_ = 0, white_ = 0, fontTexture_ = 0;
+  int screenLocation_ = -1, plainScreenLocation_ = -1;
   int width_ = 0, height_ = 0;
   unsigned texture_ = 0;
   std::vector<Vertex> vertices_;
