@@ -34,7 +34,7 @@ std::optional<std::string> Recorder::readPrefsFile(const fs::path& file) {
 Recorder::Start Recorder::startOf(const app::StartOptions& options, std::optional<std::string> prefs, std::string dataId,
                                   std::optional<std::string> settings) {
   return Start{options.build,         options.scene,    options.seed,      options.displayWidth,
-               options.displayHeight, std::move(prefs), std::move(settings), std::move(dataId)};
+               options.displayHeight, std::move(prefs), std::move(settings), std::move(dataId), std::nullopt};
 }
 
 namespace {
@@ -53,20 +53,77 @@ std::string fileLines(const char* verb, const std::optional<std::string>& conten
   return out;
 }
 
-}  // namespace
-
-Recorder::Recorder(WorldHost& world, Start start) : world_(world), width_(start.width), height_(start.height) {
-  header_ = "replay " + std::to_string(kReplayFormat) + " build " + buildVersion() + " data " + start.dataId + "\n";
-  header_ += "start --build " + scriptWord(start.build) + " --seed " + std::to_string(start.seed) + " --screen " +
-             std::to_string(start.width) + "x" + std::to_string(start.height);
-  if (start.scene) header_ += " --scene " + scriptWord(*start.scene);
-  header_ += "\n";
-  header_ += fileLines("prefs", start.prefs);
-  header_ += fileLines("settings", start.settings);
-  world_.input().driver().setObserver([this](const InputEvent& e) { input(e); });
+// The header's lines after the first: how the session (or the part of it from a checkpoint) starts.
+std::string startLines(const Recorder::Start& start) {
+  std::string out = "start --build " + scriptWord(start.build) + " --seed " + std::to_string(start.seed) + " --screen " +
+                    std::to_string(start.width) + "x" + std::to_string(start.height);
+  if (start.scene) out += " --scene " + scriptWord(*start.scene);
+  out += "\n";
+  out += fileLines("prefs", start.prefs);
+  out += fileLines("settings", start.settings);
+  if (start.checkpoint) out += "checkpoint line " + scriptWord(*start.checkpoint) + "\n";
+  return out;
 }
 
-Recorder::~Recorder() { world_.input().driver().setObserver(nullptr); }
+// A replay that starts at a checkpoint needs one this far back at least, so that it is what F9 asks for.
+constexpr double kSecondsPerMinute = 60;
+
+}  // namespace
+
+Recorder::Recorder(WorldHost& world, Start start)
+    : world_(world), width_(start.width), height_(start.height), build_(start.build), dataId_(start.dataId),
+      seed_(start.seed) {
+  header_ = firstLine(start.checkpoint.has_value()) + startLines(start);
+  world_.input().driver().setObserver([this](const InputEvent& e) { input(e); });
+  world_.setSceneLoadObserver([this](World&, int sceneIndex) { sceneLoad(sceneIndex); });
+}
+
+Recorder::~Recorder() {
+  world_.input().driver().setObserver(nullptr);
+  world_.setSceneLoadObserver(nullptr);
+}
+
+// A replay that starts from the session's start keeps the format before checkpoints, which it needs
+// nothing of.
+std::string Recorder::firstLine(bool checkpoint) const {
+  return "replay " + std::to_string(checkpoint ? kReplayFormat : kReplayFormat - 1) + " build " + buildVersion() +
+         " data " + dataId_ + "\n";
+}
+
+// Only the game's own loads, at the end of a frame: a load between frames is a script's `load`, which
+// the recording already holds as a line.
+void Recorder::sceneLoad(int sceneIndex) {
+  if (!world_.inFrame()) return;
+  std::string why;
+  std::optional<std::string> state = world_.captureCheckpoint(sceneIndex, why);
+  pending_.reset();
+  if (!state) {
+    refused_ = "the load of scene \"" + world_.build().scenes[static_cast<size_t>(sceneIndex)].name + "\" could not be one: " + why;
+    return;
+  }
+  const Display& display = displayOf(world_);
+  Start start{build_, world_.build().scenes[static_cast<size_t>(sceneIndex)].name, seed_, display.width, display.height,
+              prefsFileText(world_.prefs()), playerSettings(world_).fileText(), dataId_, std::move(*state)};
+  pending_ = Checkpoint{startLines(start), 0, 0, 0, *start.scene};
+}
+
+// Placed after the frame that loaded, with a digest that checks the restored world at once. Only the
+// newest checkpoint a minute back and those after it can serve a later F9.
+void Recorder::keepCheckpoint() {
+  Checkpoint c = std::move(*pending_);
+  pending_.reset();
+  flushFrames();
+  c.bodyAt = body_.size();
+  line("digest " + formatDigest(stateDigest(world_)));
+  endsWithDigest_ = true;
+  c.frames = frames_;
+  c.seconds = seconds_;
+  size_t keepFrom = 0;
+  for (size_t i = 0; i < checkpoints_.size(); ++i)
+    if (seconds_ - checkpoints_[i].seconds >= kSecondsPerMinute) keepFrom = i;
+  checkpoints_.erase(checkpoints_.begin(), checkpoints_.begin() + static_cast<long>(keepFrom));
+  checkpoints_.push_back(std::move(c));
+}
 
 void Recorder::line(std::string text) {
   flushFrames();
@@ -145,6 +202,7 @@ void Recorder::frameRan(double seconds) {
     line("digest " + formatDigest(stateDigest(world_)));
     endsWithDigest_ = true;
   }
+  if (pending_) keepCheckpoint();
 }
 
 std::string Recorder::text() {
@@ -155,12 +213,43 @@ std::string Recorder::text() {
   return header_ + body_;
 }
 
+namespace {
+
+std::string withNote(std::string all, const std::string& note) {
+  if (!note.empty()) all.insert(all.find('\n') + 1, "# " + note + "\n");
+  return all;
+}
+
+}  // namespace
+
 bool Recorder::save(const fs::path& file, std::string& error, const std::string& note) {
+  return write(file, withNote(text(), note), error);
+}
+
+std::string Recorder::lastText(double seconds, Saved& saved) {
   std::string all = text();
-  if (!note.empty()) {
-    size_t afterFirst = all.find('\n') + 1;
-    all.insert(afterFirst, "# " + note + "\n");
+  saved = Saved{};
+  if (seconds_ <= seconds) return all;
+  const Checkpoint* from = nullptr;
+  for (const Checkpoint& c : checkpoints_)
+    if (seconds_ - c.seconds >= seconds) from = &c;
+  if (!from) {
+    saved.why = refused_.empty() ? "no scene load lies that far back" : refused_;
+    return all;
   }
+  saved = Saved{false, from->frames, from->seconds, from->scene, ""};
+  return firstLine(true) + from->header + body_.substr(from->bodyAt);
+}
+
+std::optional<Recorder::Saved> Recorder::saveLast(double seconds, const fs::path& file, std::string& error,
+                                                  const std::string& note) {
+  Saved saved;
+  std::string all = lastText(seconds, saved);
+  if (!write(file, withNote(std::move(all), note), error)) return std::nullopt;
+  return saved;
+}
+
+bool Recorder::write(const fs::path& file, std::string all, std::string& error) {
   if (file.extension() == ".gz") {
     std::string packed;
     if (!gzipText(all, packed, error)) {

@@ -8,6 +8,11 @@
 //   ...window frame: events, world.step(dt)...
 //   recorder.frameRan(dt);
 //   recorder.save("session.hunt", error);   // the whole session so far, ending with a digest
+//   recorder.saveLast(60, "f9.hunt", error); // its last minute, from a checkpoint at a scene load
+//
+// At every scene load the game makes inside a frame the recorder asks the world for a checkpoint
+// (WorldHost::captureCheckpoint) and marks the place in the session where a replay could start from
+// it, with a digest right there; it keeps the newest one that lies far enough back and those after it.
 
 #include <cstdint>
 #include <filesystem>
@@ -31,6 +36,8 @@ class Recorder {
     // The settings file's bytes at the start (what the options screen shows); nothing: the defaults.
     std::optional<std::string> settings;
     std::string dataId;                // dataVersion() of the build
+    // A replay that starts at a scene load: the checkpoint it starts from (its header's lines).
+    std::optional<std::string> checkpoint;
   };
 
   // How a session that starts with these options starts.
@@ -51,6 +58,21 @@ class Recorder {
   // The whole session so far, ending with a digest of the world as it is now.
   std::string text();
   bool save(const std::filesystem::path& file, std::string& error, const std::string& note = "");
+
+  // What saveLast wrote: from which frame and second of the session, or the whole session and why.
+  struct Saved {
+    bool whole = true;
+    long fromFrame = 0;
+    double fromSeconds = 0;
+    std::string scene;  // the scene whose load it starts at
+    std::string why;    // when whole though longer: why no checkpoint served
+  };
+  // The last `seconds` of the session (at least): from the newest checkpoint that lies that far back,
+  // or the whole session when it is shorter or no checkpoint lies that far back.
+  std::optional<Saved> saveLast(double seconds, const std::filesystem::path& file, std::string& error,
+                                const std::string& note = "");
+  // The replay saveLast would write, as text.
+  std::string lastText(double seconds, Saved& saved);
   long frames() const { return frames_; }
   double seconds() const { return seconds_; }
   std::size_t bytes() const { return header_.size() + body_.size(); }
@@ -60,6 +82,19 @@ class Recorder {
   static std::optional<std::string> readPrefsFile(const std::filesystem::path& file);
 
  private:
+  // A place where a replay can start: a scene load's checkpoint and the header that starts there.
+  struct Checkpoint {
+    std::string header;     // up to its `checkpoint line`, after the first line
+    size_t bodyAt = 0;      // where its frames begin in body_
+    long frames = 0;        // frames of the session before it
+    double seconds = 0;
+    std::string scene;
+  };
+  void sceneLoad(int sceneIndex);
+  void keepCheckpoint();
+  static bool write(const std::filesystem::path& file, std::string all, std::string& error);
+  std::string firstLine(bool checkpoint) const;
+
   void line(std::string text);
   void flushFrames();
   void flushLook();
@@ -76,6 +111,11 @@ class Recorder {
   Vec2 look_{};  // "Mouse X" and "Mouse Y" as the game has them
   bool lookPending_ = false;
   int width_ = 0, height_ = 0;
+  std::string build_, dataId_;
+  std::uint32_t seed_ = 1;
+  std::optional<Checkpoint> pending_;  // taken in this frame, placed once it has run
+  std::vector<Checkpoint> checkpoints_;
+  std::string refused_;                // why the last scene load gave no checkpoint
 };
 
 class Runner;

@@ -71,6 +71,8 @@ std::optional<ReplayHeader> readReplayHeader(std::string_view scriptText) {
       addLine(header.prefs, w[2]);
     } else if (w[0] == "settings" && w.size() == 3 && w[1] == "line") {
       addLine(header.settings, w[2]);
+    } else if (w[0] == "checkpoint" && w.size() == 3 && w[1] == "line") {
+      addLine(header.checkpoint, w[2]);
     } else if (w[0] != "prefs" && w[0] != "settings") {
       break;
     }
@@ -170,6 +172,14 @@ bool SessionScript::begin(const std::string& script, std::istream& in, app::Star
   return true;
 }
 
+std::optional<std::string> SessionScript::restore(WorldHost& world, Runner& runner) const {
+  if (!header || !header->checkpoint) return std::nullopt;
+  std::string error;
+  if (!world.restoreCheckpoint(*header->checkpoint, error)) return error;
+  runner.setFrameNumber(world.time().frameCount);
+  return std::nullopt;
+}
+
 void addReplayCommands(Runner& runner, std::string dataId) {
   using Check = std::function<std::optional<std::string>(const Command&, const Runner&)>;
   auto add = [&](std::vector<std::string> verb, std::string usage, size_t minArgs, size_t maxArgs, Check check,
@@ -180,7 +190,7 @@ void addReplayCommands(Runner& runner, std::string dataId) {
   add({"replay"}, "replay FORMAT build ID data ID", 5, 5,
       [dataId](const Command& c, const Runner& r) -> std::optional<std::string> {
         if (c.arg(1) != "build" || c.arg(3) != "data") return "expected the words build and data";
-        if (c.arg(0) != std::to_string(kReplayFormat) && c.arg(0) != "1")
+        if (c.arg(0) != std::to_string(kReplayFormat) && c.arg(0) != "2" && c.arg(0) != "1")
           return "a replay of format " + c.arg(0) + "; this build reads format " + std::to_string(kReplayFormat);
         if ((c.arg(2) != buildVersion() || c.arg(4) != dataId) && !r.force()) return versionMismatch(c, dataId);
         return std::nullopt;
@@ -202,6 +212,7 @@ void addReplayCommands(Runner& runner, std::string dataId) {
   add({"prefs", "none"}, "prefs none", 0, 0, nullptr, [](const Command&, Runner&) {});
   add({"settings", "line"}, "settings line TEXT", 1, 1, nullptr, [](const Command&, Runner&) {});
   add({"settings", "none"}, "settings none", 0, 0, nullptr, [](const Command&, Runner&) {});
+  add({"checkpoint", "line"}, "checkpoint line TEXT", 1, 1, nullptr, [](const Command&, Runner&) {});
 
   add({"frame"}, "frame SECONDS [COUNT]", 1, 2,
       [](const Command& c, const Runner&) -> std::optional<std::string> {

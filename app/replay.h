@@ -34,8 +34,9 @@ namespace hunt::runner {
 
 class Runner;
 
-// Format 2 adds `look` and the `settings` lines; a format 1 replay reads as one of format 2.
-inline constexpr int kReplayFormat = 2;
+// Format 2 adds `look` and the `settings` lines, format 3 the `checkpoint` lines of a replay that
+// starts at a scene load; a replay of format 1 or 2 reads as one of format 3.
+inline constexpr int kReplayFormat = 3;
 
 // This executable's build, as a replay's first line names it (the commit it was configured from).
 const std::string& buildVersion();
@@ -48,6 +49,8 @@ struct ReplayHeader {
   std::vector<std::string> startOptions;        // the words after `start`
   std::optional<std::string> prefs;             // the preference file's bytes; nothing: there was none
   std::optional<std::string> settings;          // the settings file's bytes; nothing: the defaults
+  // A replay that starts at a scene load: the world's state there (WorldHost::restoreCheckpoint).
+  std::optional<std::string> checkpoint;
 };
 
 // The header of a script that begins with `replay`; nothing for any other script. A broken header
@@ -90,6 +93,9 @@ struct SessionScript {
 
   // False with the problem (a bad command line: exit 2) when a replay's header cannot be applied.
   bool begin(const std::string& script, std::istream& in, app::StartOptions& start, bool recording, std::string& error);
+  // Before the first scene: a replay that starts at a scene load gets the world's state there, and the
+  // runner counts its frames from there. The problem when the checkpoint cannot be restored.
+  std::optional<std::string> restore(WorldHost& world, Runner& runner) const;
 };
 
 // The commands of a replay. `dataId` is the data version of the build this run plays.

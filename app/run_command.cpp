@@ -107,8 +107,11 @@ int runHeadless(RunOptions options, std::istream& in, std::ostream& out) {
     addPointerCommands(*runner);
     addReplayCommands(*runner, script.dataId);
     runner->setForce(options.force);
+    if (auto problem = script.restore(world, *runner)) return problem;
     if (options.record) {
-      recorder.emplace(world, Recorder::startOf(options.start, script.prefsAtStart, script.dataId));
+      Recorder::Start start = Recorder::startOf(options.start, script.prefsAtStart, script.dataId);
+      if (script.header) start.checkpoint = script.header->checkpoint;
+      recorder.emplace(world, std::move(start));
       recordScriptCommands(*runner, *recorder);
       runner->setFrameListener([&recorder](double seconds) { recorder->frameRan(seconds); });
     }

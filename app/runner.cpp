@@ -208,16 +208,6 @@ Component* componentAt(const Command& c, Runner& r, const std::string& path, con
   return comp;
 }
 
-// Resolves object paths against the running world, for `set field` of a reference.
-class WorldResolver : public RefResolver {
- public:
-  explicit WorldResolver(const World& w) : world_(w) {}
-  SceneObject* resolveObject(std::string_view path) const override { return world_.findByPath(path); }
-  const Registry* registry() const override { return &world_.registry(); }
-
- private:
-  const World& world_;
-};
 
 using Check = std::function<std::optional<std::string>(const Command&, const Runner&)>;
 
@@ -338,7 +328,7 @@ void addCoreCommands(Runner& runner) {
         if (!comp) return;
         std::string error;
         const FieldInfo* f = comp->type()->field(splitTypeMember(c.arg(1))->member);
-        if (!f->assign(*comp, parseScriptValue(c.arg(2)), WorldResolver(r.world()), error))
+        if (!f->assign(*comp, parseScriptValue(c.arg(2)), WorldPathResolver(r.world()), error))
           r.fail(c, c.arg(1) + ": " + error);
       });
 

@@ -68,6 +68,8 @@ class Runner {
   void timedFrames(double seconds, long count);
   // Frames run so far; the first frame is 1.
   long frameNumber() const { return frameNumber_; }
+  // A replay that starts in the middle of a session counts on from there.
+  void setFrameNumber(long frames) { frameNumber_ = frames; }
   // Ends the run after this command, as a failed one (a replay that parted from its recording).
   void stopFailed() { failed_ = stopped_ = true; }
   // Whether a replay of another build or data runs anyway (`--force`).

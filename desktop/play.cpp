@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <chrono>
 #include <fstream>
@@ -38,6 +39,9 @@ using runner::kExitCommandFailed;
 using runner::kExitOk;
 
 namespace {
+
+// What F9 saves of a session: its last minute.
+constexpr double kF9Seconds = 60;
 
 // ================================================================================================
 // The window session
@@ -180,16 +184,26 @@ class Session {
     }
   }
 
-  // F9: the session so far, next to the screenshots (the working folder), under a name of its time.
+  // F9: the last minute of the session (the whole session when it is shorter), next to the
+  // screenshots (the working folder), under a name of its time.
   void saveLastMinute() {
     std::time_t now = std::time(nullptr);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
     std::filesystem::path file = std::filesystem::absolute(std::string("hunt-replay-") + stamp + ".hunt");
     std::string error;
-    if (!recorder_->save(file, error, "saved with F9 at frame " + std::to_string(recorder_->frames())))
-      return writeDiagnosticToStderr(error);
-    writeDiagnosticToStderr("F9: the session so far is saved as " + file.string() + " (replay it with hunt run FILE)");
+    auto saved = recorder_->saveLast(kF9Seconds, file, error, "saved with F9 at frame " + std::to_string(recorder_->frames()));
+    if (!saved) return writeDiagnosticToStderr(error);
+    if (saved->whole) {
+      writeDiagnosticToStderr("F9: the session so far is saved as " + file.string() + " (replay it with hunt run FILE)");
+      if (!saved->why.empty()) writeDiagnosticToStderr("F9: it is the whole session: " + saved->why);
+      return;
+    }
+    char from[32];
+    std::snprintf(from, sizeof from, "%.1f", recorder_->seconds() - saved->fromSeconds);
+    writeDiagnosticToStderr("F9: the last " + std::string(from) + " s of the session (from the load of scene \"" +
+                            saved->scene + "\" at frame " + std::to_string(saved->fromFrame) + ") are saved as " +
+                            file.string() + " (replay it with hunt run FILE)");
   }
 
   // What the player changed (on the options screen, with F11) takes effect from this frame. The
@@ -489,6 +503,7 @@ int play(const app::PlayOptions& given, std::istream& in, std::ostream& out) {
     runner::addReplayCommands(*runner, script.dataId);
     runner->setForce(options.force);
     session->limitFrameRate(options.maxFps);
+    if (auto problem = script.restore(world, *runner)) return problem;
     if (script.header) {
       session->replaying();
     } else {

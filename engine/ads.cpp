@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 namespace hunt {
 
 const char* showResultName(ShowResult r) {
@@ -129,6 +131,56 @@ std::string AdNetworks::summary() const {
   return "admob shown " + std::to_string(admob.shown) + " loads " + std::to_string(admob.loadsStarted) +
          ", facebook shown " + std::to_string(facebook.shown) + " loads " + std::to_string(facebook.loadsStarted) +
          ", video shown " + std::to_string(video.shown);
+}
+
+std::optional<std::string> AdNetworks::checkpointState(std::string& whyNot) const {
+  if (!facebookShowing_.empty() || pendingVideo_ || video.showing) {
+    whyNot = "an ad is on screen";
+    return std::nullopt;
+  }
+  nlohmann::json asked = nlohmann::json::array();
+  for (const auto& p : video.placementsAsked) asked.push_back(p ? nlohmann::json(*p) : nlohmann::json());
+  nlohmann::json j{
+      {"admob", {admob.fill, admob.initialized, admob.appId, admob.loadsStarted, admob.shown}},
+      {"facebook", {static_cast<int>(facebook.mode), facebook.error, facebook.loadsStarted, facebook.shown}},
+      {"video", {video.ready, static_cast<int>(video.outcome), video.holdShowing, video.initialized, video.gameId,
+                 video.testMode, video.shown, asked}},
+      {"ads", facebookAds_.size()}};
+  return j.dump();
+}
+
+bool AdNetworks::restoreCheckpointState(std::string_view state, std::string& error) {
+  if (state.empty()) return true;  // a checkpoint of a run that never had the networks
+  nlohmann::json j = nlohmann::json::parse(state);
+  const auto& a = j.at("admob");
+  admob = {a.at(0).get<bool>(), a.at(1).get<int>(), a.at(2).get<std::string>(), a.at(3).get<int>(), a.at(4).get<int>()};
+  const auto& f = j.at("facebook");
+  int mode = f.at(0).get<int>();
+  const auto& v = j.at("video");
+  int outcome = v.at(1).get<int>();
+  if (mode < 0 || mode > static_cast<int>(Facebook::Mode::Failing) || outcome < 0 ||
+      outcome > static_cast<int>(ShowResult::Finished)) {
+    error = "the ad networks' state is of no kind known here";
+    return false;
+  }
+  facebook = {static_cast<Facebook::Mode>(mode), f.at(1).get<std::string>(), f.at(2).get<int>(), f.at(3).get<int>()};
+  video.ready = v.at(0).get<bool>();
+  video.outcome = static_cast<ShowResult>(outcome);
+  video.showing = false;
+  video.holdShowing = v.at(2).get<bool>();
+  video.initialized = v.at(3).get<int>();
+  video.gameId = v.at(4).get<std::string>();
+  video.testMode = v.at(5).get<bool>();
+  video.shown = v.at(6).get<int>();
+  video.placementsAsked.clear();
+  for (const auto& p : v.at(7))
+    video.placementsAsked.push_back(p.is_null() ? std::nullopt : std::optional<std::string>(p.get<std::string>()));
+  if (facebookAds_.size() != j.at("ads").get<size_t>()) {
+    error = "the rebuilt objects hold " + std::to_string(facebookAds_.size()) + " ads of the second network, the checkpoint " +
+            j.at("ads").dump();
+    return false;
+  }
+  return true;
 }
 
 }  // namespace hunt

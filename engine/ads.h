@@ -42,6 +42,10 @@ class AdMobInterstitial {
   bool isLoaded() const;
   void show();
   const std::string& adUnitId() const { return adUnitId_; }
+  // Where it stands, for a checkpoint: a load started, and shown since.
+  bool loadStarted() const { return loadStarted_; }
+  bool shown() const { return shown_; }
+  void restore(bool loadStarted, bool shown) { loadStarted_ = loadStarted, shown_ = shown; }
 
  private:
   AdNetworks* networks_;
@@ -71,6 +75,9 @@ class FacebookInterstitial {
   void dispose();
   bool disposed() const { return disposed_; }
   const std::string& placementId() const { return placementId_; }
+  // Where it stands, for a checkpoint; the handlers are its owner's to set again.
+  bool loading() const { return loading_; }
+  void restore(bool loading, bool loaded, bool disposed) { loading_ = loading, loaded_ = loaded, disposed_ = disposed; }
 
  private:
   friend class AdNetworks;
@@ -131,6 +138,11 @@ class AdNetworks : public EngineSystem {
 
   // "admob shown 1 loads 2, facebook shown 0 loads 1, video shown 0"
   std::string summary() const;
+
+  // What the networks have and have done; not while an ad is on screen or a result is due (their
+  // handlers are the game's). The ads themselves are their owners' to rebuild, before this restores.
+  std::optional<std::string> checkpointState(std::string& whyNot) const override;
+  bool restoreCheckpointState(std::string_view state, std::string& error) override;
 
  private:
   friend class FacebookInterstitial;

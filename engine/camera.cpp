@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 namespace hunt {
 
 Ray Camera::viewportPointToRay(Vec2 viewport) const {
@@ -27,6 +29,19 @@ void Camera::reflect(TypeBuilder<Camera>& t) {
   t.field("fieldOfView", &Camera::fieldOfView)
       .field("nearClip", &Camera::nearClip)
       .field("farClip", &Camera::farClip);
+}
+
+std::optional<std::string> Display::checkpointState(std::string&) const {
+  return nlohmann::json{width, height, cursorLocked}.dump();
+}
+
+bool Display::restoreCheckpointState(std::string_view state, std::string& error) {
+  if (state.empty()) return true;
+  nlohmann::json j = nlohmann::json::parse(state);
+  width = j.at(0).get<int>(), height = j.at(1).get<int>(), cursorLocked = j.at(2).get<bool>();
+  if (width >= 1 && height >= 1) return true;
+  error = "the checkpoint's screen has no size";
+  return false;
 }
 
 Display& displayOf(World& world) { return systemOrAdd<Display>(world); }

@@ -35,6 +35,9 @@ class Display : public EngineSystem {
   int height = 1080;
   // The game asks for the mouse cursor to be held in the window and hidden (first-person looking).
   bool cursorLocked = false;
+
+  std::optional<std::string> checkpointState(std::string& whyNot) const override;
+  bool restoreCheckpointState(std::string_view state, std::string& error) override;
 };
 
 // The display of a world; a default one when none was installed.

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/camera.h"
 #include "engine/textures.h"
 
@@ -89,6 +91,19 @@ void Gui::beginPass(Event e) {
   depth_ = 0;
   // A press belongs to the pointer going down now; an earlier one that never saw its release is gone.
   if (e.type == EventType::PointerDown) pressedIn_.reset();
+}
+
+std::optional<std::string> Gui::checkpointState(std::string&) const {
+  if (!pressedIn_) return std::string();
+  return nlohmann::json{pressedIn_->x, pressedIn_->y, pressedIn_->width, pressedIn_->height}.dump();
+}
+
+bool Gui::restoreCheckpointState(std::string_view state, std::string&) {
+  pressedIn_.reset();
+  if (state.empty()) return true;
+  nlohmann::json j = nlohmann::json::parse(state);
+  pressedIn_ = Rect{j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>(), j.at(3).get<float>()};
+  return true;
 }
 
 Gui& of(World& world) { return systemOrAdd<Gui>(world); }

@@ -74,6 +74,10 @@ class Gui : public EngineSystem {
   // Called by the world's GUI driver.
   void runPasses(World& world, const std::function<void()>& runPass);
 
+  // The button the pointer went down in crosses a scene load: a release there clicks the new scene.
+  std::optional<std::string> checkpointState(std::string& whyNot) const override;
+  bool restoreCheckpointState(std::string_view state, std::string& error) override;
+
  private:
   Rect toScreen(Rect design) const;
   void beginPass(Event e);

@@ -64,6 +64,7 @@ class InputDriver {
   void tell(const InputEvent& event) const {
     if (observer_) observer_(event);
   }
+  friend class World;  // a checkpoint keeps what is still queued
   std::vector<Change> pending_;
   Observer observer_;
 };
@@ -98,6 +99,7 @@ class Input {
   const std::string& typedKey() const { return typedKey_; }
 
  private:
+  friend class World;  // a checkpoint keeps the input as it stands
   struct ControlState {
     bool held = false;
     bool down = false;

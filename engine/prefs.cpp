@@ -104,6 +104,16 @@ std::string prefsText(const std::map<std::string, MemoryPrefStore::Value, std::l
   return json.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
+}  // namespace
+
+std::string prefsFileText(const PrefStore& store) {
+  std::map<std::string, MemoryPrefStore::Value, std::less<>> values;
+  store.visit([&values](std::string_view key, const MemoryPrefStore::Value& value) { values.emplace(key, value); });
+  return prefsText(values);
+}
+
+namespace {
+
 // Makes the rename itself survive a power cut; failing here loses nothing already written.
 void syncDirectory(const fs::path& dir) {
   int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -44,6 +44,9 @@ class PrefStore {
   virtual void frameEnded() {}
 };
 
+// What a store holds, as its file would hold it (what a replay's checkpoint starts from).
+std::string prefsFileText(const PrefStore& store);
+
 // Values in memory; save() only counts. For tests.
 class MemoryPrefStore : public PrefStore {
  public:

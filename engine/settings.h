@@ -90,6 +90,8 @@ class PlayerSettingsService : public EngineSystem {
   void change(const PlayerSettings& settings);
   // Counts the changes, so a front end applies a change once.
   std::uint64_t version() const { return version_; }
+  // The settings as their file holds them (what a replay's checkpoint starts from).
+  std::string fileText() const { return prefsFileText(*store_); }
 
  private:
   std::unique_ptr<PrefStore> store_;

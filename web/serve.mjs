@@ -1,10 +1,29 @@
 // Serves the built page (./play web --serve): node web/serve.mjs [--host ADDR] [--port N] [DIR]
-// Only files inside DIR are served, as they are; nothing is listed or written.
+// Only files inside DIR are served, as they are; nothing is listed or written. A browser that takes
+// gzip gets the file gzip-compressed (a phone then loads about 7 MB instead of 11).
 import http from 'node:http';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import {fileURLToPath} from 'node:url';
+
+// Each file compressed once, again only when it changes; the server compresses the site's files when
+// it starts, so no page waits for it.
+const packed = new Map();
+function gzipped(file) {
+  const stat = fs.statSync(file);
+  const key = `${stat.size}:${stat.mtimeMs}`;
+  const kept = packed.get(file);
+  if (kept && kept.key === key) return kept.body;
+  const body = zlib.gzipSync(fs.readFileSync(file), {level: 9});
+  packed.set(file, {key, body});
+  return body;
+}
+
+function takesGzip(request) {
+  return /(^|[\s,])gzip\s*(,|;(?!\s*q=0(\.0*)?\s*(,|$))|$)/i.test(request.headers['accept-encoding'] || '');
+}
 
 const kTypes = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.mjs': 'text/javascript; charset=utf-8',
@@ -15,6 +34,10 @@ const kTypes = {
 // Starts a server of `root`; resolves to it once it listens (port 0 takes a free one).
 export function serve(root, {host = '127.0.0.1', port = 8080} = {}) {
   const base = fs.realpathSync(root);
+  for (const name of fs.readdirSync(base)) {
+    const file = path.join(base, name);
+    if (fs.statSync(file).isFile()) gzipped(file);
+  }
   const server = http.createServer((request, response) => {
     let file;
     try {
@@ -29,10 +52,18 @@ export function serve(root, {host = '127.0.0.1', port = 8080} = {}) {
       response.end('not found\n');
       return;
     }
-    response.writeHead(200, {
+    const headers = {
       'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
       'Cache-Control': 'no-cache',
-    });
+      'Vary': 'Accept-Encoding',
+    };
+    if (takesGzip(request)) {
+      const body = gzipped(file);
+      response.writeHead(200, {...headers, 'Content-Encoding': 'gzip', 'Content-Length': body.length});
+      response.end(body);
+      return;
+    }
+    response.writeHead(200, headers);
     fs.createReadStream(file).pipe(response);
   });
   return new Promise((resolve, reject) => {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <memory_resource>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -71,6 +72,15 @@ class Component : public EngineObject {
   virtual void onDestroy() {}
   // When its collider starts touching another.
   virtual void onCollision(const Collision&) {}
+
+  // --- Checkpoints at scene loads --------------------------------------------------------------
+  // A component on a kept-alive object, for a checkpoint (World::captureCheckpoint): what it keeps
+  // beyond its reflected fields, as text of its own. Nothing (the default) when it cannot be rebuilt;
+  // a checkpoint is then not taken.
+  virtual std::optional<std::string> checkpointState() const { return std::nullopt; }
+  // Takes that text back on the component made afresh from its data, whose onCreate and onStart are
+  // not run again; false when it is no text checkpointState wrote.
+  virtual bool restoreCheckpointState(std::string_view) { return false; }
 
   // --- Owner and state -------------------------------------------------------------------------
   SceneObject& object() const { return *object_; }

@@ -81,6 +81,12 @@ std::uint64_t stateDigest(World& world) {
   return h.value();
 }
 
+std::uint64_t objectsDigest(const World& world) {
+  Hasher h;
+  for (const SceneObject* root : world.roots()) hashObject(h, *root);
+  return h.value();
+}
+
 std::uint64_t digestBytes(std::string_view bytes, std::uint64_t digest) {
   Hasher h(digest);
   h.bytes(bytes.data(), bytes.size());

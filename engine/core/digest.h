@@ -17,6 +17,8 @@ namespace hunt {
 class World;
 
 std::uint64_t stateDigest(World& world);
+// The part of it that covers the world's objects alone (every root, in creation order).
+std::uint64_t objectsDigest(const World& world);
 // The same hash (64-bit FNV-1a) over bytes, continuing from `digest`; for digests of files.
 std::uint64_t digestBytes(std::string_view bytes, std::uint64_t digest = 0xcbf29ce484222325ULL);
 std::string formatDigest(std::uint64_t digest);

@@ -10,8 +10,22 @@ namespace hunt {
 
 class Random {
  public:
-  explicit Random(std::uint32_t seed = 0) : engine_(seed) {}
-  void reseed(std::uint32_t seed) { engine_.seed(seed); }
+  explicit Random(std::uint32_t seed = 0) : engine_(seed), seed_(seed) {}
+  void reseed(std::uint32_t seed) {
+    engine_.raw.seed(seed);
+    engine_.draws = 0;
+    seed_ = seed;
+  }
+
+  // Where the generator stands: its seed and the raw numbers drawn since. A checkpoint keeps these
+  // two instead of the generator's 624 words; `restore` draws the same count again.
+  std::uint32_t seed() const { return seed_; }
+  std::uint64_t draws() const { return engine_.draws; }
+  void restore(std::uint32_t seed, std::uint64_t draws) {
+    reseed(seed);
+    engine_.raw.discard(draws);
+    engine_.draws = draws;
+  }
 
   // An integer in [min, maxExclusive); min when the range is empty.
   int range(int min, int maxExclusive);
@@ -24,7 +38,21 @@ class Random {
   Vec3 insideUnitSphere();
 
  private:
-  std::mt19937 engine_;
+  // The generator, counting what the distributions draw from it.
+  struct Counted {
+    using result_type = std::mt19937::result_type;
+    static constexpr result_type min() { return std::mt19937::min(); }
+    static constexpr result_type max() { return std::mt19937::max(); }
+    explicit Counted(std::uint32_t seed) : raw(seed) {}
+    result_type operator()() {
+      ++draws;
+      return raw();
+    }
+    std::mt19937 raw;
+    std::uint64_t draws = 0;
+  };
+  Counted engine_;
+  std::uint32_t seed_;
 };
 
 }  // namespace hunt

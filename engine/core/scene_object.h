@@ -158,6 +158,10 @@ class SceneObject final : public EngineObject {
   bool activeInHierarchy_ = true;
   bool keptAlive_ = false;
   bool destroyRequested_ = false;
+  // For a root that a scene load made: that scene's build index and the root's place among the
+  // scene's roots, so a checkpoint can build it again; -1 for objects made otherwise.
+  int originScene_ = -1;
+  int originRoot_ = -1;
   bool registered_ = false;  // known to the world's lists and tag index
   Transform transform_{*this};
 

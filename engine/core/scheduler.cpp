@@ -105,6 +105,14 @@ bool Scheduler::isScheduled(const Component& owner, std::string_view name) const
   return false;
 }
 
+bool Scheduler::hasWork(const Component& owner) const {
+  for (const auto& r : routines_)
+    if (r->owner == &owner && !r->stopped && !r->routine.done()) return true;
+  for (const auto& s : schedules_)
+    if (s->owner == &owner && s->due >= 0) return true;
+  return false;
+}
+
 void Scheduler::runSchedules() {
   const Time& time = world_.time();
   const size_t count = schedules_.size();

@@ -35,6 +35,8 @@ class Scheduler {
   // All of the owner's operations, or those of one name.
   void cancel(const Component& owner, std::optional<std::string_view> name);
   bool isScheduled(const Component& owner, std::string_view name) const;
+  // Whether the owner has a routine or an operation that is still to run.
+  bool hasWork(const Component& owner) const;
 
   // Step 6 of the frame: routines and operations that are due resume, in the order they were started.
   void resumeDue();

@@ -65,9 +65,25 @@ std::string shortest(F value) {
   return sign + (scientific.size() < fixed.size() ? scientific : fixed);
 }
 
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+template <class F>
+std::string viaToChars(F value) {
+  char buf[64];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  return std::string(buf, end);
+}
+}  // namespace
+
+std::string shortestNumber(double value) { return viaToChars(value); }
+std::string shortestNumber(float value) { return viaToChars(value); }
+#else
 }  // namespace
 
 std::string shortestNumber(double value) { return shortest(value); }
 std::string shortestNumber(float value) { return shortest(value); }
+#endif
+
+std::string portableShortestNumber(double value) { return shortest(value); }
+std::string portableShortestNumber(float value) { return shortest(value); }
 
 }  // namespace hunt

@@ -11,4 +11,10 @@ namespace hunt {
 std::string shortestNumber(double value);
 std::string shortestNumber(float value);
 
+// The same worked out with printf and strtod alone: what shortestNumber is where the C++ library
+// has no floating-point std::to_chars (where it has one, shortestNumber is std::to_chars, which
+// takes a tenth of the time: the state digest formats every number of the world).
+std::string portableShortestNumber(double value);
+std::string portableShortestNumber(float value);
+
 }  // namespace hunt

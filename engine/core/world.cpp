@@ -251,9 +251,14 @@ bool World::replaceScene(int buildIndex) {
   for (SceneObject* root : this->roots())
     if (!root->keptAlive_) destroyNow(*root);
   reap();
+  if (sceneLoadObserver_) sceneLoadObserver_(*this, buildIndex);
   lastLoadError_.reset();
   sceneName_ = entry.name;
   sceneIndex_ = buildIndex;
+  for (size_t i = 0; i < built.roots.size(); ++i) {
+    built.roots[i]->originScene_ = buildIndex;
+    built.roots[i]->originRoot_ = static_cast<int>(i);
+  }
   adopt(std::move(built));
   return true;
 }
@@ -274,10 +279,9 @@ SceneObject& World::createObject(std::string name, SceneObject* parent) {
   return *o;
 }
 
-// Hands built objects to the world: lists and tag index first, then onCreate in creation order.
-// The added objects are the range of objects_ from `first` on; an onCreate that makes objects adds
-// them after it.
-void World::adopt(BuiltObjects built) {
+// Built objects into the world's lists and indexes, in creation order; nothing of theirs runs yet.
+// They are the range of objects_ from the index returned on.
+size_t World::takeIn(BuiltObjects built) {
   ++treeVersion_;
   const size_t first = objects_.size();
   const size_t added = built.objects.size();
@@ -286,6 +290,14 @@ void World::adopt(BuiltObjects built) {
     objects_.push_back(std::move(o));
   }
   for (size_t k = first; k < first + added; ++k) registerObject(*objects_[k]);
+  return first;
+}
+
+// Hands built objects to the world: lists and tag index first, then onCreate in creation order.
+// An onCreate that makes objects adds them after the range taken in.
+void World::adopt(BuiltObjects built) {
+  const size_t added = built.objects.size();
+  const size_t first = takeIn(std::move(built));
   // Index loops: an onCreate may add components to its object, or objects to the world.
   for (size_t k = first; k < first + added; ++k) {
     SceneObject* o = objects_[k].get();

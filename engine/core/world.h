@@ -54,6 +54,18 @@ class EngineSystem {
   // At the end of a frame in which something died, before the world frees the memory of the dead: a
   // system that keeps plain pointers to components lets go of the dead ones here.
   virtual void beforeReap(World&) {}
+
+  // For a checkpoint at a scene load (World::captureCheckpoint): what of this system crosses the
+  // load and the game can read, as text of its own; "" when nothing does (caches, what only shows),
+  // and nothing, with the reason in `whyNot`, when it cannot be kept at this moment.
+  virtual std::optional<std::string> checkpointState(std::string& /*whyNot*/) const { return std::string(); }
+  // Takes that text back before the world's first scene loads (after the kept-alive objects are
+  // rebuilt); false with the problem when it is no text checkpointState wrote.
+  virtual bool restoreCheckpointState(std::string_view state, std::string& error) {
+    if (state.empty()) return true;
+    error = "the checkpoint keeps state for a service that keeps none";
+    return false;
+  }
 };
 
 struct WorldServices {
@@ -206,6 +218,15 @@ class World {
 
   // the host's controls, published by WorldHost
   void step(double frameTime);
+  // checkpoints at scene loads (checkpoint.cpp)
+  using SceneLoadObserver = std::function<void(World&, int sceneIndex)>;
+  void setSceneLoadObserver(SceneLoadObserver observer) { sceneLoadObserver_ = std::move(observer); }
+  std::optional<std::string> captureCheckpoint(int sceneIndex, std::string& whyNot);
+  bool restoreCheckpoint(std::string_view state, std::string& error);
+  std::optional<std::string> inputCheckpoint() const;
+  bool restoreInput(std::string_view state, std::string& error);
+  bool restoreKept(std::string_view state, std::string& error);
+  void adoptRestored(BuiltObjects built);
   bool loadSceneNow(std::string_view name);
   bool loadSceneNow(int buildIndex);
   void addSystem(std::unique_ptr<EngineSystem> system) {
@@ -237,6 +258,7 @@ class World {
   void reportHookFailure(Component& c, Hook hook, const char* hookName, const char* what);
 
   // objects
+  size_t takeIn(BuiltObjects built);
   void adopt(BuiltObjects built);
   void registerObject(SceneObject& object);
   void componentAttached(Component& component);
@@ -302,10 +324,23 @@ class World {
   // What system<S>() found for each kind S asked for; the void* is the S* itself.
   mutable std::vector<std::pair<TypeKey, void*>> systemsByKind_;
   GuiDriver guiDriver_;
+  SceneLoadObserver sceneLoadObserver_;
   std::set<std::string, std::less<>> saidOnce_;
   std::string lastUrl_;
   bool quitRequested_ = false;
   bool inFrame_ = false;
+};
+
+// Resolves object paths of a field's value among a world's objects (a script's `set field` of a
+// reference, a checkpoint's kept fields).
+class WorldPathResolver : public RefResolver {
+ public:
+  explicit WorldPathResolver(const World& world) : world_(world) {}
+  SceneObject* resolveObject(std::string_view path) const override { return world_.findByPath(path); }
+  const Registry* registry() const override { return &world_.registry(); }
+
+ private:
+  const World& world_;
 };
 
 // The world as its host holds it: the start-up, the runner, the tests and the engine's installers.
@@ -331,6 +366,8 @@ class WorldHost : public World {
   // The last web address the game opened.
   const std::string& lastUrl() const { return lastUrl_; }
   bool quitRequested() const { return quitRequested_; }
+  // Whether a frame is running (World::step): a load heard now is the game's own, at a frame's end.
+  bool inFrame() const { return inFrame_; }
 
   // A platform service that takes part in every frame from now on.
   using World::addSystem;
@@ -338,6 +375,27 @@ class WorldHost : public World {
   // frame has a single draw pass.
   using GuiDriver = World::GuiDriver;
   using World::setGuiDriver;
+
+  // --- Checkpoints at scene loads (checkpoint.cpp) -----------------------------------------------
+  // What crosses a scene load, so that a replay can start at one: the clock and frame count, the
+  // random generator's place, the run's statics, the input as it stands and as it is queued, the
+  // kept-alive objects (each rebuilt from the scene data that made it, with what its components keep
+  // beyond their fields), the engine systems' state and the last web address opened. The preference
+  // store is the host's to keep, as the file a replay starts from. Taken with the old scene gone and
+  // the new one not yet built, so that what the new scene's objects do as they are made runs again
+  // on restore.
+  //
+  // The observer hears every scene load at that moment (the first one too).
+  using World::SceneLoadObserver;
+  using World::setSceneLoadObserver;
+  // The checkpoint as text (JSON), or nothing with the reason when this load cannot be one: a kept
+  // component that cannot be rebuilt, has not started or has a routine or operation still to run, a
+  // kept object made otherwise than by a scene or due to be destroyed, a service that cannot keep its
+  // state now (an ad on screen), another load already asked for. Only from the scene load observer.
+  using World::captureCheckpoint;
+  // On a world whose first scene has not loaded: everything but the scene, which the host then loads
+  // as usual (loadSceneNow). False with the problem; the world is then not to be played.
+  using World::restoreCheckpoint;
 };
 
 }  // namespace hunt

@@ -1,5 +1,7 @@
 #include "game/ads/ad_controller.h"
 
+#include <nlohmann/json.hpp>
+
 #include "game/ads/interstitial_ad_scene.h"
 
 namespace game {
@@ -111,6 +113,27 @@ hunt::Routine ADController::WaitForAd() {
   co_await hunt::nextFrame();
   while (networks() && networks()->isVideoShowing()) co_await hunt::nextFrame();
   world().setTimeScale(before);
+}
+
+std::optional<std::string> ADController::checkpointState() const {
+  nlohmann::json ad;  // null: none was requested
+  if (interstitial) ad = {interstitial->adUnitId(), interstitial->loadStarted(), interstitial->shown()};
+  return nlohmann::json{{"registered", registered().get() == this}, {"interstitial", ad}}.dump();
+}
+
+bool ADController::restoreCheckpointState(std::string_view state) {
+  nlohmann::json j = nlohmann::json::parse(state, nullptr, false);
+  if (!j.is_object() || !j.contains("registered") || !j["registered"].is_boolean() || !j.contains("interstitial"))
+    return false;
+  if (j["registered"].get<bool>()) registered() = this;
+  interstitial.reset();
+  const nlohmann::json& ad = j["interstitial"];
+  if (ad.is_null()) return true;
+  AdNetworks* ads = networks();
+  if (!ads || !ad.is_array() || ad.size() != 3) return false;
+  interstitial = std::make_unique<hunt::AdMobInterstitial>(*ads, ad[0].get<std::string>());
+  interstitial->restore(ad[1].get<bool>(), ad[2].get<bool>());
+  return true;
 }
 
 AdNetworks* ADController::networks() {

@@ -35,6 +35,10 @@ class ADController : public hunt::Component {
   void onCreate() override;
   void onStart() override;
   void onFrame() override {}
+  // It lives across scene loads: a checkpoint keeps whether it is the registered one and where its
+  // interstitial stands.
+  std::optional<std::string> checkpointState() const override;
+  bool restoreCheckpointState(std::string_view state) override;
   static void reflect(hunt::TypeBuilder<ADController>& t);
 
  private:

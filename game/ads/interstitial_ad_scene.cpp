@@ -1,5 +1,7 @@
 #include "game/ads/interstitial_ad_scene.h"
 
+#include <nlohmann/json.hpp>
+
 #include "game/ads/ad_controller.h"
 
 namespace game {
@@ -13,8 +15,15 @@ void InterstitialAdScene::reflect(hunt::TypeBuilder<InterstitialAdScene>& t) {
 }
 
 void InterstitialAdScene::LoadInterstitial() {
+  if (hunt::FacebookInterstitial* ad = makeAd()) ad->loadAd();
+}
+
+hunt::FacebookInterstitial* InterstitialAdScene::makeAd() {
   hunt::AdNetworks* ads = world().system<hunt::AdNetworks>();
-  if (!ads) return reportMissing("the ad networks");
+  if (!ads) {
+    reportMissing("the ad networks");
+    return nullptr;
+  }
   // The ad is owned here, so its handlers never outlive this component.
   interstitialAd = std::make_unique<hunt::FacebookInterstitial>(*ads, facebookAdKey);
   hunt::FacebookInterstitial& ad = *interstitialAd;
@@ -37,7 +46,27 @@ void InterstitialAdScene::LoadInterstitial() {
       log("Game should resume.");
     }
   };
-  ad.loadAd();
+  return &ad;
+}
+
+std::optional<std::string> InterstitialAdScene::checkpointState() const {
+  nlohmann::json ad;  // null: none was made
+  if (interstitialAd)
+    ad = {interstitialAd->placementId(), interstitialAd->loading(), interstitialAd->isLoaded(), interstitialAd->disposed()};
+  return nlohmann::json{{"ad", ad}}.dump();  // its fields come across as fields
+}
+
+bool InterstitialAdScene::restoreCheckpointState(std::string_view state) {
+  nlohmann::json j = nlohmann::json::parse(state, nullptr, false);
+  if (!j.is_object() || !j.contains("ad")) return false;
+  interstitialAd.reset();
+  const nlohmann::json& ad = j["ad"];
+  if (ad.is_null()) return true;
+  if (!ad.is_array() || ad.size() != 4 || ad[0] != facebookAdKey) return false;
+  hunt::FacebookInterstitial* made = makeAd();
+  if (!made) return false;
+  made->restore(ad[1].get<bool>(), ad[2].get<bool>(), ad[3].get<bool>());
+  return true;
 }
 
 void InterstitialAdScene::ShowInterstitial() {

@@ -21,7 +21,15 @@ class InterstitialAdScene : public hunt::Component {
   void ShowInterstitial();
 
   void onDestroy() override;
+  // It lives across scene loads with the ad controller: a checkpoint keeps where its ad stands
+  // (its fields come across as fields).
+  std::optional<std::string> checkpointState() const override;
+  bool restoreCheckpointState(std::string_view state) override;
   static void reflect(hunt::TypeBuilder<InterstitialAdScene>& t);
+
+ private:
+  // A new ad of the second network, its handlers on this component.
+  hunt::FacebookInterstitial* makeAd();
 };
 
 }  // namespace game

@@ -7,7 +7,12 @@ namespace game {
 
 void HitReaction::reflect(hunt::TypeBuilder<HitReaction>& t) {
   reflectReceiver(t);
-  t.field("head", &HitReaction::head).field("puff", &HitReaction::puff);
+  // The last hit is the run's, not the scene's: the marker of a hit just before a scene load still shows.
+  t.field("head", &HitReaction::head)
+      .field("puff", &HitReaction::puff)
+      .staticField("lastHitTime", &HitMarks::time)
+      .staticField("lastHitHead", &HitMarks::head)
+      .staticField("hits", &HitMarks::hits);
 }
 
 void HitReaction::onHit(const hunt::RaycastHit& hit, hunt::Bullet& bullet) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -167,8 +168,9 @@ TEST_F(RecordedCampaign, AnEditedReplayFailsAtTheFirstDigestAfterTheChange) {
   ASSERT_NE(click, std::string::npos);
   size_t frame = replay_.find("\nframe ", click) + 1;
   size_t end = replay_.find('\n', frame);
-  std::string edited = replay_.substr(0, frame) + "frame 0.017" + replay_.substr(replay_.find(' ', frame + 6), end - replay_.find(' ', frame + 6)) +
-                       replay_.substr(end);
+  // Its time changed, its count (if it has one) kept.
+  size_t count = std::min(replay_.find(' ', frame + 6), end);
+  std::string edited = replay_.substr(0, frame) + "frame 0.017" + replay_.substr(count, end - count) + replay_.substr(end);
   long frames = 0;
   long expected = -1;
   std::istringstream lines(edited);

@@ -227,6 +227,17 @@ double medianFrameTime(const std::string& replay) {
   return times[times.size() / 2];
 }
 
+// More than a minute of the main build across its scene loads: level 1 hunted with random hands
+// (walking only at first, so the animals stay in reach) for over a minute, won, Next to the menu,
+// then F9. The last minute then starts at level 1's load.
+std::string longMainSession(unsigned seed) {
+  std::mt19937 random(seed);
+  return "wait 6.5\nclick-at 640 378\nwait 0.3\nclick-at 640 400\nwait 0.3\nclick-at 285 390\nwait 0.5\nprint scene\n" +
+         randomHands(random, 15) + "wait 27\n" + randomHands(random, 10, false) + "wait 27\n" +
+         "mouse down right\nframes 1\nmouse up right\nwait 1.5\n" + shootAll("#Enemy", 24, "mouse") +
+         "wait 0.5\nprint count Enemy\nclick-at 640 341\nwait 1\nprint scene\nkey down F9\nframes 1\nkey up F9\nframes 2\nclose\n";
+}
+
 #define RECORD_OR_SKIP(var, ...)                                   \
   std::string var = recordAndReplay(__VA_ARGS__);                  \
   if (var.empty()) GTEST_SKIP() << "no xvfb-run here: the window cannot be shown"
@@ -236,6 +247,42 @@ double medianFrameTime(const std::string& replay) {
 TEST(Replay, AMainSessionReplaysExactlyHeadlessAndInTheWindow) {
   RECORD_OR_SKIP(replay, "replay-main", mainSession(23), "",
                  "count Enemy = 0\nComplete\nMenu Scene is running\nscene = menu 1\n$");
+}
+
+// F9 after more than a minute saves the last minute, from the checkpoint at the hunt's load; it
+// replays exactly headless and in the window, to the session's preference file.
+TEST(Replay, F9SavesTheLastMinuteFromASceneLoadAndItReplaysExactly) {
+  const std::regex end("count Enemy = 0\nComplete\nMenu Scene is running\nscene = menu 1\n$");
+  std::optional<PlayRun> recorded = play("replay-f9", longMainSession(29), "1280x800", "--fps 30");
+  if (recorded && !std::regex_search(recorded->out, end)) {  // the window's clock let the aim fall behind
+    fs::remove_all(recorded->dir);
+    recorded = play("replay-f9-again", longMainSession(29), "1280x800", "--fps 30");
+  }
+  if (!recorded) GTEST_SKIP() << "no xvfb-run here: the window cannot be shown";
+  RunFolderKeeper keep(recorded->dir);
+  EXPECT_EQ(recorded->exitCode, 0) << recorded->err;
+  EXPECT_TRUE(std::regex_search(recorded->out, end)) << "the session did not go as planned:\n" << recorded->out;
+  std::smatch where;
+  ASSERT_TRUE(std::regex_search(recorded->err, where,
+                                std::regex("F9: the last ([0-9.]+) s of the session \\(from the load of scene \"PlayGame\" "
+                                           "at frame ([0-9]+)\\) are saved as ([^ ]+hunt-replay-[0-9-]+\\.hunt)")))
+      << recorded->err;
+  EXPECT_GE(std::stod(where[1].str()), 60.0);
+  EXPECT_LT(std::stod(where[1].str()), 80.0) << "not the whole session";
+  const std::string part = readFile(where[3].str());
+  EXPECT_NE(part.find("\ncheckpoint line "), std::string::npos);
+  EXPECT_GT(digestLines(part), 60) << "a digest every second of the last minute";
+  const std::string prefs = readFile(recorded->dir / "prefs.json");
+  EXPECT_NE(prefs.find("\"level2\":\"unlocked\""), std::string::npos) << prefs;
+
+  Headless headless = runHeadless(recorded->dir, "--prefs f9-prefs.json " + fs::path(where[3].str()).filename().string());
+  EXPECT_EQ(headless.exitCode, 0) << headless.err;
+  EXPECT_EQ(readFile(recorded->dir / "f9-prefs.json"), prefs) << "the headless replay ends with other preferences";
+
+  std::optional<PlayRun> window = play("replay-f9-window", part);
+  RunFolderKeeper keepReplay(window->dir);
+  EXPECT_EQ(window->exitCode, 0) << window->err;
+  EXPECT_EQ(readFile(window->dir / "prefs.json"), prefs) << "the window's replay ends with other preferences";
 }
 
 TEST(Replay, AClassicSessionAt144FramesASecondReplaysExactlyHeadlessAndInTheWindow) {

@@ -45,9 +45,16 @@ std::vector<F> samples() {
   return v;
 }
 
+// Both forms: the one this build prints with, and the printf form the web build prints with.
 TEST(ShortestNumberTest, WritesWhatToCharsWritesForFloatsAndDoubles) {
-  for (float f : samples<float>()) ASSERT_EQ(shortestNumber(f), reference(f)) << "float bits of " << f;
-  for (double d : samples<double>()) ASSERT_EQ(shortestNumber(d), reference(d)) << "double " << d;
+  for (float f : samples<float>()) {
+    ASSERT_EQ(shortestNumber(f), reference(f)) << "float bits of " << f;
+    ASSERT_EQ(portableShortestNumber(f), reference(f)) << "float bits of " << f;
+  }
+  for (double d : samples<double>()) {
+    ASSERT_EQ(shortestNumber(d), reference(d)) << "double " << d;
+    ASSERT_EQ(portableShortestNumber(d), reference(d)) << "double " << d;
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 //   EXPECT_EQ(t.logLines, (std::vector<std::string>{...}));
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -32,7 +33,8 @@ class TestWorld {
   }
   void addTemplate(std::string name, std::string json) { assets->addTemplate(std::move(name), std::move(json)); }
 
-  // Creates the world and loads build index 0 (when there is a scene). Returns whether the load worked.
+  // Creates the world and loads build index `firstScene` (when there is a scene), `beforeFirstScene`
+  // first. Returns whether the load worked.
   bool start(std::uint32_t seed = 1) {
     if (build.packageId.empty()) build.packageId = "com.example.hunt";
     if (build.storeBase.empty()) build.storeBase = "https://store.example";  // every real build has one
@@ -45,7 +47,8 @@ class TestWorld {
     services.drawn = drawn;
     world = std::make_unique<WorldHost>(registry, assets, build, std::move(services));
     installEngineSystems(*world);
-    return build.scenes.empty() || world->loadSceneNow(0);
+    if (beforeFirstScene) beforeFirstScene(*world);
+    return build.scenes.empty() || world->loadSceneNow(firstScene);
   }
   // start(), throwing when the load fails: `what` says which world, followed by the load's error.
   void startOrThrow(std::string_view what, std::uint32_t seed = 1) {
@@ -78,6 +81,8 @@ class TestWorld {
   BuildSettings build;
   // Whether the world's frames count as drawn (presentation-only work such as limbs swinging).
   bool drawn = false;
+  int firstScene = 0;
+  std::function<void(WorldHost&)> beforeFirstScene;
   MemoryPrefStore prefs;
   std::unique_ptr<WorldHost> world;
   std::vector<std::string> logLines;
