@@ -115,12 +115,14 @@ print position #Player
   fs::remove(settings);
 }
 
+// The hunt reads the held Escape at a physics step, and a few fast frames of the window may hold none:
+// the focus stays lost for a stretch of game time, as it does when a player switches away.
 TEST(WindowSettings, LosingFocusPausesTheHuntUnlessThePlayerTurnedItOff) {
   const std::string script = R"(set static GameMaster.LevelNo 1
 load PlayGame
 wait 0.5
 window focus lost
-frames 3
+wait 0.3
 print active HUD/Escape
 window focus gained
 frames 2
