@@ -74,7 +74,7 @@ bool restoreComponent(Component& c, const Json& saved) {
 
 }  // namespace
 
-std::optional<std::string> World::inputCheckpoint() const {
+Json World::inputCheckpoint() const {
   Json controls = Json::array();
   for (const auto& [name, s] : input_.controls_) controls.push_back({name, s.held, s.down, s.up});
   Json pending = Json::array();
@@ -88,8 +88,7 @@ std::optional<std::string> World::inputCheckpoint() const {
               {"pointerUp", input_.pointerUpThisFrame_},
               {"keyAsked", input_.keyAsked_},
               {"typedKey", input_.typedKey_},
-              {"pending", pending}}
-      .dump();
+              {"pending", pending}};
 }
 
 std::optional<std::string> World::captureCheckpoint(int sceneIndex, std::string& whyNot) {
@@ -138,7 +137,7 @@ std::optional<std::string> World::captureCheckpoint(int sceneIndex, std::string&
          {"physics", physicsAccumulator_},
          {"random", {random_.seed(), random_.draws()}},
          {"statics", statics},
-         {"input", Json::parse(*inputCheckpoint())},
+         {"input", inputCheckpoint()},
          {"kept", kept},
          {"keptDigest", formatDigest(objectsDigest(*this))},
          {"systems", systems},
@@ -146,8 +145,7 @@ std::optional<std::string> World::captureCheckpoint(int sceneIndex, std::string&
   return j.dump();
 }
 
-bool World::restoreInput(std::string_view state, std::string& error) {
-  Json j = Json::parse(state);
+bool World::restoreInput(const Json& j, std::string& error) {
   input_.controls_.clear();
   for (const Json& c : j.at("controls"))
     input_.controls_[c.at(0).get<std::string>()] = {c.at(1).get<bool>(), c.at(2).get<bool>(), c.at(3).get<bool>()};
@@ -176,8 +174,7 @@ bool World::restoreInput(std::string_view state, std::string& error) {
 // The kept-alive objects as they were made: each from the scene data that made it, its components
 // taken as made and started (their onCreate and onStart ran in the recorded session), then given
 // back what they keep beyond their fields.
-bool World::restoreKept(std::string_view state, std::string& error) {
-  Json kept = Json::parse(state);
+bool World::restoreKept(const Json& kept, std::string& error) {
   for (const Json& k : kept) {
     int scene = k.at("scene").get<int>();
     size_t root = k.at("root").get<size_t>();
@@ -261,8 +258,8 @@ bool World::restoreCheckpoint(std::string_view state, std::string& error) {
       if (!assignShown(value, assign, [&] { return s->text(runState_); }))
         return fail(name + " cannot be given the value " + value);
     }
-    if (!restoreInput(j.at("input").dump(), error)) return fail(error);
-    if (!restoreKept(j.at("kept").dump(), error)) return fail(error);
+    if (!restoreInput(j.at("input"), error)) return fail(error);
+    if (!restoreKept(j.at("kept"), error)) return fail(error);
     if (formatDigest(objectsDigest(*this)) != j.at("keptDigest").get<std::string>())
       return fail("the kept-alive objects rebuilt from their scenes differ from the recorded ones");
     const Json& systems = j.at("systems");

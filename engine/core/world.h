@@ -21,6 +21,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/core/assets.h"
 #include "engine/core/component.h"
 #include "engine/core/hook_lists.h"
@@ -223,9 +225,9 @@ class World {
   void setSceneLoadObserver(SceneLoadObserver observer) { sceneLoadObserver_ = std::move(observer); }
   std::optional<std::string> captureCheckpoint(int sceneIndex, std::string& whyNot);
   bool restoreCheckpoint(std::string_view state, std::string& error);
-  std::optional<std::string> inputCheckpoint() const;
-  bool restoreInput(std::string_view state, std::string& error);
-  bool restoreKept(std::string_view state, std::string& error);
+  nlohmann::json inputCheckpoint() const;
+  bool restoreInput(const nlohmann::json& input, std::string& error);
+  bool restoreKept(const nlohmann::json& kept, std::string& error);
   void adoptRestored(BuiltObjects built);
   bool loadSceneNow(std::string_view name);
   bool loadSceneNow(int buildIndex);
