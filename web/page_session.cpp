@@ -391,6 +391,7 @@ int startPage(const std::string& build, const std::string& seed) {
   app::StartOptions options;
   options.build = build;
   options.prefs = kPrefs;
+  options.drawn = true;  // every frame is painted: the presentation work runs, the whole 2D list is built
   if (!seed.empty() && !runner::parseSeed(seed, options.seed)) {
     writeDiagnosticToStderr(runner::kSeedProblem);
     return 2;
