@@ -21,28 +21,49 @@ namespace hunt {
 
 namespace {
 
-Draw2D outlined(Draw2D::Kind kind, Vec2 a, Color color, float thickness, Rect box) {
-  Draw2D d;
+void outline(Draw2D& d, Draw2D::Kind kind, Vec2 a, Color color, float thickness, Rect box) {
   d.kind = kind;
   d.a = a;
   d.color = color;
   d.thickness = thickness;
   d.rect = box;
-  return d;
+}
+
+void makeCircle(Draw2D& d, Vec2 centre, float radius, Color color, float thickness) {
+  outline(d, Draw2D::Kind::Circle, centre, color, thickness,
+          {centre.x - radius, centre.y - radius, radius * 2, radius * 2});
+  d.radius = radius;
+}
+
+void makeLine(Draw2D& d, Vec2 from, Vec2 to, Color color, float thickness) {
+  outline(d, Draw2D::Kind::Line, from, color, thickness,
+          {std::min(from.x, to.x), std::min(from.y, to.y), std::abs(to.x - from.x), std::abs(to.y - from.y)});
+  d.b = to;
 }
 
 }  // namespace
 
 Draw2D Draw2D::circle(Vec2 centre, float radius, Color color, float thickness) {
-  Draw2D d = outlined(Kind::Circle, centre, color, thickness, {centre.x - radius, centre.y - radius, radius * 2, radius * 2});
-  d.radius = radius;
+  Draw2D d;
+  makeCircle(d, centre, radius, color, thickness);
   return d;
 }
 
 Draw2D Draw2D::line(Vec2 from, Vec2 to, Color color, float thickness) {
-  Draw2D d = outlined(Kind::Line, from, color, thickness,
-                      {std::min(from.x, to.x), std::min(from.y, to.y), std::abs(to.x - from.x), std::abs(to.y - from.y)});
-  d.b = to;
+  Draw2D d;
+  makeLine(d, from, to, color, thickness);
+  return d;
+}
+
+Draw2D& Draw2D::circle(std::vector<Draw2D>& out, Vec2 centre, float radius, Color color, float thickness) {
+  Draw2D& d = out.emplace_back();
+  makeCircle(d, centre, radius, color, thickness);
+  return d;
+}
+
+Draw2D& Draw2D::line(std::vector<Draw2D>& out, Vec2 from, Vec2 to, Color color, float thickness) {
+  Draw2D& d = out.emplace_back();
+  makeLine(d, from, to, color, thickness);
   return d;
 }
 

@@ -62,9 +62,12 @@ struct Draw2D {
   Ref<Button> button;
   gui::DrawCommand gui;    // Gui
 
-  // The shapes the overlays draw (touch controls, minimap), with `rect` the box around them.
+  // The shapes the overlays draw (touch controls, minimap), with `rect` the box around them; made in
+  // place at the end of `out`, or as a value.
   static Draw2D circle(Vec2 centre, float radius, Color color, float thickness = 0);
   static Draw2D line(Vec2 from, Vec2 to, Color color, float thickness = 1);
+  static Draw2D& circle(std::vector<Draw2D>& out, Vec2 centre, float radius, Color color, float thickness = 0);
+  static Draw2D& line(std::vector<Draw2D>& out, Vec2 from, Vec2 to, Color color, float thickness = 1);
 };
 
 // Where the scene is seen from.
