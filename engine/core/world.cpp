@@ -439,6 +439,7 @@ void World::destroyComponentNow(Component& c) {
   ++treeVersion_;
   index_.componentDied(c);
   needsReap_ = true;
+  lostComponents_.push_back(c.object_);
 }
 
 void World::runDueDestructions() {
@@ -470,8 +471,11 @@ void World::reap() {
   hooked_.sweep();
   forEachSystem([this](EngineSystem& s) { s.beforeReap(*this); });
   poseWatch_.dropDead();
-  for (auto& o : objects_)
+  // A dead object goes whole; only a live one that lost a component has dead ones in its list, and a
+  // reap after every spent bullet walked the lists of every object in the scene.
+  for (SceneObject* o : lostComponents_)
     if (o->alive()) std::erase_if(o->components_, [](const auto& c) { return !c->alive(); });
+  lostComponents_.clear();
   std::erase_if(objects_, [](const auto& o) { return !o->alive(); });
 }
 

@@ -308,6 +308,7 @@ class World {
   ObjectIndex index_;
   PoseWatch poseWatch_;
   bool needsReap_ = false;
+  std::vector<SceneObject*> lostComponents_;  // live objects that lost a component since the last reap
 
   Scheduler scheduler_{*this};
 
