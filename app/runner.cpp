@@ -11,16 +11,23 @@ namespace hunt::runner {
 
 Runner::Runner(WorldHost& world, std::ostream& out, double fps) : world_(world), out_(out), fps_(fps) {}
 
-void Runner::addCommand(CommandDef def) { defs_.push_back(std::move(def)); }
+void Runner::addCommand(CommandDef def) {
+  defs_.push_back(std::move(def));
+  const CommandDef& added = defs_.back();
+  byFirstWord_[added.verb.empty() ? std::string() : added.verb[0]].push_back(&added);
+}
 
 const CommandDef* Runner::findDef(const std::vector<std::string>& words, size_t& argsFrom) const {
-  for (const CommandDef& d : defs_) {
-    if (d.verb.size() > words.size()) continue;
+  if (words.empty()) return nullptr;
+  auto it = byFirstWord_.find(words[0]);
+  if (it == byFirstWord_.end()) return nullptr;
+  for (const CommandDef* d : it->second) {
+    if (d->verb.size() > words.size()) continue;
     bool match = true;
-    for (size_t i = 0; i < d.verb.size(); ++i) match = match && words[i] == d.verb[i];
+    for (size_t i = 1; i < d->verb.size(); ++i) match = match && words[i] == d->verb[i];
     if (match) {
-      argsFrom = d.verb.size();
-      return &d;
+      argsFrom = d->verb.size();
+      return d;
     }
   }
   return nullptr;

@@ -116,6 +116,8 @@ class Runner {
   std::function<void(const Command&)> commandObserver_;
   std::function<void(double)> frameListener_;
   std::deque<CommandDef> defs_;  // stable addresses: prepared commands point into it
+  // The commands by their first word, each word's in the order they were added (the order they are tried).
+  std::map<std::string, std::vector<const CommandDef*>, std::less<>> byFirstWord_;
   std::vector<Command> script_;
   std::vector<bool> settleBefore_;  // per command: the picture is read before the next frame ends
   long frameNumber_ = 0;
