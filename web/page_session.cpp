@@ -391,6 +391,7 @@ int startPage(const std::string& build, const std::string& seed) {
   app::StartOptions options;
   options.build = build;
   options.prefs = kPrefs;
+  options.drawn = true;  // the page paints every frame: the animals' legs swing as in the window
   if (!seed.empty() && !runner::parseSeed(seed, options.seed)) {
     writeDiagnosticToStderr(runner::kSeedProblem);
     return 2;

@@ -48,6 +48,9 @@ inline constexpr int kFrameHookCount = 6;
 using FrameHookSet = std::uint8_t;
 inline constexpr FrameHookSet kAllFrameHooks = (1u << kFrameHookCount) - 1;
 constexpr FrameHookSet frameHookBit(FrameHook h) { return static_cast<FrameHookSet>(1u << static_cast<int>(h)); }
+// Beside the hooks: the type's hooks only show (a limb's swing), so a world that nobody draws never
+// calls them. A type says so with `static constexpr bool kOnlyShows = true;`.
+inline constexpr FrameHookSet kHooksOnlyShow = 1u << kFrameHookCount;
 template <class T>
 constexpr FrameHookSet frameHooksOf();
 
@@ -191,6 +194,8 @@ constexpr FrameHookSet frameHooksOf() {
     mark(!requires { requires std::is_same_v<decltype(&T::onEngineFrame), void (EngineComponent::*)()>; },
          FrameHook::engineFrame);
   }
+  if constexpr (requires { T::kOnlyShows; })
+    if (T::kOnlyShows) hooks |= kHooksOnlyShow;
   return hooks;
 }
 

@@ -4,7 +4,8 @@
 
 namespace hunt {
 
-void HookLists::add(Component& component) {
+void HookLists::add(Component& component, bool drawn) {
+  if (!drawn && (component.frameHooks() & kHooksOnlyShow)) return;
   for (int h = 0; h < kFrameHookCount; ++h)
     if (component.frameHooks() & frameHookBit(static_cast<FrameHook>(h))) lists_[h].push_back(&component);
 }

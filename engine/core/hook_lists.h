@@ -12,8 +12,9 @@ namespace hunt {
 
 class HookLists {
  public:
-  // Appends the component to the list of every hook its type overrides.
-  void add(Component& component);
+  // Appends the component to the list of every hook its type overrides; in a world that nobody draws
+  // (`drawn` false), not one whose hooks only show.
+  void add(Component& component, bool drawn);
   // Drops the components that died, keeping the order of the others.
   void sweep();
   void clear();

@@ -309,12 +309,12 @@ void World::adopt(BuiltObjects built) {
 void World::registerObject(SceneObject& object) {
   object.registered_ = true;
   index_.add(object);
-  for (auto& c : object.components_) hooked_.add(*c);
+  for (auto& c : object.components_) hooked_.add(*c, drawn());
 }
 
 void World::componentAttached(Component& component) {
   ++treeVersion_;
-  hooked_.add(component);
+  hooked_.add(component, drawn());
   index_.addComponent(component);
   if (component.object_->activeInHierarchy_) createComponent(component);
 }

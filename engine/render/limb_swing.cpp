@@ -21,9 +21,7 @@ SceneObject& LimbSwing::root() {
   return *root_;
 }
 
-// Only seen, never read by the game: a world that nobody draws leaves the limbs at rest.
 void LimbSwing::onEngineFrame() {
-  if (!world().drawn()) return;
   Vec3 now = root().transform().position();
   Vec3 moved = now - lastRootPosition_;
   lastRootPosition_ = now;

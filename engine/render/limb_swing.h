@@ -15,6 +15,10 @@ namespace hunt {
 
 class LimbSwing : public EngineComponent {
  public:
+  // Only seen, never read by the game: a world that nobody draws leaves the limbs at rest, and with
+  // thousands of animals not even visiting five limbs each a frame counts.
+  static constexpr bool kOnlyShows = true;
+
   float angle = 25;    // degrees each way about the object's x axis at full swing
   float bob = 0;       // metres up and down, twice a stride
   float stride = 1;    // metres the root travels per full swing

@@ -30,11 +30,22 @@ void HitReaction::onHit(const hunt::RaycastHit& hit, hunt::Bullet& bullet) {
 
 void HitReaction::onFrame() {
   if (fell_) return;
-  const DeathStag* flag = getComponent<DeathStag>();
+  const DeathStag* flag = killFlag();
   if (!flag || !flag->Death) return;
   fell_ = true;
   hunt::SceneObject* root = RootObject.get();
   if (auto* fall = root ? root->getComponentInChildren<hunt::FallOver>() : nullptr) fall->play();
+}
+
+// Asking the object for its flag by type every frame walked all of an animal's components, in every
+// animal: the lookup is made again only once a component or an object came or went.
+const DeathStag* HitReaction::killFlag() {
+  const std::uint64_t tree = world().treeVersion();
+  if (flagLookedUp_ != tree) {
+    flag_ = getComponent<DeathStag>();
+    flagLookedUp_ = tree;
+  }
+  return flag_.get();
 }
 
 }  // namespace game

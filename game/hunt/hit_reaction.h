@@ -7,10 +7,13 @@
 //
 // It changes nothing the hunt decides: no damage, no flag, no sound (the hit zones keep those).
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/bullet_hit.h"
 #include "engine/core.h"
+#include "game/hunt/death_stag.h"
 
 namespace game {
 
@@ -31,7 +34,11 @@ class HitReaction : public hunt::HitReceiver {
   static void reflect(hunt::TypeBuilder<HitReaction>& t);
 
  private:
+  const DeathStag* killFlag();
+
   bool fell_ = false;
+  hunt::Ref<DeathStag> flag_;                  // the kill flag on this object, as last looked up
+  std::optional<std::uint64_t> flagLookedUp_;  // the world's tree version at that lookup
 };
 
 }  // namespace game

@@ -170,6 +170,30 @@ TEST_F(CoreFrameTest, HooksOverriddenThroughABaseOrKeptPrivateAreCalled) {
   EXPECT_EQ(t.component<Quiet>("H").frameHooks(), 0) << "a type with no hooks is visited by some pass";
 }
 
+// A type whose hooks only show is left out of the passes of a world that nobody draws, on its
+// object and when added later, and called as any other where the frames are drawn.
+class Shows : public EngineComponent {
+ public:
+  static constexpr bool kOnlyShows = true;
+  void onEngineFrame() override { log(object().name() + " shows"); }
+};
+
+TEST_F(CoreFrameTest, HooksThatOnlyShowRunOnlyWhereTheFramesAreDrawn) {
+  for (bool drawn : {false, true}) {
+    TestWorld w;
+    w.drawn = drawn;
+    w.registry.add<Shows>("Shows");
+    w.registry.add<Engine>("Engine");
+    w.addScene("Main", R"({"objects": [{"name": "S", "components": [{"type": "Shows"}, {"type": "Engine"}]}]})");
+    ASSERT_TRUE(w.start());
+    w.object("S").addComponent<Shows>();
+    w.logLines.clear();
+    w.frames(1, 0.01);
+    EXPECT_EQ(w.logLines, drawn ? (Lines{"S shows", "S onEngineFrame", "S shows"}) : (Lines{"S onEngineFrame"}))
+        << (drawn ? "drawn" : "not drawn");
+  }
+}
+
 TEST_F(CoreFrameTest, TheWholeFrameRunsInItsWrittenOrder) {
   t.registry.add<Stepper>("Stepper");
   t.addScene("Main", R"({"objects": [{"name": "S", "components": [{"type": "Stepper"}]}]})");
