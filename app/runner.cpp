@@ -43,14 +43,24 @@ std::optional<ScriptProblem> Runner::prepare(std::string_view scriptText) {
     commands.push_back(std::move(c));
   }
   script_ = std::move(commands);
+  settleBefore_.assign(script_.size(), false);
+  for (size_t i = script_.size(); i-- > 0;) {
+    const CommandDef& def = *script_[i].def;
+    const bool readLater = i + 1 < script_.size() && settleBefore_[i + 1];
+    settleBefore_[i] = def.readsPicture || (readLater && !(def.endsFrame && def.endsFrame(script_[i], *this)));
+  }
   return std::nullopt;
 }
 
 bool Runner::run() {
-  for (const Command& c : script_) {
+  for (size_t i = 0; i < script_.size(); ++i) {
+    const Command& c = script_[i];
     stopOnQuitSignal();
     if (stopped_ || world_.quitRequested()) break;
     try {
+      // A headless frame leaves its picture unbuilt; it is built while the world is as the frame
+      // left it, before this command can change what a later read would see.
+      if (settleBefore_[i]) frameViewOf(world_).settled(world_);
       if (commandObserver_) commandObserver_(c);
       c.def->run(c, *this);
     } catch (const std::exception& e) {
@@ -236,24 +246,30 @@ void addCoreCommands(Runner& runner) {
     runner.addCommand({std::move(verb), std::move(usage), args, args, std::move(check), std::move(run)});
   };
 
-  add({"frames"}, "frames N", 1,
-      [](const Command& c, const Runner&) -> std::optional<std::string> {
-        auto n = parseWhole(c.arg(0));
-        if (!n || *n < 0) return "\"" + c.arg(0) + "\" is not a whole number of frames";
-        if (*n > kMaxFrames) return "\"" + c.arg(0) + "\" is more than " + std::to_string(kMaxFrames) + " frames";
-        return std::nullopt;
-      },
-      [](const Command& c, Runner& r) { r.frames(*parseWhole(c.arg(0))); });
+  runner.addCommand({{"frames"}, "frames N", 1, 1,
+                     [](const Command& c, const Runner&) -> std::optional<std::string> {
+                       auto n = parseWhole(c.arg(0));
+                       if (!n || *n < 0) return "\"" + c.arg(0) + "\" is not a whole number of frames";
+                       if (*n > kMaxFrames)
+                         return "\"" + c.arg(0) + "\" is more than " + std::to_string(kMaxFrames) + " frames";
+                       return std::nullopt;
+                     },
+                     [](const Command& c, Runner& r) { r.frames(*parseWhole(c.arg(0))); }, false,
+                     [](const Command& c, const Runner&) { return *parseWhole(c.arg(0)) > 0; }});
 
-  // The frames a wait covers at the runner's rate are bounded like `frames N`; 1e300 seconds would overflow.
-  add({"wait"}, "wait SECONDS", 1,
-      [](const Command& c, const Runner& r) -> std::optional<std::string> {
-        if (auto why = needNumber(c.arg(0), 0)) return why;
-        if (std::ceil(*parseNumber(c.arg(0)) * r.fps() - 1e-6) > static_cast<double>(kMaxFrames))
-          return "\"" + c.arg(0) + "\" seconds are more than " + std::to_string(kMaxFrames) + " frames";
-        return std::nullopt;
-      },
-      [](const Command& c, Runner& r) { r.wait(*parseNumber(c.arg(0))); });
+  // The frames a wait covers at the runner's rate are bounded like `frames N`; 1e300 seconds would
+  // overflow. A wait that covers a frame at that rate runs one in the window too.
+  runner.addCommand({{"wait"}, "wait SECONDS", 1, 1,
+                     [](const Command& c, const Runner& r) -> std::optional<std::string> {
+                       if (auto why = needNumber(c.arg(0), 0)) return why;
+                       if (std::ceil(*parseNumber(c.arg(0)) * r.fps() - 1e-6) > static_cast<double>(kMaxFrames))
+                         return "\"" + c.arg(0) + "\" seconds are more than " + std::to_string(kMaxFrames) + " frames";
+                       return std::nullopt;
+                     },
+                     [](const Command& c, Runner& r) { r.wait(*parseNumber(c.arg(0))); }, false,
+                     [](const Command& c, const Runner& r) {
+                       return std::ceil(*parseNumber(c.arg(0)) * r.fps() - 1e-6) >= 1;
+                     }});
 
   add({"press"}, "press NAME", 1, nullptr,
       [](const Command& c, Runner& r) { r.world().input().driver().press(c.arg(0)); });
@@ -278,7 +294,7 @@ void addCoreCommands(Runner& runner) {
         driver.setAxis("Mouse Y", axisValue(c.arg(1)));
       });
 
-  add({"click"}, "click PATH", 1, pathArg(0), [](const Command& c, Runner& r) {
+  runner.addCommand({{"click"}, "click PATH", 1, 1, pathArg(0), [](const Command& c, Runner& r) {
     SceneObject* o = r.resolve(c, c.arg(0));
     if (!o) return;
     Button* button = o->getComponent<Button>();
@@ -292,7 +308,7 @@ void addCoreCommands(Runner& runner) {
     if (!view.drawn(*button)) return refuse(" is not drawn");
     if (!view.clickPoint(*button)) return refuse(" is covered");
     button->click();
-  });
+  }, true});
 
   add({"call"}, "call PATH TYPE.OPERATION", 2,
       [](const Command& c, const Runner& r) {

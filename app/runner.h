@@ -39,6 +39,12 @@ struct CommandDef {
   // Checks the arguments before anything runs; returns the problem, if any.
   std::function<std::optional<std::string>(const Command&, const Runner&)> check;
   std::function<void(const Command&, Runner&)> run;
+  // How it meets the picture of the last frame (the frame view): whether it reads it (`click`,
+  // `print draw`), and whether, given its words, it surely ends a frame unless the run stops, so that
+  // a read after it sees a later frame. Headless, the runner builds the picture before a command
+  // when a read follows before the next frame ends: it shows the world as that frame left it.
+  bool readsPicture = false;
+  std::function<bool(const Command&, const Runner&)> endsFrame = nullptr;
 };
 
 class Runner {
@@ -111,6 +117,7 @@ class Runner {
   std::function<void(double)> frameListener_;
   std::deque<CommandDef> defs_;  // stable addresses: prepared commands point into it
   std::vector<Command> script_;
+  std::vector<bool> settleBefore_;  // per command: the picture is read before the next frame ends
   long frameNumber_ = 0;
   bool force_ = false;
   bool failed_ = false;

@@ -131,12 +131,14 @@ void addViewCommands(Runner& runner) {
                        const std::string where = r.world().sceneName() + " " + std::to_string(d.width) + "x" +
                                                  std::to_string(d.height) + ": ";
                        for (const std::string& p : problems) r.print(c, where + p);
-                     }});
+                     },
+                     true});
   runner.addCommand({{"print", "draw"}, "print draw", 0, 0, nullptr, [](const Command& c, Runner& r) {
-                       const auto& list = frameViewOf(r.world()).draws();
+                       const auto& list = frameViewOf(r.world()).settled(r.world()).draws();
                        if (list.empty()) return r.print(c, "(nothing)");
                        for (const Draw2D& d : list) r.print(c, describe(d));
-                     }});
+                     },
+                     true});
 }
 
 }  // namespace hunt::runner

@@ -102,33 +102,33 @@ bool TouchControls::shown(World& world) {
   return !touchControlsOf(world).hidden && world.findComponent<FirstPersonMotor>() && !frameViewOf(world).panelShown();
 }
 
+// Made in place in the list: a drawn frame makes these every frame.
 void TouchControls::draw(std::vector<Draw2D>& out, Vec2 size) const {
   const Color ring = rgba(255, 255, 255, 90), fill = rgba(20, 30, 20, 70), strong = rgba(255, 255, 255, 150);
   Vec2 stick = toScreen(kStick, size);
-  out.push_back(Draw2D::circle(stick, toScreen(kStickRadius, size), fill));
-  out.push_back(Draw2D::circle(stick, toScreen(kStickRadius, size), ring, 3));
+  Draw2D::circle(out, stick, toScreen(kStickRadius, size), fill);
+  Draw2D::circle(out, stick, toScreen(kStickRadius, size), ring, 3);
   bool held = std::any_of(touches_.begin(), touches_.end(), [](const auto& t) { return t.second.control == Control::Stick; });
-  out.push_back(Draw2D::circle(held ? stickKnob_ : stick, toScreen(42, size), strong));
+  Draw2D::circle(out, held ? stickKnob_ : stick, toScreen(42, size), strong);
 
   Vec2 fire = toScreen(kFire, size);
-  out.push_back(Draw2D::circle(fire, toScreen(kFireRadius, size), fireHeld() ? rgba(200, 60, 40, 170) : rgba(160, 40, 30, 110)));
-  out.push_back(Draw2D::circle(fire, toScreen(kFireRadius, size), ring, 3));
+  Draw2D::circle(out, fire, toScreen(kFireRadius, size), fireHeld() ? rgba(200, 60, 40, 170) : rgba(160, 40, 30, 110));
+  Draw2D::circle(out, fire, toScreen(kFireRadius, size), ring, 3);
   // A bullet's silhouette says "fire" without words.
   float u = toScreen(10, size);
-  Draw2D body;
+  Draw2D& body = out.emplace_back();
   body.kind = Draw2D::Kind::RoundedRect;
   body.rect = {fire.x - u, fire.y - u * 1.5f, u * 2, u * 4.5f};
   body.radius = u * 0.3f;
   body.color = strong;
-  out.push_back(body);
-  out.push_back(Draw2D::circle({fire.x, fire.y - u * 1.5f}, u, strong));
+  Draw2D::circle(out, {fire.x, fire.y - u * 1.5f}, u, strong);
 
   Vec2 scope = toScreen(kScope, size);
-  out.push_back(Draw2D::circle(scope, toScreen(kScopeRadius, size), fill));
-  out.push_back(Draw2D::circle(scope, toScreen(kScopeRadius, size), ring, 3));
-  out.push_back(Draw2D::circle(scope, toScreen(24, size), strong, 3));
-  out.push_back(Draw2D::line({scope.x - toScreen(34, size), scope.y}, {scope.x + toScreen(34, size), scope.y}, strong, 2));
-  out.push_back(Draw2D::line({scope.x, scope.y - toScreen(34, size)}, {scope.x, scope.y + toScreen(34, size)}, strong, 2));
+  Draw2D::circle(out, scope, toScreen(kScopeRadius, size), fill);
+  Draw2D::circle(out, scope, toScreen(kScopeRadius, size), ring, 3);
+  Draw2D::circle(out, scope, toScreen(24, size), strong, 3);
+  Draw2D::line(out, {scope.x - toScreen(34, size), scope.y}, {scope.x + toScreen(34, size), scope.y}, strong, 2);
+  Draw2D::line(out, {scope.x, scope.y - toScreen(34, size)}, {scope.x, scope.y + toScreen(34, size)}, strong, 2);
 }
 
 TouchControls& touchControlsOf(World& world) { return systemOrAdd<TouchControls>(world); }

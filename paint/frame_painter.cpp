@@ -19,7 +19,7 @@ FramePainter::FramePainter(const Font* font, TextureLookup texture) : texture_(s
 }
 
 void FramePainter::paint(World& world, bool sceneDrawn, std::span<const Draw2D> over) {
-  FrameView& view = frameViewOf(world);
+  FrameView& view = frameViewOf(world).settled(world);
   const Vec2 size{static_cast<float>(view.width()), static_cast<float>(view.height())};
   canvas_.begin(view.width(), view.height());
   if (!sceneDrawn) backdrop(world, size, view.draws().empty());

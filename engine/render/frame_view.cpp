@@ -21,28 +21,49 @@ namespace hunt {
 
 namespace {
 
-Draw2D outlined(Draw2D::Kind kind, Vec2 a, Color color, float thickness, Rect box) {
-  Draw2D d;
+void outline(Draw2D& d, Draw2D::Kind kind, Vec2 a, Color color, float thickness, Rect box) {
   d.kind = kind;
   d.a = a;
   d.color = color;
   d.thickness = thickness;
   d.rect = box;
-  return d;
+}
+
+void makeCircle(Draw2D& d, Vec2 centre, float radius, Color color, float thickness) {
+  outline(d, Draw2D::Kind::Circle, centre, color, thickness,
+          {centre.x - radius, centre.y - radius, radius * 2, radius * 2});
+  d.radius = radius;
+}
+
+void makeLine(Draw2D& d, Vec2 from, Vec2 to, Color color, float thickness) {
+  outline(d, Draw2D::Kind::Line, from, color, thickness,
+          {std::min(from.x, to.x), std::min(from.y, to.y), std::abs(to.x - from.x), std::abs(to.y - from.y)});
+  d.b = to;
 }
 
 }  // namespace
 
 Draw2D Draw2D::circle(Vec2 centre, float radius, Color color, float thickness) {
-  Draw2D d = outlined(Kind::Circle, centre, color, thickness, {centre.x - radius, centre.y - radius, radius * 2, radius * 2});
-  d.radius = radius;
+  Draw2D d;
+  makeCircle(d, centre, radius, color, thickness);
   return d;
 }
 
 Draw2D Draw2D::line(Vec2 from, Vec2 to, Color color, float thickness) {
-  Draw2D d = outlined(Kind::Line, from, color, thickness,
-                      {std::min(from.x, to.x), std::min(from.y, to.y), std::abs(to.x - from.x), std::abs(to.y - from.y)});
-  d.b = to;
+  Draw2D d;
+  makeLine(d, from, to, color, thickness);
+  return d;
+}
+
+Draw2D& Draw2D::circle(std::vector<Draw2D>& out, Vec2 centre, float radius, Color color, float thickness) {
+  Draw2D& d = out.emplace_back();
+  makeCircle(d, centre, radius, color, thickness);
+  return d;
+}
+
+Draw2D& Draw2D::line(std::vector<Draw2D>& out, Vec2 from, Vec2 to, Color color, float thickness) {
+  Draw2D& d = out.emplace_back();
+  makeLine(d, from, to, color, thickness);
   return d;
 }
 
@@ -79,9 +100,9 @@ namespace {
 
 }  // namespace
 
-// Which of the UI's classes a component's type is, asked once per type: a rebuild meets the same few
-// types on every frame.
-std::uint8_t FrameView::UiKinds::of(const Component& c) {
+// Which of the UI's classes a component's type is, asked once per type (`of` finds most in their
+// home slot): a rebuild meets the same few types on every frame.
+std::uint8_t FrameView::UiKinds::lookUp(const Component& c) {
   auto probe = [&c] {
     return static_cast<std::uint8_t>((c.is<Widget>() ? kWidget : 0) | (c.is<WidgetLabel>() ? kWidgetLabel : 0) |
                                      (c.is<Panel>() ? kPanel : 0) | (c.is<Image>() ? kImage : 0) |
@@ -89,9 +110,31 @@ std::uint8_t FrameView::UiKinds::of(const Component& c) {
   };
   const TypeInfo* type = c.type();
   if (!type) return probe();
-  auto [it, added] = known_.try_emplace(type, 0);
-  if (added) it->second = probe();
-  return it->second;
+  Slot* slot = &slotOf(type);
+  if (!slot->type) {
+    if (2 * (used_ + 1) > slots_.size()) {
+      grow();
+      slot = &slotOf(type);
+    }
+    *slot = {type, probe()};
+    ++used_;
+  }
+  return slot->kinds;
+}
+
+// The slot of `type`, or the empty one where it would go.
+FrameView::UiKinds::Slot& FrameView::UiKinds::slotOf(const TypeInfo* type) {
+  const size_t mask = slots_.size() - 1;
+  size_t at = homeOf(type);
+  while (slots_[at].type && slots_[at].type != type) at = (at + 1) & mask;
+  return slots_[at];
+}
+
+void FrameView::UiKinds::grow() {
+  std::vector<Slot> old(slots_.size() * 2);
+  old.swap(slots_);
+  for (const Slot& s : old)
+    if (s.type) slotOf(s.type) = s;
 }
 
 namespace {
@@ -148,11 +191,13 @@ Rect widgetLabelRect(const SceneObject& o, UiKinds& kinds) {
   return {kDesignWidth / 2 + p.x - 300, kDesignHeight / 2 - p.y - 30, 600, 60};
 }
 
-// Emits the UI of one object, its components in their order.
+// Emits the UI of one object, its components in their order: what clicks reach, and without `out`
+// nothing more (a headless frame).
 class UiEmitter {
  public:
-  UiEmitter(World& world, std::vector<Draw2D>& out, UiKinds& kinds) : world_(world), out_(out), kinds_(kinds) {
-    const Display& d = displayOf(world);
+  UiEmitter(World& world, const Display& d, std::vector<Draw2D>* out, std::vector<FrameView::ClickTarget>& clicks,
+            UiKinds& kinds)
+      : world_(world), out_(out), clicks_(clicks), kinds_(kinds) {
     fontScale_ = static_cast<float>(d.height) / kDesignHeight;
     pointer_ = world.input().pointer();
   }
@@ -166,7 +211,7 @@ class UiEmitter {
       if (!c->alive() || !c->enabled()) continue;
       const std::uint8_t kind = kinds_.of(*c);
       if (kind & UiKinds::kWidgetLabel) {
-        widgetLabel(o, *kindCast<WidgetLabel>(c.get()));
+        if (out_) widgetLabel(o, *kindCast<WidgetLabel>(c.get()));
       } else if (kind & UiKinds::kPanel) {
         panelShown = true;
         if (auto* panel = kindCast<Panel>(c.get()); panel->rect.width > 0) this->panel(*panel);
@@ -175,7 +220,7 @@ class UiEmitter {
         this->image(*image);
       } else if (auto* label = kind & UiKinds::kLabel ? kindCast<Label>(c.get()) : nullptr;
                  label && label->rect.width > 0) {
-        text(screen(label->rect), label->text(), label->fontSize, label->color, label->align, true);
+        if (out_) text(screen(label->rect), label->text(), label->fontSize, label->color, label->align, true);
       } else if (auto* button = kind & UiKinds::kButton ? kindCast<Button>(c.get()) : nullptr;
                  button && button->rect.width > 0) {
         this->button(*button);
@@ -188,7 +233,7 @@ class UiEmitter {
   float px(float design) const { return design * fontScale_ * std::min(std::abs(look_.scale.x), std::abs(look_.scale.y)); }
 
   Draw2D& add(Draw2D::Kind kind, Rect rect, Color color) {
-    Draw2D& d = out_.emplace_back();
+    Draw2D& d = out_->emplace_back();
     d.kind = kind;
     d.rect = rect;
     d.color = faded(color, look_.alpha);
@@ -207,6 +252,8 @@ class UiEmitter {
 
   void panel(const Panel& p) {
     Rect r = screen(p.rect);
+    clicks_.push_back({r, nullptr});
+    if (!out_) return;
     Draw2D& back = add(Draw2D::Kind::RoundedRect, r, p.color);
     back.radius = px(18);
     back.takesClicks = true;
@@ -219,12 +266,15 @@ class UiEmitter {
   void image(const Image& image) {
     // The library says a missing picture once; without one the painter says it.
     if (auto* library = world_.system<TextureLibrary>()) library->resolve(world_, image.texture);
+    if (!out_) return;
     Draw2D& d = add(Draw2D::Kind::Image, screen(image.rect), image.color);
     d.texture = image.texture;
   }
 
   void button(Button& b) {
     Rect r = screen(b.rect);
+    clicks_.push_back({r, &b});
+    if (!out_) return;
     Color fill = b.color;
     if (!b.interactable) fill.a *= 0.45f;
     if (b.interactable && r.contains(pointer_)) fill = {fill.r + 0.12f, fill.g + 0.12f, fill.b + 0.08f, fill.a};
@@ -247,7 +297,8 @@ class UiEmitter {
   }
 
   World& world_;
-  std::vector<Draw2D>& out_;
+  std::vector<Draw2D>* out_;
+  std::vector<FrameView::ClickTarget>& clicks_;
   UiKinds& kinds_;
   float fontScale_ = 1;
   Vec2 pointer_;
@@ -266,27 +317,32 @@ void addObjectsOf(const World& world, std::vector<SceneObject*>& objects) {
 // object's place in the tree is its root's place among the roots (their creation order), then its
 // index among its siblings, level by level; the places share one buffer kept from frame to frame.
 // The order is kept while the tree stays as it was; debug builds check that it would come out the same.
-void FrameView::orderUiObjects(const World& world) {
-  if (orderedTree_ == world.treeVersion()) {
+// What clicks reach needs only the objects with a panel, a button or a picture (whose miss is said),
+// in the same order.
+void FrameView::orderUiObjects(const World& world, bool wholeList) {
+  if (orderedTree_ == world.treeVersion() && orderedWhole_ == wholeList) {
 #ifndef NDEBUG
     const std::vector<SceneObject*> kept = scratch_.objects;
-    findUiObjects(world);
+    findUiObjects(world, wholeList);
     assert(kept == scratch_.objects && "the tree changed without its version moving on");
 #endif
     return;
   }
-  findUiObjects(world);
+  findUiObjects(world, wholeList);
   orderedTree_ = world.treeVersion();
+  orderedWhole_ = wholeList;
 }
 
-void FrameView::findUiObjects(const World& world) {
+void FrameView::findUiObjects(const World& world, bool wholeList) {
   std::vector<SceneObject*>& objects = scratch_.objects;
   objects.clear();
   addObjectsOf<Panel>(world, objects);
   addObjectsOf<Image>(world, objects);
-  addObjectsOf<Label>(world, objects);
   addObjectsOf<Button>(world, objects);
-  addObjectsOf<WidgetLabel>(world, objects);
+  if (wholeList) {
+    addObjectsOf<Label>(world, objects);
+    addObjectsOf<WidgetLabel>(world, objects);
+  }
   std::sort(objects.begin(), objects.end());
   objects.erase(std::unique(objects.begin(), objects.end()), objects.end());
   std::vector<std::uint64_t>& places = scratch_.places;
@@ -318,37 +374,66 @@ void FrameView::findUiObjects(const World& world) {
 // The 2D list
 // ================================================================================================
 
-void FrameView::rebuild(World& world) {
+void FrameView::rebuild(World& world) { build(world, true); }
+
+// The whole list, or (a headless frame) only what clicks reach and whether a panel shows: the
+// clicks come out the same either way, in the same order.
+void FrameView::build(World& world, bool wholeList) {
   const Display& display = displayOf(world);
   width_ = display.width;
   height_ = display.height;
   const Vec2 size{static_cast<float>(width_), static_cast<float>(height_)};
-  draws_.clear();
+  clicks_.clear();
   panelShown_ = false;
 
-  // Drawings of the game's own (the minimap) lie under the controls and the UI.
-  for (Drawing2D* drawing : world.findComponents<Drawing2D>()) {
-    if (!drawing->enabled()) continue;
-    const size_t first = draws_.size();
-    drawing->draw2D(draws_, size);
-    for (size_t i = first; i < draws_.size(); ++i) draws_[i].source = &drawing->object();
+  if (wholeList) {
+    draws_.clear();
+    // Drawings of the game's own (the minimap) lie under the controls and the UI.
+    for (Drawing2D* drawing : world.findComponents<Drawing2D>()) {
+      if (!drawing->enabled()) continue;
+      const size_t first = draws_.size();
+      drawing->draw2D(draws_, size);
+      for (size_t i = first; i < draws_.size(); ++i) {
+        assert(!draws_[i].takesClicks && "a Drawing2D draws what takes no clicks");
+        draws_[i].source = &drawing->object();
+      }
+    }
   }
 
   std::vector<Draw2D>& ui = scratch_.ui;
   ui.clear();
-  UiEmitter emit(world, ui, uiKinds_);
-  orderUiObjects(world);
+  UiEmitter emit(world, display, wholeList ? &ui : nullptr, clicks_, uiKinds_);
+  orderUiObjects(world, wholeList);
   for (SceneObject* o : scratch_.objects) emit.object(*o, panelShown_);
 
-  if (TouchControls* touch = world.system<TouchControls>();
-      touch && world.findComponent<FirstPersonMotor>() && !panelShown_)
-    touch->draw(draws_, size);
-  draws_.insert(draws_.end(), std::make_move_iterator(ui.begin()), std::make_move_iterator(ui.end()));
+  if (wholeList) {
+    if (TouchControls* touch = world.system<TouchControls>();
+        touch && !panelShown_ && world.findComponent<FirstPersonMotor>())
+      touch->draw(draws_, size);
+    draws_.insert(draws_.end(), std::make_move_iterator(ui.begin()), std::make_move_iterator(ui.end()));
+  }
+  addGuiEntries(world, wholeList);
+  builtFrame_ = world.time().frameCount;
+  builtScene_ = world.sceneName();
+  builtSceneIndex_ = world.sceneIndex();
+  listPending_ = !wholeList;
+}
 
-  // Lower depth lies on top, so the GUI's list goes from the deepest entry up; entries of one depth
-  // keep their drawing order.
+// Lower depth lies on top, so the GUI's list goes from the deepest entry up; entries of one depth
+// keep their drawing order. Its buttons take clicks.
+void FrameView::addGuiEntries(World& world, bool wholeList) {
+  const std::vector<gui::DrawCommand>& drawn = gui::of(world).drawList();
+  if (!wholeList) {
+    std::vector<std::pair<int, Rect>>& buttons = scratch_.guiButtons;
+    buttons.clear();
+    for (const gui::DrawCommand& c : drawn)
+      if (c.kind == gui::DrawCommand::Kind::Button) buttons.emplace_back(c.depth, c.rect);
+    std::stable_sort(buttons.begin(), buttons.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& button : buttons) clicks_.push_back({button.second, nullptr});
+    return;
+  }
   std::vector<gui::DrawCommand>& commands = scratch_.commands;
-  commands = gui::of(world).drawList();
+  commands = drawn;
   std::stable_sort(commands.begin(), commands.end(),
                    [](const gui::DrawCommand& a, const gui::DrawCommand& b) { return a.depth > b.depth; });
   for (gui::DrawCommand& c : commands) {
@@ -358,22 +443,27 @@ void FrameView::rebuild(World& world) {
     d.depth = c.depth;
     d.takesClicks = c.kind == gui::DrawCommand::Kind::Button;
     // A GUI button's words: half its height, at most 40 design pixels.
-    if (d.takesClicks) d.size = std::min(c.rect.height * 0.5f, 40 * static_cast<float>(height_) / kDesignHeight);
+    if (d.takesClicks) {
+      d.size = std::min(c.rect.height * 0.5f, 40 * static_cast<float>(height_) / kDesignHeight);
+      clicks_.push_back({c.rect, nullptr});
+    }
     d.gui = std::move(c);
   }
-  builtFrame_ = world.time().frameCount;
-  builtScene_ = world.sceneName();
-  builtSceneIndex_ = world.sceneIndex();
+}
+
+FrameView& FrameView::settled(World& world) {
+  if (listPending_) rebuild(world);
+  return *this;
 }
 
 FrameView& FrameView::current(World& world) {
-  if (builtFrame_ != world.time().frameCount || builtScene_ != world.sceneName() ||
+  if (listPending_ || builtFrame_ != world.time().frameCount || builtScene_ != world.sceneName() ||
       builtSceneIndex_ != world.sceneIndex())
     rebuild(world);
   return *this;
 }
 
-void FrameView::frameEnd(World& world) { rebuild(world); }
+void FrameView::frameEnd(World& world) { build(world, world.drawn()); }
 
 FrameView& frameViewOf(World& world) { return systemOrAdd<FrameView>(world); }
 
@@ -382,8 +472,8 @@ FrameView& frameViewOf(World& world) { return systemOrAdd<FrameView>(world); }
 // ================================================================================================
 
 Button* FrameView::buttonAt(Vec2 screen) const {
-  for (auto it = draws_.rbegin(); it != draws_.rend(); ++it) {
-    if (!it->takesClicks || !it->rect.contains(screen)) continue;
+  for (auto it = clicks_.rbegin(); it != clicks_.rend(); ++it) {
+    if (!it->rect.contains(screen)) continue;
     Button* b = it->button.get();
     return b && b->isActiveAndEnabled() && b->interactable ? b : nullptr;
   }
@@ -391,15 +481,15 @@ Button* FrameView::buttonAt(Vec2 screen) const {
 }
 
 bool FrameView::drawn(const Button& button) const {
-  return std::any_of(draws_.begin(), draws_.end(), [&](const Draw2D& d) { return d.button.get() == &button; });
+  return std::any_of(clicks_.begin(), clicks_.end(), [&](const ClickTarget& t) { return t.button.get() == &button; });
 }
 
 // The middle of the face, unless something that takes clicks covers it; then the first point of a
 // coarse grid over the face that reaches it.
 std::optional<Vec2> FrameView::clickPoint(const Button& button) const {
-  for (const Draw2D& d : draws_) {
-    if (d.button.get() != &button) continue;
-    const Rect& r = d.rect;
+  for (const ClickTarget& t : clicks_) {
+    if (t.button.get() != &button) continue;
+    const Rect& r = t.rect;
     if (r.width <= 0 || r.height <= 0) return std::nullopt;
     Vec2 middle{r.x + r.width / 2, r.y + r.height / 2};
     if (buttonAt(middle) == &button) return middle;
@@ -429,8 +519,8 @@ void FrameView::frameStep(World& world) {
   pressAndRelease(world);
   // Shortcuts of the buttons on screen (the pause button's key).
   std::vector<Ref<Button>> keyed;
-  for (const Draw2D& d : draws_)
-    if (Button* b = d.button.get(); b && !b->shortcut.empty() && world.input().getButtonDown(b->shortcut))
+  for (const ClickTarget& t : clicks_)
+    if (Button* b = t.button.get(); b && !b->shortcut.empty() && world.input().getButtonDown(b->shortcut))
       keyed.emplace_back(b);
   for (const Ref<Button>& b : keyed)
     if (Button* button = b.get(); button && clickPoint(*button)) button->click();

@@ -2,7 +2,8 @@
 // The frame view: the one picture of a frame. After every step the engine writes down what the frame
 // shows, and everything that looks at a frame reads it: the window and the web page paint it, the
 // runner prints it (`print draw`) and clicks into it, the screen audit checks it. Nothing else walks
-// the scene to find out what is on screen.
+// the scene to find out what is on screen. Headless, where nobody paints, a step writes down only
+// what clicks reach, and the rest when a reader asks for it.
 //
 // It holds the eye and the 3D draws (gathered when a painter asks, see `threeD`) and one ordered list
 // of 2D draw commands in screen pixels, painted first to last. The engine UI (panels, pictures,
@@ -12,10 +13,11 @@
 // A new 2D element: derive its component from `Drawing2D` and emit in `draw2D`; it is painted, printed
 // and audited from then on with no change to any front end.
 
+#include <cassert>
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core.h"
@@ -60,9 +62,12 @@ struct Draw2D {
   Ref<Button> button;
   gui::DrawCommand gui;    // Gui
 
-  // The shapes the overlays draw (touch controls, minimap), with `rect` the box around them.
+  // The shapes the overlays draw (touch controls, minimap), with `rect` the box around them; made in
+  // place at the end of `out`, or as a value.
   static Draw2D circle(Vec2 centre, float radius, Color color, float thickness = 0);
   static Draw2D line(Vec2 from, Vec2 to, Color color, float thickness = 1);
+  static Draw2D& circle(std::vector<Draw2D>& out, Vec2 centre, float radius, Color color, float thickness = 0);
+  static Draw2D& line(std::vector<Draw2D>& out, Vec2 from, Vec2 to, Color color, float thickness = 1);
 };
 
 // Where the scene is seen from.
@@ -84,7 +89,8 @@ struct ThreeDView {
   std::vector<const PropScatter*> scatters;
 };
 
-// A component that draws in 2D: called once per frame while its object is active and it is enabled.
+// A component that draws in 2D: called once per frame while its object is active and it is enabled,
+// when the frame's list is built. What it draws takes no clicks (a Button does).
 class Drawing2D : public Component {
  public:
   virtual void draw2D(std::vector<Draw2D>& out, Vec2 screen) const = 0;
@@ -92,8 +98,12 @@ class Drawing2D : public Component {
 
 class FrameView : public EngineSystem {
  public:
-  // The 2D list of the last frame, in painting order.
-  const std::vector<Draw2D>& draws() const { return draws_; }
+  // The 2D list of the last frame, in painting order. Headless it is built only when asked for (see
+  // `settled`); the clicks below never need it.
+  const std::vector<Draw2D>& draws() const {
+    assert(!listPending_ && "the 2D list of a headless frame is read through settled() or current()");
+    return draws_;
+  }
   int width() const { return width_; }
   int height() const { return height_; }
   // The 3D draws of the last frame, gathered on the first call after the frame (only painters ask).
@@ -109,28 +119,60 @@ class FrameView : public EngineSystem {
   // Whether an active panel is on screen (the window frees the pointer then).
   bool panelShown() const { return panelShown_; }
 
-  // The UI classes a component type is, as bits; for the rebuild.
+  // What a click can reach, in painting order: a button's face, or a panel's backdrop or a GUI
+  // button (no `button`: it stops the click).
+  struct ClickTarget {
+    Rect rect;
+    Ref<Button> button;
+  };
+
+  // The UI classes a component type is, as bits; for the rebuild. A frame meets the same few types
+  // again and again: they sit in a small open-addressed table, found in a probe or two.
   class UiKinds {
    public:
     enum : std::uint8_t { kWidget = 1, kWidgetLabel = 2, kPanel = 4, kImage = 8, kLabel = 16, kButton = 32 };
-    std::uint8_t of(const Component& c);
+    std::uint8_t of(const Component& c) {
+      const TypeInfo* type = c.type();
+      const Slot& home = slots_[homeOf(type)];
+      return type && home.type == type ? home.kinds : lookUp(c);
+    }
 
    private:
-    std::unordered_map<const TypeInfo*, std::uint8_t> known_;
+    struct Slot {
+      const TypeInfo* type = nullptr;
+      std::uint8_t kinds = 0;
+    };
+    size_t homeOf(const TypeInfo* type) const {
+      return static_cast<size_t>((reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 40) &
+             (slots_.size() - 1);
+    }
+    std::uint8_t lookUp(const Component& c);
+    Slot& slotOf(const TypeInfo* type);
+    void grow();
+    std::vector<Slot> slots_ = std::vector<Slot>(32);
+    size_t used_ = 0;
   };
 
   void frameStep(World& world) override;
+  // A drawn world gets the whole list; a headless one only what the next frame's clicks and
+  // shortcuts read, and the list is built when someone asks (`settled`).
   void frameEnd(World& world) override;
   // Writes the list now (tests, and a host before its first frame).
   void rebuild(World& world);
+  // The list of the last frame, built now if a headless frame left it for later. Exact while the
+  // world is as the frame left it: the runner settles before a command that could change it when
+  // something reads the picture before the next frame.
+  FrameView& settled(World& world);
   // The list as of now: rebuilt when no frame has ended since the last build or a scene was loaded
   // between frames (a script's `load` and then `click`).
   FrameView& current(World& world);
 
  private:
+  void build(World& world, bool wholeList);
+  void addGuiEntries(World& world, bool wholeList);
   void pressAndRelease(World& world);
-  void orderUiObjects(const World& world);
-  void findUiObjects(const World& world);
+  void orderUiObjects(const World& world, bool wholeList);
+  void findUiObjects(const World& world, bool wholeList);
 
   // Where an object of the UI lies in the tree: places[begin, end) of the scratch below.
   struct UiPlace {
@@ -144,11 +186,17 @@ class FrameView : public EngineSystem {
     std::vector<UiPlace> keyed;
     std::vector<Draw2D> ui;
     std::vector<gui::DrawCommand> commands;
+    std::vector<std::pair<int, Rect>> guiButtons;
   } scratch_;
   UiKinds uiKinds_;
-  std::optional<std::uint64_t> orderedTree_;  // the tree version scratch_.objects was ordered at
+  // The tree version scratch_.objects was ordered at, and whether for the whole list (the clicks
+  // alone need only the objects with a panel, a button or a picture).
+  std::optional<std::uint64_t> orderedTree_;
+  bool orderedWhole_ = false;
 
   std::vector<Draw2D> draws_;
+  std::vector<ClickTarget> clicks_;
+  bool listPending_ = false;  // a headless frame ended without writing draws_
   int width_ = 0, height_ = 0;
   bool panelShown_ = false;
   long builtFrame_ = -1;

@@ -63,7 +63,7 @@ bool isFace(const Draw2D& d) { return d.takesClicks && (d.button || d.kind == Dr
 }  // namespace
 
 std::vector<std::string> auditFrame(World& world, bool wayOnNeeded) {
-  FrameView& view = frameViewOf(world);
+  FrameView& view = frameViewOf(world).settled(world);
   const std::vector<Draw2D>& draws = view.draws();
   const float width = static_cast<float>(view.width()), height = static_cast<float>(view.height());
   std::vector<std::string> problems;

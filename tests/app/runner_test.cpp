@@ -97,6 +97,31 @@ TEST_F(RunnerTest, ClickRunsBindingsOnlyOfClickableButtons) {
             "field HUD/Locked Button.interactable = True\n");
 }
 
+// `print draw` shows the picture as the last frame left it, whatever changed since: a headless run
+// builds that picture only when a command reads it, and must not build it from the changed world.
+TEST_F(RunnerTest, PrintDrawShowsTheLastFrameAfterChangesBetweenFrames) {
+  RunResult r = run(
+      "frames 1\n"
+      "set field HUD/Show Button.rect [500,0,100,50]\n"
+      "frames 0\n"
+      "wait 0      # neither ends a frame\n"
+      "print draw\n"
+      "frames 1\n"
+      "print draw\n");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  const std::string locked =
+      "draw = rounded-rect at (300, 0, 150, 67.5) radius 16.2 colour (0.12, 0.14, 0.1, 0.3825) depth 0 from HUD/Locked clickable\n"
+      "draw = rounded-rect at (300, 0, 150, 67.5) radius 16.2 colour (0.9, 0.78, 0.47, 0.63) outline 2.7 depth 0 from HUD/Locked\n";
+  EXPECT_EQ(r.out,
+            // The pointer rests at (0, 0), over the button where it was.
+            "draw = rounded-rect at (0, 0, 150, 67.5) radius 16.2 colour (0.24, 0.26, 0.18, 0.85) depth 0 from HUD/Show clickable\n"
+            "draw = rounded-rect at (0, 0, 150, 67.5) radius 16.2 colour (0.9, 0.78, 0.47, 0.63) outline 2.7 depth 0 from HUD/Show\n" +
+                locked +
+                "draw = rounded-rect at (750, 0, 150, 67.5) radius 16.2 colour (0.12, 0.14, 0.1, 0.85) depth 0 from HUD/Show clickable\n"
+                "draw = rounded-rect at (750, 0, 150, 67.5) radius 16.2 colour (0.9, 0.78, 0.47, 0.63) outline 2.7 depth 0 from HUD/Show\n" +
+                locked);
+}
+
 TEST_F(RunnerTest, DestroyLoadAndQuit) {
   RunResult r = run(
       "destroy Deer\n"

@@ -249,5 +249,115 @@ TEST(UiLayout, APointerPressesTheTopmostClickableButtonAtTheScaledDesignRectangl
   EXPECT_TRUE(view.panelShown());
 }
 
+// A headless frame writes down only what clicks reach; the rest of its picture is built when asked
+// for. Side by side with a drawn twin, it clicks, takes shortcuts, says a missing picture and lists
+// its picture exactly as the drawn one.
+TEST(FrameView, AHeadlessFrameClicksAndShowsWhatADrawnOneDoes) {
+  const char* scene = R"({"objects": [
+      {"name": "Clicked", "active": false},
+      {"name": "Under", "components": [{"type": "Button", "fields": {"rect": [100, 300, 300, 100], "text": "Under",
+          "onClick": [{"target": "Clicked", "setActive": true}]}}]},
+      {"name": "Cover", "components": [{"type": "Panel", "fields": {"rect": [250, 250, 400, 300], "title": "Paused"}},
+                                       {"type": "Label", "fields": {"rect": [250, 450, 400, 50], "text": "words"}}]},
+      {"name": "Go", "components": [{"type": "Button", "fields": {"rect": [700, 100, 200, 80], "text": "Go", "shortcut": "P",
+          "onClick": [{"target": "Clicked", "setActive": true}]}},
+                                    {"type": "Image", "fields": {"rect": [700, 200, 50, 50], "texture": "nowhere"}}]}]})";
+  struct Twin {
+    testing::TestWorld t;
+    explicit Twin(bool drawn, const char* json) {
+      t.addScene("S", json);
+      t.drawn = drawn;
+      t.beforeFirstScene = [](WorldHost& w) {
+        w.addSystem(std::make_unique<TextureLibrary>([](std::string_view) { return false; }));
+        displayOf(w).width = 1280;  // the design space: points below are design pixels
+        displayOf(w).height = 800;
+      };
+      if (!t.start()) throw std::runtime_error("the frame view scene did not load");
+    }
+    InputDriver& input() { return t.world->input().driver(); }
+    // Whether a click reached a button since the last ask.
+    bool clicked() {
+      SceneObject& o = t.object("Clicked");
+      const bool was = o.activeSelf();
+      o.setActive(false);
+      return was;
+    }
+    std::vector<std::string> picture() {
+      std::vector<std::string> out;
+      for (const Draw2D& d : frameViewOf(*t.world).settled(*t.world).draws()) {
+        const SceneObject* by = d.button ? &d.button->object() : nullptr;
+        out.push_back(std::to_string(static_cast<int>(d.kind)) + " " + std::to_string(d.rect.x) + "," +
+                      std::to_string(d.rect.y) + "," + std::to_string(d.rect.width) + "," + std::to_string(d.rect.height) +
+                      " " + std::to_string(d.color.a) + " " + d.text + d.texture + (d.takesClicks ? " takes" : "") +
+                      (by ? " " + by->name() : ""));
+      }
+      return out;
+    }
+  };
+  Twin drawn(true, scene), headless(false, scene);
+  auto both = [&](const std::function<void(Twin&)>& step) {
+    step(drawn);
+    step(headless);
+  };
+  auto sameClick = [&](const char* what) {
+    const bool a = drawn.clicked(), b = headless.clicked();
+    EXPECT_EQ(a, b) << what;
+    return a;
+  };
+
+  both([](Twin& w) { w.t.frames(1); });
+  EXPECT_EQ(headless.picture(), drawn.picture());
+  EXPECT_EQ(headless.t.diagnostics, drawn.t.diagnostics);
+  EXPECT_EQ(headless.t.diagnostics.size(), 1u) << "the missing picture is said once, at its first frame";
+
+  struct Press {
+    const char* what;
+    Vec2 at;
+    bool clicks;
+  };
+  for (const Press& p : {Press{"the middle of Go", {800, 140}, true},
+                         Press{"Under where the panel covers it", {300, 350}, false},
+                         Press{"Under clear of the panel", {150, 350}, true}, Press{"nothing", {50, 700}, false}}) {
+    both([&](Twin& w) {
+      w.input().setPointer(p.at);
+      w.input().setPointerDown(true);
+      w.t.frames(1);
+      w.input().setPointerDown(false);
+      w.t.frames(1);
+    });
+    EXPECT_EQ(sameClick(p.what), p.clicks) << p.what;
+  }
+
+  both([](Twin& w) {
+    w.input().tap("P");
+    w.t.frames(1);
+  });
+  EXPECT_TRUE(sameClick("the shortcut of Go"));
+
+  // Between frames the button moves under the pointer: a press in the next frame lands where the
+  // last frame showed it, so only the tap after that frame clicks it.
+  both([](Twin& w) {
+    w.t.component<Button>("Go").rect = {0, 600, 200, 80};
+    w.input().setPointer({100, 640});
+    w.input().tapPointer();
+    w.t.frames(2);
+  });
+  EXPECT_FALSE(sameClick("a press where the last frame showed no button"));
+  both([](Twin& w) {
+    w.input().tapPointer();
+    w.t.frames(2);
+  });
+  EXPECT_TRUE(sameClick("a press on the button where the last frame showed it"));
+  EXPECT_EQ(headless.picture(), drawn.picture());
+  // The panel closes: the picture of the next frame has no panel, and the touch of Under reaches it.
+  both([](Twin& w) {
+    w.t.object("Cover").setActive(false);
+    w.t.frames(1);
+  });
+  EXPECT_FALSE(frameViewOf(*headless.t.world).panelShown());
+  EXPECT_EQ(headless.picture(), drawn.picture());
+  EXPECT_EQ(headless.t.diagnostics, drawn.t.diagnostics);
+}
+
 }  // namespace
 }  // namespace hunt

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "tests/support/cli_run.h"
@@ -23,7 +25,10 @@ class ScreensTest : public ::testing::Test {
     return hunt::testing::runCli({"run", "--build", build, "--prefs", prefs_.string(), "--screen", screen, "-"}, script);
   }
   bool drawsFrom(const hunt::testing::CliRun& r, const std::string& path, const std::string& how = "") {
-    for (const std::string& line : r.lines)
+    return drawsFromAny(r.lines, path, how);
+  }
+  static bool drawsFromAny(const std::vector<std::string>& lines, const std::string& path, const std::string& how = "") {
+    for (const std::string& line : lines)
       if (line.starts_with("draw = ") && line.find(" from " + path + how) != std::string::npos) return true;
     return false;
   }
@@ -86,6 +91,24 @@ TEST_F(ScreensTest, PrintDrawListsTheHudTheMinimapAndTheTouchControls) {
   EXPECT_TRUE(drawsFrom(r, "TolvMapSystem"));
   // The touch controls: the stick's ring, made by no object.
   EXPECT_TRUE(r.has("draw = circle at (170, 630) radius 110 colour (1, 1, 1, 0.3529412) outline 3 depth 0")) << r.out;
+}
+
+// The minimap turns with the player. An aim between frames turns the player at once, but the picture
+// read after it is still the one the last frame showed; the next frame shows the turn.
+TEST_F(ScreensTest, AnAimBetweenFramesShowsInTheNextFrameNotInTheLast) {
+  auto pictures = [&](const std::string& beforeRead) {
+    hunt::testing::CliRun r = run("set static GameMaster.LevelNo 1\nload PlayGame\nframes 2\n" + beforeRead +
+                                  "print draw\nprint scene\nframes 1\nprint draw\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    auto middle = std::find_if(r.lines.begin(), r.lines.end(), [](const std::string& l) { return l.starts_with("scene = "); });
+    return std::pair(std::vector<std::string>(r.lines.begin(), middle),
+                     std::vector<std::string>(middle + (middle != r.lines.end() ? 1 : 0), r.lines.end()));
+  };
+  const auto [still, stillNext] = pictures("");
+  const auto [aimed, aimedNext] = pictures("aim #Enemy\n");
+  ASSERT_TRUE(drawsFromAny(still, "TolvMapSystem"));
+  EXPECT_EQ(aimed, still);
+  EXPECT_NE(aimedNext, stillNext) << "the aim did not turn the minimap";
 }
 
 // The classic "LEVEL COMPLETED" floated over the hunt with no panel, its buttons over the raised rifle
