@@ -316,6 +316,11 @@ def scope_view():
     return img
 
 
+def scope_side():
+    """The scope's black body, drawn beside its picture on screens wider or narrower than it."""
+    return Image(4, 4, (0, 0, 0, 255))
+
+
 # --------------------------------------------------------------------------------------------------
 # The classic screens: backgrounds, panels, buttons, titles
 
@@ -529,6 +534,7 @@ def write_classic(folder, buttons, pictures):
 TEXTURES = {
     "Crosshair": crosshair,
     "ScopeView": scope_view,
+    "ScopeSide": scope_side,
     "HitMarker": lambda: hit_marker(False),
     "HitMarkerHead": lambda: hit_marker(True),
     "HelpBackground": help_background,

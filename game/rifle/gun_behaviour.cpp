@@ -6,6 +6,7 @@
 #include "game/common/scene_refs.h"
 #include "game/progress/pref_keys.h"
 #include "game/rifle/movement.h"
+#include "game/rifle/scope_picture.h"
 #include "game/common/scene_names.h"
 
 namespace game {
@@ -22,6 +23,9 @@ constexpr float kBulletPush = 10;
 constexpr float kShellPush = 2;
 constexpr float kSpin = 10;
 constexpr double kShellLife = 2;
+// The scope's picture leaves its top design pixels clear for the HUD's bar, as the bar is tall.
+constexpr float kScopeClearTop = 84;
+constexpr const char* kScopeBody = "ScopeSide";  // opaque black, for the scope's body beside the picture
 }  // namespace
 
 void GunBehaviour::reflect(hunt::TypeBuilder<GunBehaviour>& t) {
@@ -132,16 +136,24 @@ void GunBehaviour::mirrorMovement() {
 // Overlay
 // ------------------------------------------------------------------------------------------------
 
+// The overlays keep their shape on any screen (game/rifle/scope_picture.h), so they are placed in
+// screen pixels.
 void GunBehaviour::onGui() {
   hunt::gui::Gui& g = hunt::gui::of(world());
   g.setDepth(100);
-  g.setMatrix(hunt::gui::designSpaceMatrix(world(), native_width, native_height));
+  g.setMatrix(hunt::Mat4::identity());
   hunt::Camera* camera = normalCamera();
   if (!camera || !camera->enabled()) return;
-  if (Zooming)
-    g.drawTexture(ZoomR, ZoomText);
-  else
-    g.drawTexture(crosshairR, crosshairText);
+  const hunt::Display& display = hunt::displayOf(world());
+  const hunt::Vec2 native{native_width, native_height};
+  const hunt::Vec2 screen{static_cast<float>(display.width), static_cast<float>(display.height)};
+  if (!Zooming) {
+    g.drawTexture(keptShape(crosshairR, native, screen), crosshairText);
+    return;
+  }
+  const ScopeLayout layout = scopeLayout(ZoomR, native, screen, kScopeClearTop);
+  g.drawTexture(layout.picture, ZoomText);
+  for (const hunt::Rect& body : layout.body) g.drawTexture(body, kScopeBody);
 }
 
 // ------------------------------------------------------------------------------------------------

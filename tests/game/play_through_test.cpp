@@ -104,14 +104,17 @@ TEST_F(PlayThroughTest, TheOverlayShowsTheCrosshairOrTheScopeScaledToTheScreen) 
   hunt::testing::CliRun r =
       hunt::testing::runCli({"run", "--build", "main", "--prefs", prefs_.string(), script.string()});
   ASSERT_EQ(r.exitCode, 0);
-  // The scene draws in 1280 x 800 design units; the runner's screen is 1920 x 1080.
+  // The scene draws in 1280 x 800 design units; the runner's screen is 1920 x 1080, wider: the crosshair
+  // stays square and the scope's glass round, with the scope's body beside it below the HUD's bar.
   std::istringstream lines(r.out);
   std::string textures;
   for (std::string line; std::getline(lines, line);)
     if (line.starts_with("draw = texture ")) textures += line + "\n";
   EXPECT_EQ(textures,
-            "draw = texture Crosshair at (885, 472.5, 150, 135) depth 100\n"
-            "draw = texture ScopeView at (0, 0, 1920, 1080) depth 100\n");
+            "draw = texture Crosshair at (892.5, 472.5, 135, 135) depth 100\n"
+            "draw = texture ScopeView at (96, 0, 1728, 1080) depth 100\n"
+            "draw = texture ScopeSide at (0, 113.4, 96, 966.6) depth 100\n"
+            "draw = texture ScopeSide at (1824, 113.4, 96, 966.6) depth 100\n");
 }
 
 using hunt::testing::printed;

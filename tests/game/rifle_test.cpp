@@ -17,6 +17,7 @@
 #include "game/game.h"
 #include "game/rifle/gun_behaviour.h"
 #include "game/rifle/movement.h"
+#include "game/rifle/scope_picture.h"
 #include "tests/support/test_world.h"
 
 namespace game {
@@ -285,6 +286,8 @@ TEST(RifleScope, WithTheViewCameraOffZoomAndOverlayRestWhileFiringAndMinimapFoll
   EXPECT_TRUE(rig.overlay().empty()) << "no scope picture while the view camera is off";
 }
 
+// A screen stretched unevenly from the design space: each overlay keeps its shape, scaled by the
+// smaller stretch about where the stretch puts its middle, and the scope's body fills beside it.
 TEST(RifleScope, OverlayShowsTheCrosshairOrTheScopePictureScaledFromTheDesignSpace) {
   Rig rig;
   hunt::Display& display = hunt::displayOf(*rig.t.world);
@@ -294,15 +297,18 @@ TEST(RifleScope, OverlayShowsTheCrosshairOrTheScopePictureScaledFromTheDesignSpa
   ASSERT_EQ(rig.overlay().size(), 1u);
   EXPECT_EQ(rig.overlay()[0].kind, hunt::gui::DrawCommand::Kind::Texture);
   EXPECT_EQ(rig.overlay()[0].content, "crosshair");
-  EXPECT_EQ(rig.overlay()[0].rect, (Rect{1200, 540, 160, 120}));
+  EXPECT_EQ(rig.overlay()[0].rect, (Rect{1220, 540, 120, 120}));
   EXPECT_EQ(rig.overlay()[0].depth, 100);
 
   rig.input().tap("Fire3");
   rig.t.frames(1);
-  ASSERT_EQ(rig.overlay().size(), 1u);
+  ASSERT_EQ(rig.overlay().size(), 3u);
   EXPECT_EQ(rig.overlay()[0].content, "scope");
-  EXPECT_EQ(rig.overlay()[0].rect, (Rect{280, 0, 2000, 1200}));
+  EXPECT_EQ(rig.overlay()[0].rect, (Rect{530, 0, 1500, 1200}));
   EXPECT_EQ(rig.overlay()[0].depth, 100);
+  EXPECT_EQ(rig.overlay()[1].content, "ScopeSide");
+  EXPECT_EQ(rig.overlay()[1].rect, (Rect{0, 126, 530, 1074}));
+  EXPECT_EQ(rig.overlay()[2].rect, (Rect{2030, 126, 530, 1074}));
 }
 
 TEST(RifleScope, TheAimRayFindsWhatTheViewCentreIsOn) {
@@ -477,6 +483,44 @@ TEST(RifleScene, ABareRifleKeepsRunningAndNamesEachMissingReferenceOnce) {
                               [&](const std::string& line) { return line.find(missing) != std::string::npos; });
     EXPECT_EQ(said, 1) << "the missing " << missing << " should be said exactly once";
   }
+}
+
+// The scope's glass stays round on every screen, and its picture and body cover the screen below
+// the HUD's bar exactly once: no strip of unscoped scene beside the glass, no black over the bar.
+TEST(ScopeLayout, ThePictureKeepsItsShapeAndTheBodyFillsTheRestBelowTheBar) {
+  const hunt::Vec2 native{1280, 800};
+  const Rect full{0, 0, 1280, 800};
+  struct Case {
+    float width, height;
+    Rect picture;
+  };
+  const Case cases[] = {
+      {1280, 800, {0, 0, 1280, 800}},      // the design's own shape: nothing beside it
+      {1920, 1080, {96, 0, 1728, 1080}},   // 16:9, wider: black left and right
+      {2400, 1080, {336, 0, 1728, 1080}},  // a phone's 20:9
+      {1024, 768, {0, 64, 1024, 640}},     // 4:3, narrower: black above and below
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.width)) + " x " + std::to_string(static_cast<int>(c.height)));
+    const ScopeLayout layout = scopeLayout(full, native, {c.width, c.height}, 84);
+    EXPECT_NEAR(layout.picture.x, c.picture.x, 0.01f);
+    EXPECT_NEAR(layout.picture.y, c.picture.y, 0.01f);
+    EXPECT_NEAR(layout.picture.width, c.picture.width, 0.01f);
+    EXPECT_NEAR(layout.picture.height, c.picture.height, 0.01f);
+    // Every pixel centre below the bar lies in exactly one of the body or the picture's opaque part.
+    const float bar = 84 * c.height / 800, k = layout.picture.width / 1280;
+    const Rect opaque{layout.picture.x, layout.picture.y + 84 * k, layout.picture.width, layout.picture.height - 84 * k};
+    for (float y = 0.5f; y < c.height; y += 7)
+      for (float x = 0.5f; x < c.width; x += 7) {
+        int covered = opaque.contains({x, y}) ? 1 : 0;
+        for (const Rect& r : layout.body) covered += r.contains({x, y}) ? 1 : 0;
+        ASSERT_EQ(covered, y < bar ? (opaque.contains({x, y}) ? 1 : 0) : 1) << "at (" << x << ", " << y << ")";
+      }
+  }
+  const Rect square = keptShape({590, 350, 100, 100}, native, {2400, 1080});
+  EXPECT_FLOAT_EQ(square.width, square.height) << "the crosshair is pulled out of its square";
+  EXPECT_FLOAT_EQ(square.x + square.width / 2, 1200);
+  EXPECT_FLOAT_EQ(square.y + square.height / 2, 540);
 }
 
 }  // namespace

@@ -1,0 +1,42 @@
+#include "game/rifle/scope_picture.h"
+
+#include <algorithm>
+
+namespace game {
+
+namespace {
+
+hunt::Vec2 stretch(hunt::Vec2 native, hunt::Vec2 screen) {
+  return {native.x > 0 ? screen.x / native.x : 1.0f, native.y > 0 ? screen.y / native.y : 1.0f};
+}
+
+// A rectangle from its edges; nothing where they cross.
+void addSpan(std::vector<hunt::Rect>& out, float x0, float y0, float x1, float y1) {
+  if (x1 - x0 >= 0.5f && y1 - y0 >= 0.5f) out.push_back({x0, y0, x1 - x0, y1 - y0});
+}
+
+}  // namespace
+
+hunt::Rect keptShape(hunt::Rect design, hunt::Vec2 native, hunt::Vec2 screen) {
+  const hunt::Vec2 s = stretch(native, screen);
+  const float k = std::min(s.x, s.y);
+  const float cx = (design.x + design.width / 2) * s.x, cy = (design.y + design.height / 2) * s.y;
+  const float w = design.width * k, h = design.height * k;
+  return {cx - w / 2, cy - h / 2, w, h};
+}
+
+ScopeLayout scopeLayout(hunt::Rect design, hunt::Vec2 native, hunt::Vec2 screen, float clearTop) {
+  ScopeLayout layout;
+  const hunt::Rect& p = layout.picture = keptShape(design, native, screen);
+  const float k = p.width / std::max(design.width, 1e-6f);
+  const float barBottom = clearTop * stretch(native, screen).y;  // where the HUD's bar ends on screen
+  const float glassTop = std::max(barBottom, p.y + clearTop * k);
+  const float right = p.x + p.width, bottom = p.y + p.height;
+  addSpan(layout.body, 0, barBottom, screen.x, glassTop);                 // above the picture
+  addSpan(layout.body, 0, glassTop, std::max(p.x, 0.0f), bottom);         // left of it
+  addSpan(layout.body, std::min(right, screen.x), glassTop, screen.x, bottom);  // right of it
+  addSpan(layout.body, 0, std::max(bottom, barBottom), screen.x, screen.y);      // below it
+  return layout;
+}
+
+}  // namespace game
