@@ -21,15 +21,6 @@ using geometry::merged;
 using geometry::Span;
 using geometry::verticalSpan;
 
-// Vertical span of the colliders a body moves (the entries at `indices`), each shape as `shapeOf`
-// gives it.
-template <class Entries, class ShapeOf>
-std::optional<Span> bodySpan(std::span<const size_t> indices, const Entries& entries, ShapeOf&& shapeOf) {
-  std::optional<Span> span;
-  for (size_t i : indices) span = merged(span, verticalSpan(shapeOf(entries[i])));
-  return span;
-}
-
 // Sorts `items` by first(item), then second(item), both below `count`. A few are sorted in place;
 // many go through two stable counting passes (by the second key, then the first), so a step of
 // thousands of contacts sorts in linear time however many share an entry (every animal shares the
@@ -114,21 +105,15 @@ bool sameBits(const std::array<float, N>& a, const std::array<float, N>& b) {
 
 }  // namespace
 
-const Shape& Collider::cachedShape() const {
+const Shape& Collider::refreshShape() const { return keepShape(worldShape()); }
+
+const Shape& Collider::keepShape(const Shape& shape) const {
   ShapeCache& cache = shapeCache_;
-  if (!watchesPose()) {
-    cache.shape = worldShape();  // no one tells it of moves
-    cache.boundsValid = cache.reachValid = false;
-    return cache.shape;
-  }
-  if (World* w = object().world(); w && !w->poseWatch().empty()) w->poseWatch().tellMoved();
-  const ShapeInputs inputs = shapeInputs();
-  const std::uint64_t hierarchy = transform().hierarchyVersion();
-  if (cache.valid && cache.hierarchyVersion == hierarchy && sameBits(cache.inputs, inputs)) return cache.shape;
-  cache.shape = worldShape();
+  cache.shape = shape;
   cache.boundsValid = cache.reachValid = false;
-  cache.inputs = inputs;
-  cache.hierarchyVersion = hierarchy;
+  if (!watchesPose()) return cache.shape;
+  cache.inputs = shapeInputs();
+  cache.hierarchyVersion = transform().hierarchyVersion();
   cache.valid = true;
   return cache.shape;
 }
@@ -207,6 +192,75 @@ void CapsuleCollider::reflect(TypeBuilder<CapsuleCollider>& t) {
 Shape GroundCollider::worldShape() const { return GroundShape{transform().position().y, object().getComponent<Terrain>()}; }
 
 void GroundCollider::reflect(TypeBuilder<GroundCollider>& t) { t.field("isTrigger", &Collider::isTrigger); }
+
+namespace {
+
+std::uint32_t bitsOf(float f) {
+  std::uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+
+// Whether the kept inputs start with exactly these values, bit for bit; the rest of a kept array is
+// always zero for the kind that wrote it.
+template <class... Floats>
+bool keptAre(const std::array<float, 7>& kept, Floats... now) {
+  std::uint32_t differ = 0;
+  size_t i = 0;
+  ((differ |= bitsOf(kept[i++]) ^ bitsOf(now)), ...);
+  return differ == 0;
+}
+
+}  // namespace
+
+// Inline here, after the collider types: every ray and every step asks it of most colliders.
+[[gnu::always_inline]] inline bool Collider::sameInputs() const {
+  const ShapeInputs& kept = shapeCache_.inputs;
+  switch (kind_) {
+    case Kind::Sphere: {
+      const auto& c = static_cast<const SphereCollider&>(*this);
+      return keptAre(kept, c.center.x, c.center.y, c.center.z, c.radius);
+    }
+    case Kind::Box: {
+      const auto& c = static_cast<const BoxCollider&>(*this);
+      return keptAre(kept, c.center.x, c.center.y, c.center.z, c.size.x, c.size.y, c.size.z);
+    }
+    case Kind::Capsule: {
+      const auto& c = static_cast<const CapsuleCollider&>(*this);
+      return keptAre(kept, c.center.x, c.center.y, c.center.z, c.radius, c.height);
+    }
+    case Kind::Character: {
+      const auto& c = static_cast<const CharacterController&>(*this);
+      return keptAre(kept, c.center.x, c.center.y, c.center.z, c.radius, c.height);
+    }
+    case Kind::Ground: return true;
+    case Kind::Other: break;
+  }
+  return sameBits(kept, shapeInputs());
+}
+
+// attachedRigidbody() with its check inline, for the step's walk over every collider.
+[[gnu::always_inline]] inline Rigidbody* Collider::linkedBody() const {
+  const BodyLink& link = bodyLink_;
+  if (link.valid && object().activeInHierarchy() && link.hierarchyVersion == object().transform().hierarchyVersion()) {
+    if (Rigidbody* body = link.body.get()) return body;
+    if (!link.body.wasSet()) return nullptr;
+  }
+  return attachedRigidbody();
+}
+
+[[gnu::always_inline]] inline const Shape& Collider::toldShape() const {
+  const ShapeCache& cache = shapeCache_;
+  if (cache.valid && watchesPose() && cache.hierarchyVersion == object().transform().hierarchyVersion() && sameInputs())
+    return cache.shape;
+  return refreshShape();
+}
+
+const Shape& Collider::cachedShape() const {
+  if (!watchesPose()) return refreshShape();  // no one tells it of moves
+  if (World* w = object().world(); w && !w->poseWatch().empty()) w->poseWatch().tellMoved();
+  return toldShape();
+}
 
 // ================================================================================================
 // Rigid bodies
@@ -389,8 +443,9 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, fl
   std::vector<RaycastHit> hits;
   Vec3 d = direction.normalized();
   if (!isFinite(origin) || d == Vec3{}) return hits;
+  tellMoved();
   forEachQueryable(mask, triggers, [&](Collider& c) {
-    std::optional<geometry::RayHit> hit = geometry::rayHit(c.cachedShape(), origin, d);
+    std::optional<geometry::RayHit> hit = geometry::rayHit(c.toldShape(), origin, d);
     if (hit && hit->t <= maxDistance)
       hits.push_back({origin + d * hit->t, hit->normal, hit->t, &c, &c.object(), c.attachedRigidbody()});
   });
@@ -406,14 +461,16 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
   if (!isFinite(origin) || d == Vec3{}) return std::nullopt;
   Collider* best = nullptr;
   geometry::RayHit bestHit{};
+  float bound = geometry::reachBound(maxDistance);  // of the nearest hit so far, once there is one
+  tellMoved();
   forEachQueryable(mask, triggers, [&](Collider& c) {
-    const Shape& shape = c.cachedShape();
-    const float limit = best ? bestHit.t : maxDistance;
-    if (const auto& reach = c.cachedReach(); reach && !geometry::mayHitWithin(*reach, origin, d, limit)) return;
+    const Shape& shape = c.toldShape();
+    if (const auto& reach = c.cachedReach(); reach && !geometry::mayHitBefore(*reach, origin, d, bound)) return;
     std::optional<geometry::RayHit> hit = geometry::rayHit(shape, origin, d);
     if (hit && hit->t <= maxDistance && (!best || hit->t < bestHit.t)) {
       best = &c;
       bestHit = *hit;
+      bound = geometry::reachBound(bestHit.t);
     }
   });
   if (!best) return std::nullopt;
@@ -425,8 +482,9 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 center, float radius, La
   std::vector<Collider*> found;
   if (!isFinite(center) || !(radius >= 0)) return found;
   const Shape query = SphereShape{center, radius};
+  tellMoved();
   forEachQueryable(mask, triggers, [&](Collider& c) {
-    if (geometry::contact(c.cachedShape(), query, 0)) found.push_back(&c);
+    if (geometry::contact(c.toldShape(), query, 0)) found.push_back(&c);
   });
   return found;
 }
@@ -462,25 +520,37 @@ void PhysicsWorld::physicsStep(World&) {
       continue;
     }
     const std::span<const size_t> own(ownEntries_.data() + ownStart_[k], ownStart_[k + 1] - ownStart_[k]);
-    // Where the body stood before it moved decides which ground it is above.
-    std::optional<Span> span = bodySpan(own, entries_, [](const Entry& e) -> const Shape& { return e.shape; });
+    // Where the body stood before it moved decides which ground it is above. The colliders' caches
+    // still hold the gathered shapes, and a box's bounds span it vertically exactly as its span does;
+    // a body that did not move since the last step has them from that step's collisions.
+    std::optional<Span> span = boundsSpan(own);
     float midBefore = span ? span->middle() : body->transform().position().y;
     integrate(*body, dt);
     restOnGround(*body, own, midBefore);
   }
   // Only what a body carries has moved since the entries were gathered.
+  tellMoved();
   for (Entry& e : entries_)
-    if (e.body) e.shape = e.collider->cachedShape();
+    if (e.body) e.shape = e.collider->toldShape();
   raiseCollisions();
+}
+
+std::optional<Span> PhysicsWorld::boundsSpan(std::span<const size_t> own) const {
+  std::optional<Span> span;
+  for (size_t i : own)
+    if (const std::optional<Bounds>& b = entries_[i].collider->cachedBounds())
+      span = merged(span, Span{b->min.y, b->max.y});
+  return span;
 }
 
 void PhysicsWorld::gatherSolidEntries() {
   entries_.clear();
+  tellMoved();
   for (Collider* c : colliders_) {
     if (!c->joined_ || c->isTrigger || !c->isActiveAndEnabled()) continue;
-    Rigidbody* body = c->attachedRigidbody();
+    Rigidbody* body = c->linkedBody();
     if (body && !body->isActiveAndEnabled()) body = nullptr;
-    entries_.push_back({c, body, c->cachedShape()});
+    entries_.push_back({c, body, c->toldShape()});
   }
 }
 
@@ -540,9 +610,19 @@ void PhysicsWorld::restOnGround(Rigidbody& body, std::span<const size_t> own, fl
   // The shapes as the move left them, worked out directly: the body's own transform was just
   // written, so every cache among them is stale, and a lift would make them stale again before the
   // step reads them. Their transforms stay on the pose watch's list, to be told once, at the refresh.
-  std::optional<Span> span = bodySpan(own, entries_, [](const Entry& e) { return e.collider->worldShape(); });
+  std::vector<Shape>& moved = movedShapes_;
+  moved.clear();
+  for (size_t i : own) moved.push_back(entries_[i].collider->worldShape());
+  std::optional<Span> span;
+  for (const Shape& shape : moved) span = merged(span, verticalSpan(shape));
   float low = span ? span->low : t.position().y;
-  if (low >= *ground) return;
+  if (low >= *ground) {
+    // Not lifted: these are the shapes the step goes on with, so the caches keep them now, once
+    // the pose watch has been told of the move.
+    tellMoved();
+    for (size_t k = 0; k < own.size(); ++k) entries_[own[k]].collider->keepShape(moved[k]);
+    return;
+  }
   t.setPosition(t.position() + Vec3{0, *ground - low, 0});
   if (body.velocity.y < 0) body.velocity.y = 0;
 }
@@ -588,8 +668,8 @@ void PhysicsWorld::raiseCollisions() {
   }
   const size_t moving = bounded.size();
   bounded.insert(bounded.end(), still.begin(), still.end());
-  broadPhase_.keepNearMoving(bounded, moving, kContactSlop);
-  broadPhase_.overlappingPairs(bounded, kContactSlop, overlapping_);
+  // Two still colliders never pair, so the broad phase leaves their pairs out.
+  broadPhase_.pairsWithMoving(bounded, moving, kContactSlop, overlapping_);
   for (auto [i, j] : overlapping_) consider(i, j);
   for (size_t g : unbounded) {
     const auto* ground = std::get_if<GroundShape>(&entries[g].shape);

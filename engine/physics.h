@@ -78,6 +78,11 @@ class Collider : public Component {
   void onDestroy() override;
 
  protected:
+  // Which of the engine's collider types this is, so the shape cache's check reads the shape inputs
+  // without a virtual call; Other asks shapeInputs().
+  enum class Kind : std::uint8_t { Other, Sphere, Box, Capsule, Ground, Character };
+  explicit Collider(Kind kind = Kind::Other) : kind_(kind) {}
+
   // The numbers besides the transform that worldShape reads, so a changed field is seen at once.
   using ShapeInputs = std::array<float, 7>;
   virtual ShapeInputs shapeInputs() const { return {}; }
@@ -94,6 +99,15 @@ class Collider : public Component {
   // worldShape(), reused until a transform on the chain is written, the chain changes or a shape
   // input does; worked out on every call while the collider is not in a physics world.
   const Shape& cachedShape() const;
+  // cachedShape() for a caller that has just told the world's pose watch (a walk over many
+  // colliders tells it once): the check is a few compares, with no call, while nothing changed.
+  const Shape& toldShape() const;
+  // Works the shape out again and keeps it, for toldShape.
+  const Shape& refreshShape() const;
+  // Keeps `shape`, which must be worldShape() as the transforms stand now and the pose watch told.
+  const Shape& keepShape(const Shape& shape) const;
+  // Whether the shape inputs are bit for bit the ones the kept shape was made from.
+  bool sameInputs() const;
   // The bounds and the reach of the shape the last cachedShape() call gave, each worked out once per
   // shape and only when asked: most shapes are never tested by a ray, and a moving one changes often.
   const std::optional<Bounds>& cachedBounds() const;
@@ -105,6 +119,7 @@ class Collider : public Component {
     return shapeCache_.reach;
   }
   Rigidbody* findRigidbody() const;
+  Rigidbody* linkedBody() const;
   void onPoseMoved() override { shapeCache_.valid = false; }
 
   struct ShapeCache {
@@ -124,12 +139,14 @@ class Collider : public Component {
   };
   mutable ShapeCache shapeCache_;
   mutable BodyLink bodyLink_;
+  Kind kind_;
   std::uint64_t serial_ = 0;  // given by the physics world on joining; never reused
   bool joined_ = false;       // in the physics world's lists and not yet left
 };
 
-class SphereCollider : public Collider {
+class SphereCollider final : public Collider {
  public:
+  SphereCollider() : Collider(Kind::Sphere) {}
   Vec3 center;  // local to the object
   float radius = 0.5f;
 
@@ -141,8 +158,9 @@ class SphereCollider : public Collider {
   std::string fieldProblem() const override;
 };
 
-class BoxCollider : public Collider {
+class BoxCollider final : public Collider {
  public:
+  BoxCollider() : Collider(Kind::Box) {}
   Vec3 center;
   Vec3 size = Vec3::one();  // full edge lengths, along the object's axes
 
@@ -155,8 +173,9 @@ class BoxCollider : public Collider {
 };
 
 // Along the object's y axis; `height` is end to end, caps included.
-class CapsuleCollider : public Collider {
+class CapsuleCollider final : public Collider {
  public:
+  CapsuleCollider() : Collider(Kind::Capsule) {}
   Vec3 center;
   float radius = 0.5f;
   float height = 2;
@@ -171,8 +190,9 @@ class CapsuleCollider : public Collider {
 
 // The walkable ground: an infinite horizontal plane at the object's world height, or, when its object
 // carries a Terrain, that terrain's ground.
-class GroundCollider : public Collider {
+class GroundCollider final : public Collider {
  public:
+  GroundCollider() : Collider(Kind::Ground) {}
   Shape worldShape() const override;
   static void reflect(TypeBuilder<GroundCollider>& t);
 };
@@ -222,8 +242,9 @@ class Rigidbody : public Component {
 
 // An upright capsule moved by move(); it stands on the ground and does not go below it. Walls and
 // other colliders do not stop it. As a collider it is hit by rays and touched by rigid bodies.
-class CharacterController : public Collider {
+class CharacterController final : public Collider {
  public:
+  CharacterController() : Collider(Kind::Character) {}
   Vec3 center{0, 1, 0};
   float radius = 0.5f;
   float height = 2;
@@ -323,11 +344,17 @@ class PhysicsWorld : public EngineSystem {
   using ContactKey = std::pair<std::uint64_t, std::uint64_t>;
 
   void dropLeavers();
+  // Brings every collider's shape cache up to date with the moves since (see Collider::toldShape).
+  void tellMoved() const {
+    if (!world_->poseWatch().empty()) world_->poseWatch().tellMoved();
+  }
   bool inMask(const Collider& collider, LayerMask mask) const;
   template <class F>
   void forEachQueryable(LayerMask mask, TriggerQuery triggers, F&& visit) const;
   void gatherSolidEntries();
   void indexEntries();
+  // The vertical span of the shapes the colliders of entries `own` keep, from their bounds.
+  std::optional<geometry::Span> boundsSpan(std::span<const size_t> own) const;
   void integrate(Rigidbody& body, float dt) const;
   void restOnGround(Rigidbody& body, std::span<const size_t> own, float midBefore) const;
   void raiseCollisions();
@@ -354,6 +381,7 @@ class PhysicsWorld : public EngineSystem {
   std::vector<size_t> pairStart_, scratchIndices_, unbounded_;
   std::vector<BroadPhase::Box> bounded_, stillBoxes_;
   std::vector<float> lowest_;
+  mutable std::vector<Shape> movedShapes_;  // restOnGround's
   BroadPhase broadPhase_;
   // The collisions that began this step, and the contacts of this step (swapped with touching_).
   struct Began {

@@ -104,6 +104,36 @@ void BroadPhase::keepNearMoving(std::vector<Box>& boxes, std::size_t moving, flo
               boxes.end());
 }
 
+// Sorted by their left edges, each box meets only the boxes whose left edges come before its right
+// edge; a box with no number for either edge overlaps nothing.
+void BroadPhase::pairsWithMoving(std::vector<Box>& boxes, std::size_t moving, float slop,
+                                 std::vector<std::pair<std::size_t, std::size_t>>& out) {
+  moving = std::min(moving, boxes.size());
+  if (boxes.size() > kSweepUpTo) {
+    keepNearMoving(boxes, moving, slop);
+    overlappingPairs(boxes, slop, out);
+    return;
+  }
+  out.clear();
+  cellCount_ = 0;
+  const Box* box = boxes.data();
+  std::vector<std::pair<float, std::uint32_t>>& order = sweep_;
+  order.clear();
+  for (std::size_t n = 0; n < boxes.size(); ++n)
+    if (!std::isnan(box[n].first.min.x) && !std::isnan(box[n].first.max.x))
+      order.emplace_back(box[n].first.min.x, static_cast<std::uint32_t>(n));
+  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t a = 0; a < order.size(); ++a) {
+    const std::size_t i = order[a].second;
+    const Bounds bounds = box[i].first;
+    const float right = bounds.max.x + slop;
+    for (std::size_t b = a + 1; b < order.size() && !(order[b].first > right); ++b) {
+      const std::size_t j = order[b].second;
+      if ((i < moving || j < moving) && bounds.overlaps(box[j].first, slop)) out.emplace_back(box[i].second, box[j].second);
+    }
+  }
+}
+
 void BroadPhase::overlappingPairs(std::span<const Box> boxes, float slop,
                                   std::vector<std::pair<std::size_t, std::size_t>>& out) {
   out.clear();

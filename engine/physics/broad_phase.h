@@ -40,6 +40,16 @@ class BroadPhase {
   // Up to this many moving-still pairs, the still boxes are compared with the moving ones directly.
   static constexpr std::size_t kDirectUpTo = 256;
 
+  // Every pair of boxes that overlap within `slop` and of which at least one is among
+  // boxes[0..moving), each once, into `out` (cleared first), in no particular order; pairs of two
+  // still boxes may come too, for the caller to pass over. Up to
+  // kSweepUpTo boxes are swept along x; more go through keepNearMoving (which may drop still boxes
+  // from `boxes`) and overlappingPairs.
+  void pairsWithMoving(std::vector<Box>& boxes, std::size_t moving, float slop,
+                       std::vector<std::pair<std::size_t, std::size_t>>& out);
+  // Up to this many boxes, pairsWithMoving sweeps them along x; more go to the cells.
+  static constexpr std::size_t kSweepUpTo = 512;
+
   // How many cell numbers the last call handed out (for tests and benchmarks).
   std::size_t cellsUsed() const { return cellCount_; }
 
@@ -65,6 +75,7 @@ class BroadPhase {
   std::vector<std::uint64_t> cellKeys_;  // by cell number
   std::vector<Bucket> table_;            // cell key -> cell number; a power of two long
   std::vector<std::uint64_t> movingCells_;  // keepNearMoving's coarse cells, sorted
+  std::vector<std::pair<float, std::uint32_t>> sweep_;  // pairsWithMoving's (left edge, box)
   std::uint32_t stamp_ = 0;
   std::uint32_t cellCount_ = 0;
 };

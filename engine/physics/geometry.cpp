@@ -37,11 +37,14 @@ Vec3 closestOnSegment(Vec3 p, Vec3 a, Vec3 b) {
 
 namespace {
 
-// Vertical reach of a box: how far its lowest corner lies below its centre.
+// Vertical reach of a box of these (rotated) axes: how far its lowest corner lies below its centre.
+float verticalExtent(const Vec3 (&axes)[3], Vec3 halfSize) {
+  return std::fabs(axes[0].y) * halfSize.x + std::fabs(axes[1].y) * halfSize.y + std::fabs(axes[2].y) * halfSize.z;
+}
+
 float boxVerticalExtent(const BoxShape& b) {
-  Quat r = b.rotation;
-  return std::fabs((r * Vec3::right()).y) * b.halfSize.x + std::fabs((r * Vec3::up()).y) * b.halfSize.y +
-         std::fabs((r * Vec3::forward()).y) * b.halfSize.z;
+  const Quat r = b.rotation;
+  return verticalExtent({r * Vec3::right(), r * Vec3::up(), r * Vec3::forward()}, b.halfSize);
 }
 
 // --- Rays --------------------------------------------------------------------------------------
@@ -188,15 +191,16 @@ MaybeContact touch(const SphereShape& a, const GroundShape& g, float slop) {
 }
 
 MaybeContact touch(const BoxShape& a, const GroundShape& g, float slop) {
-  float extent = boxVerticalExtent(a);
+  // The box's axes once, for its reach down and for its lowest corner.
+  const Vec3 axes[3] = {a.rotation * Vec3::right(), a.rotation * Vec3::up(), a.rotation * Vec3::forward()};
+  float extent = verticalExtent(axes, a.halfSize);
   std::optional<float> h = g.heightAt(a.center.x, a.center.z);
   if (!h || a.center.y - extent > *h + slop) return std::nullopt;
   // The lowest corner; axes lying flat contribute their middle, so a box flat on a face touches at
   // the middle of that face.
   Vec3 corner = a.center;
-  const Vec3 axes[3] = {Vec3::right(), Vec3::up(), Vec3::forward()};
   for (int i = 0; i < 3; ++i) {
-    Vec3 axis = a.rotation * axes[i];
+    const Vec3 axis = axes[i];
     if (std::fabs(axis.y) > 1e-4f) corner -= axis * (component(a.halfSize, i) * (axis.y > 0 ? 1.0f : -1.0f));
   }
   return Contact{{corner.x, *h, corner.z}, Vec3::up()};
@@ -305,6 +309,8 @@ std::optional<Reach> reachOf(const Shape& shape) {
     return std::nullopt;
   }
   if (!isFinite(r.center) || !std::isfinite(r.radius)) return std::nullopt;
+  r.grown = r.radius * 1.01f + 1e-3f;
+  r.radius2 = r.radius * r.radius;
   return r;
 }
 

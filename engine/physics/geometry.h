@@ -67,22 +67,28 @@ std::optional<RayHit> rayHit(const Shape& shape, Vec3 origin, Vec3 d);
 struct Reach {
   Vec3 center;
   float radius = 0;
+  // Kept with it, as mayHitWithin reads them on every ray: the sphere made generous enough to cover
+  // rayHit's own rounding and grazing tolerance, and the radius squared.
+  float grown = 0, radius2 = 0;
 };
 std::optional<Reach> reachOf(const Shape& shape);
 // Whether a ray may enter `shape` no farther than `limit`, from a sphere around it generous enough to
 // cover rayHit's own rounding and grazing tolerance: false here is always a miss there. A shape
 // without a reach always may.
 bool mayHitWithin(const Shape& shape, Vec3 origin, Vec3 d, float limit);
-// Inline: every ray asks it of every collider it passes. The sphere is made generous enough to
-// cover rayHit's own rounding and grazing tolerance.
-inline bool mayHitWithin(const Reach& r, Vec3 o, Vec3 d, float limit) {
+// How far along the ray a reach may begin and still be hit within `limit`.
+inline float reachBound(float limit) { return limit + 1e-3f * (1 + std::fabs(limit)); }
+// mayHitWithin(r, o, d, limit) with reachBound(limit) given, for a ray that asks many reaches with
+// one limit. Inline: every ray asks it of every collider it passes.
+inline bool mayHitBefore(const Reach& r, Vec3 o, Vec3 d, float bound) {
   const Vec3 oc = r.center - o;
   const float along = dot(oc, d);
-  const float reach = r.radius * 1.01f + 1e-3f;
-  const float slack = 1e-5f * (oc.lengthSquared() + r.radius * r.radius);
-  if (along - reach > limit + 1e-3f * (1 + std::fabs(limit))) return false;
+  const float reach = r.grown;
+  const float slack = 1e-5f * (oc.lengthSquared() + r.radius2);
+  if (along - reach > bound) return false;
   return (oc - d * along).lengthSquared() <= reach * reach + slack;
 }
+inline bool mayHitWithin(const Reach& r, Vec3 o, Vec3 d, float limit) { return mayHitBefore(r, o, d, reachBound(limit)); }
 
 // Where two shapes touch; the normal is unit and points from b towards a.
 struct Contact {

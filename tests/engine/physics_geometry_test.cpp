@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <utility>
@@ -147,6 +149,71 @@ TEST(PhysicsGeometry, BoundsAndSpansCoverTheShapeAndNothingForTheGround) {
   EXPECT_FLOAT_EQ(both->high, 3);
   EXPECT_FALSE(verticalSpan(GroundShape{0}));
   EXPECT_TRUE(merged(std::nullopt, sphere));
+}
+
+// The step reads a body's vertical span from its colliders' bounds, so the two must agree to the
+// bit, for every shape turned every way (a box's corners are rounded through its rotated axes).
+TEST(PhysicsGeometry, BoundsSpanAShapeVerticallyExactlyAsItsSpanDoes) {
+  std::mt19937 random(3);
+  std::uniform_real_distribution<float> unit(-1, 1), size(0, 3);
+  auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  for (int i = 0; i < 2000; ++i) {
+    const Vec3 c{unit(random) * 50, unit(random) * 50, unit(random) * 50};
+    const Quat q = Quat{unit(random), unit(random), unit(random), unit(random)}.normalized();
+    const Vec3 h = i % 50 == 0 ? Vec3{} : Vec3{size(random), size(random), size(random)};
+    const Shape shapes[] = {BoxShape{c, q, h}, SphereShape{c, h.x}, capsuleAlong(c, q * Vec3::up(), h.x, 2 * h.y + h.z)};
+    for (const Shape& shape : shapes) {
+      const std::optional<Bounds> b = boundsOf(shape);
+      const std::optional<Span> s = verticalSpan(shape);
+      ASSERT_TRUE(b && s);
+      ASSERT_TRUE(same(b->min.y, s->low) && same(b->max.y, s->high))
+          << "shape " << shape.index() << " at " << i << ": bounds " << b->min.y << " .. " << b->max.y << ", span "
+          << s->low << " .. " << s->high;
+    }
+  }
+}
+
+// Every overlapping pair with a moving box in it, once each (pairs of two still boxes may come too,
+// and are left out here), against comparing all with all: a few boxes and many (swept, and through the cells), clustered and far
+// apart, with boxes without numbers, endless ones and ones touching only within the slop.
+TEST(BroadPhase, PairsWithMovingAreExactlyTheOverlapsAMovingBoxIsIn) {
+  BroadPhase phase;
+  std::mt19937 random(17);
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  const size_t counts[] = {0, 1, 2, 5, 30, 200, BroadPhase::kSweepUpTo, BroadPhase::kSweepUpTo + 1, 900};
+  for (size_t count : counts) {
+    for (int round = 0; round < 4; ++round) {
+      const float spread = round == 1 ? 1e4f : 8.0f;
+      std::uniform_real_distribution<float> at(-spread, spread), size(0.01f, 1.5f);
+      std::vector<BroadPhase::Box> boxes;
+      for (size_t i = 0; i < count; ++i) {
+        Vec3 c{at(random), at(random) / 4, at(random)};
+        Vec3 h{size(random), size(random), size(random)};
+        Bounds b{c - h, c + h};
+        if (i % 23 == 7) b.min.x = nan;
+        if (i % 29 == 9) b.max.z = nan;
+        if (i % 31 == 13) b.max.x = inf;
+        if (i % 37 == 3 && i > 0) {  // just right of the last one, within the slop
+          const Bounds& last = boxes[i - 1].first;
+          b = Bounds{{last.max.x + 5e-4f, last.min.y, last.min.z}, {last.max.x + 1, last.max.y, last.max.z}};
+        }
+        boxes.push_back({b, 1000 + i});
+      }
+      const size_t moving = round == 3 ? count : count / 3 + (count > 0);
+      std::vector<std::pair<size_t, size_t>> expected, found;
+      for (size_t m = 0; m < boxes.size(); ++m)
+        for (size_t n = m + 1; n < boxes.size(); ++n)
+          if ((m < moving || n < moving) && boxes[m].first.overlaps(boxes[n].first, 1e-3f))
+            expected.emplace_back(boxes[m].second, boxes[n].second);
+      std::vector<BroadPhase::Box> given = boxes;
+      phase.pairsWithMoving(given, moving, 1e-3f, found);
+      for (auto& p : found) p = {std::min(p.first, p.second), std::max(p.first, p.second)};
+      std::erase_if(found, [&](const auto& p) { return p.first >= 1000 + moving && p.second >= 1000 + moving; });
+      std::sort(found.begin(), found.end());
+      std::sort(expected.begin(), expected.end());
+      ASSERT_EQ(found, expected) << count << " boxes, round " << round;
+    }
+  }
 }
 
 // Every pair that overlaps, once each, against comparing all with all: clustered, scattered far

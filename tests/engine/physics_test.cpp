@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -335,6 +336,106 @@ TEST_F(PhysicsTest, QueriesSeeEveryChangeToAColliderItsObjectOrItsBodyAtOnce) {
     EXPECT_NEAR(seen.distance, c.expected.distance, 1e-4f);
     for (SceneObject* o : {&holder, &other, &far}) t.world->destroyNow(*o);
     steps(1);
+  }
+}
+
+// Every field a collider's shape is made from is seen by the next ray, whatever the kind of
+// collider: the kept shape is checked against each of them.
+TEST_F(PhysicsTest, EachShapeFieldOfEachColliderKindIsSeenByTheNextRay) {
+  struct Case {
+    const char* what;
+    std::function<Collider&(SceneObject&)> make;
+    std::function<void(Collider&)> change;
+    float before, after;  // where a ray down the z axis from z -10 meets the collider at the origin
+  };
+  auto controller = [](SceneObject& o) -> Collider& {
+    auto& c = o.addComponent<CharacterController>();
+    c.center = {};
+    return c;
+  };
+  const Case cases[] = {
+      {"a sphere's radius", [](SceneObject& o) -> Collider& { return o.addComponent<SphereCollider>(); },
+       [](Collider& c) { static_cast<SphereCollider&>(c).radius = 2; }, 9.5f, 8},
+      {"a sphere's centre", [](SceneObject& o) -> Collider& { return o.addComponent<SphereCollider>(); },
+       [](Collider& c) { static_cast<SphereCollider&>(c).center.z = -1; }, 9.5f, 8.5f},
+      {"a box's size", [](SceneObject& o) -> Collider& { return o.addComponent<BoxCollider>(); },
+       [](Collider& c) { static_cast<BoxCollider&>(c).size.z = 3; }, 9.5f, 8.5f},
+      {"a box's centre", [](SceneObject& o) -> Collider& { return o.addComponent<BoxCollider>(); },
+       [](Collider& c) { static_cast<BoxCollider&>(c).center.z = 2; }, 9.5f, 11.5f},
+      {"a box's width, off the ray", [](SceneObject& o) -> Collider& {
+         auto& box = o.addComponent<BoxCollider>();
+         box.center.x = 2;
+         return box;
+       },
+       [](Collider& c) { static_cast<BoxCollider&>(c).size.x = 5; }, -1, 9.5f},
+      {"a capsule's height", [](SceneObject& o) -> Collider& {
+         auto& capsule = o.addComponent<CapsuleCollider>();
+         o.transform().setEulerAngles({90, 0, 0});  // lying along z
+         return capsule;
+       },
+       [](Collider& c) { static_cast<CapsuleCollider&>(c).height = 4; }, 9, 8},
+      {"a capsule's radius", [](SceneObject& o) -> Collider& { return o.addComponent<CapsuleCollider>(); },
+       [](Collider& c) { static_cast<CapsuleCollider&>(c).radius = 1; }, 9.5f, 9},
+      {"a controller's radius", controller, [](Collider& c) { static_cast<CharacterController&>(c).radius = 1.5f; }, 9.5f, 8.5f},
+      {"a controller's centre", controller, [](Collider& c) { static_cast<CharacterController&>(c).center = {0, 0, 3}; }, 9.5f, 12.5f},
+  };
+  auto distance = [&] {
+    auto hit = physics().raycast({0, 0, -10}, {0, 0, 1});
+    return hit ? hit->distance : -1.0f;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SceneObject& o = make("Shape");
+    Collider& collider = c.make(o);
+    EXPECT_NEAR(distance(), c.before, 1e-4f);
+    steps(1);
+    EXPECT_NEAR(distance(), c.before, 1e-4f);
+    c.change(collider);
+    EXPECT_NEAR(distance(), c.after, 1e-4f);
+    t.world->destroyNow(o);
+  }
+}
+
+// A body carried by another body, and a collider the carrier moves on a child: their shapes after a
+// step are those of where the bodies moved them, to the bit, whether lifted onto the ground or left
+// falling, and whichever body came first.
+TEST_F(PhysicsTest, ACarriedBodysShapesFollowBothMovesOfAStep) {
+  ground(0);
+  for (bool carrierFirst : {false, true}) {
+    for (float height : {0.5f, 30.0f}) {
+      SCOPED_TRACE(std::string(carrierFirst ? "carrier first" : "carried first") + ", at " + std::to_string(height));
+      SceneObject& carrier = make("Carrier", {0, height, 0});
+      SceneObject& carried = make("Carried", {0, height + 2, 0});
+      carried.setParent(&carrier);
+      SceneObject& head = make("Head", {0.5f, height + 0.25f, 0.75f});
+      head.setParent(&carrier);  // moved by the carrier's body, as an animal's head is
+      auto& box = carried.addComponent<BoxCollider>();
+      auto& sphere = carrier.addComponent<SphereCollider>();
+      sphere.radius = 0.5f;
+      auto& headSphere = head.addComponent<SphereCollider>();
+      headSphere.radius = 0.25f;
+      auto addBodies = [&] {
+        for (SceneObject* o : carrierFirst ? std::vector{&carrier, &carried} : std::vector{&carried, &carrier}) {
+          auto& body = o->addComponent<Rigidbody>();
+          body.angularVelocity = o == &carrier ? Vec3{0, 40, 10} : Vec3{30, 0, 0};
+        }
+      };
+      addBodies();
+      for (int i = 0; i < 5; ++i) {
+        steps(1);
+        for (const Collider* c : {static_cast<const Collider*>(&box), static_cast<const Collider*>(&sphere),
+                                  static_cast<const Collider*>(&headSphere)}) {
+          const Vec3 middle = *solidColliderMiddle(c->object());
+          const Shape fresh = c->worldShape();
+          const Vec3 expected = std::holds_alternative<BoxShape>(fresh) ? std::get<BoxShape>(fresh).center
+                                                                       : std::get<SphereShape>(fresh).center;
+          ASSERT_EQ(std::memcmp(&middle, &expected, sizeof middle), 0)
+              << c->object().name() << " step " << i << ": kept " << formatVec3(middle) << ", now " << formatVec3(expected);
+        }
+      }
+      t.world->destroyNow(carrier);
+      steps(1);
+    }
   }
 }
 
