@@ -20,10 +20,13 @@ void setBulletSoundGate(World& world, std::function<bool(World&)> allowed) {
   world.runState().get<BulletHitSound>().allowed = std::move(allowed);
 }
 
-bool bulletSoundsAllowed(World& world) {
-  const BulletHitSound* sound = world.runState().find<BulletHitSound>();
+namespace {
+bool allowedBy(const BulletHitSound* sound, World& world) {
   return !sound || !sound->allowed || sound->allowed(world);
 }
+}  // namespace
+
+bool bulletSoundsAllowed(World& world) { return allowedBy(world.runState().find<BulletHitSound>(), world); }
 
 // ================================================================================================
 // Bullet
@@ -37,8 +40,13 @@ void Bullet::onPhysicsStep() {
   if (flown_ + 1e-9 >= lifeTime) world().destroyNow(object());
 }
 
+// The decision is asked for in every step (the switch may change at any time), but where it lives is
+// looked up only until it is found: the run state keeps an entry for the world's life.
 void Bullet::gateSound() {
-  if (AudioSource* source = getComponent<AudioSource>()) source->setEnabled(bulletSoundsAllowed(world()));
+  AudioSource* source = getComponent<AudioSource>();
+  if (!source) return;
+  if (!soundGate_) soundGate_ = world().runState().find<BulletHitSound>();
+  source->setEnabled(allowedBy(soundGate_, world()));
 }
 
 bool Bullet::fly(double dt) {

@@ -26,6 +26,8 @@ struct FieldCodec<std::uint32_t> {
   static std::string encode(std::uint32_t v) { return std::to_string(v); }
 };
 
+struct BulletHitSound;
+
 class Bullet : public Component {
  public:
   int damage = 10;
@@ -50,6 +52,7 @@ class Bullet : public Component {
   void strike(const RaycastHit& hit);
 
   double flown_ = 0;
+  const BulletHitSound* soundGate_ = nullptr;  // where the world keeps the sound decision, once found
 };
 
 // The base of everything a bullet can hit. Not a component type of its own: each receiver type lists

@@ -18,10 +18,12 @@ Ray Camera::viewportPointToRay(Vec2 viewport) const {
   return {transform().position(), direction.normalized()};
 }
 
+// Asked for every frame: the tagged objects' components are walked in place, with no list made.
 Camera* Camera::main(const World& world) {
   for (SceneObject* object : world.findAllWithTag(kMainCameraTag))
-    for (Camera* camera : object->getComponents<Camera>())
-      if (camera->enabled()) return camera;
+    for (const auto& c : object->components())
+      if (c->alive() && c->is<Camera>())
+        if (Camera* camera = kindCast<Camera>(c.get()); camera->enabled()) return camera;
   return nullptr;
 }
 

@@ -135,6 +135,7 @@ std::string MemoryPrefStore::getString(std::string_view key) const {
 
 void MemoryPrefStore::setString(std::string_view key, std::string_view value) {
   values_.insert_or_assign(std::string(key), Value(std::string(value)));
+  valuesChanged();
 }
 
 int MemoryPrefStore::getInt(std::string_view key) const {
@@ -146,6 +147,7 @@ int MemoryPrefStore::getInt(std::string_view key) const {
 
 void MemoryPrefStore::setInt(std::string_view key, int value) {
   values_.insert_or_assign(std::string(key), Value(value));
+  valuesChanged();
 }
 
 // ---- FilePrefStore ----
@@ -261,9 +263,11 @@ FilePrefStore::FilePrefStore(std::filesystem::path file, DiagnosticSink diagnost
     }
   } catch (const std::exception& e) {
     memory_ = MemoryPrefStore();
+    valuesChanged();
     setAside(std::string("it could not be loaded (") + e.what() + ")");
   } catch (...) {
     memory_ = MemoryPrefStore();
+    valuesChanged();
     setAside("it could not be loaded");
   }
 }
@@ -304,6 +308,7 @@ void FilePrefStore::setString(std::string_view key, std::string_view value) {
       if (text && *text == value) return;  // the game sets the same value every frame; nothing to write
     }
     memory_.setString(key, value);
+    valuesChanged();
     markChanged(key);
   } catch (const std::exception& e) {
     report("could not keep preference '" + std::string(key) + "': " + e.what());
@@ -320,6 +325,7 @@ void FilePrefStore::setInt(std::string_view key, int value) {
       if (number && *number == value) return;
     }
     memory_.setInt(key, value);
+    valuesChanged();
     markChanged(key);
   } catch (const std::exception& e) {
     report("could not keep preference '" + std::string(key) + "': " + e.what());
@@ -449,6 +455,13 @@ FilePrefStore::DiskState FilePrefStore::readDisk() const {
   return state;
 }
 
+// Another game's values may have come in with the merge; a save of only this store's own changes the
+// values it holds in nothing.
+void FilePrefStore::adoptMerged(MemoryPrefStore merged) {
+  if (merged.values() != memory_.values()) valuesChanged();
+  memory_ = std::move(merged);
+}
+
 void FilePrefStore::load() {
   DiskState disk = readDisk();
   switch (disk.kind) {
@@ -456,6 +469,7 @@ void FilePrefStore::load() {
     case DiskState::Kind::Unchanged: return;
     case DiskState::Kind::Loaded:
       memory_ = std::move(disk.values);
+      valuesChanged();
       seenOnDisk_ = disk.identity;
       return;
     case DiskState::Kind::Unusable: return setAside(disk.reason);
@@ -517,7 +531,7 @@ void FilePrefStore::writeFile() {
   }
   std::string text = prefsText(merged.values());  // Unchanged: this store's own values are the merge
   if (disk.kind == DiskState::Kind::Loaded && text == disk.text) {  // another game saved the same already
-    memory_ = std::move(merged);
+    adoptMerged(std::move(merged));
     changed_.clear();
     return;
   }
@@ -537,7 +551,7 @@ void FilePrefStore::writeFile() {
     return failed(failure->step + ": " + osError(failure->error));
   }
   syncDirectory(dir);
-  memory_ = std::move(merged);
+  adoptMerged(std::move(merged));
   changed_.clear();
   struct stat written {};
   if (::stat(target_.c_str(), &written) == 0) seenOnDisk_ = identityOf(written);

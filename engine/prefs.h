@@ -27,6 +27,13 @@ namespace hunt {
 
 class PrefStore {
  public:
+  PrefStore() = default;
+  PrefStore(const PrefStore&) = default;
+  // A store given other values has changed: its revision moves on rather than taking the other's.
+  PrefStore& operator=(const PrefStore&) {
+    valuesChanged();
+    return *this;
+  }
   virtual ~PrefStore() = default;
   virtual std::string getString(std::string_view key) const = 0;
   virtual void setString(std::string_view key, std::string_view value) = 0;
@@ -42,6 +49,16 @@ class PrefStore {
   // may also write values that changed without a save.
   virtual void frameStarted() {}
   virtual void frameEnded() {}
+
+  // A number that moves on whenever a value may have changed (set, or merged in from another game's
+  // save) and never comes back: a reader that asks every frame may keep what it read while it stands.
+  std::uint64_t revision() const { return revision_; }
+
+ protected:
+  void valuesChanged() { ++revision_; }
+
+ private:
+  std::uint64_t revision_ = 0;
 };
 
 // What a store holds, as its file would hold it (what a replay's checkpoint starts from).
@@ -151,6 +168,7 @@ class FilePrefStore : public PrefStore {
   void keepInPlace(std::string_view reason, std::string_view outcome = kStartsOnDefaults);
   void saveNow();
   void writeFile();
+  void adoptMerged(MemoryPrefStore merged);
   void markChanged(std::string_view key);
   void report(const std::string& message) const;
 

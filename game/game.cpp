@@ -124,7 +124,9 @@ void registerGameComponents(hunt::Registry& registry) {
   registry.add<kitHud>("kitHud");
   // Every world of the game: the bullet-and-hit package's sounds follow the game's sound switch.
   registry.addWorldSetup([](hunt::World& world) {
-    hunt::setBulletSoundGate(world, [](hunt::World& w) { return prefkeys::soundOn(w.prefs()); });
+    hunt::setBulletSoundGate(world, [kept = prefkeys::KeptSoundSwitch{}](hunt::World& w) mutable {
+      return kept.get(w.prefs());
+    });
   });
 }
 

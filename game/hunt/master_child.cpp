@@ -1,6 +1,8 @@
 #include "game/hunt/master_child.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 
 #include "game/ads/ad_controller.h"
@@ -117,7 +119,7 @@ void MasterChild::onStart() {
   music_ = getComponent<hunt::AudioSource>();
   showInterstitialFor(*this);
   togle = 1;
-  if (auto limit = timeLimitFor(GameMaster::statics(world()).LevelNo)) Levelstime = *limit;
+  if (auto limit = timeLimitFor(statics().LevelNo)) Levelstime = *limit;
   lookUpSceneObjects();
   isPaused = isGameOver = isCompleted = isEscaped = false;
   setActive(*this, Radar, true);
@@ -135,7 +137,7 @@ void MasterChild::lookUpSceneObjects() {
 }
 
 void MasterChild::movePlayerToRegionStart() {
-  const LevelInfo* level = levelInfo(GameMaster::statics(world()).LevelNo);
+  const LevelInfo* level = levelInfo(statics().LevelNo);
   if (!level) return;
   static constexpr ObjectRef MasterChild::*kStarts[kRegionCount] = {&MC::JunglePos, &MC::DesertPos, &MC::MountainPos,
                                                                      &MC::SnowPos};
@@ -165,12 +167,22 @@ void MasterChild::onFrame() {
 }
 
 void MasterChild::onAfterFrame() {
-  stages.clear();
-  for (SceneObject* animal : world().findAllWithTag(hunt::names::kEnemyTag)) stages.emplace_back(animal);
+  listAnimals();
   RemianedStages = static_cast<int>(stages.size());
   presentEndStates();
   updateLabels();
   decideEnd();
+}
+
+// The list is brought up to date in place: from one frame to the next the same animals stand in it,
+// and a handle that still names its animal is kept rather than made again.
+void MasterChild::listAnimals() {
+  const std::vector<SceneObject*> animals = world().findAllWithTag(hunt::names::kEnemyTag);
+  const size_t kept = std::min(stages.size(), animals.size());
+  for (size_t i = 0; i < kept; ++i)
+    if (stages[i].get() != animals[i]) stages[i] = animals[i];
+  stages.resize(kept);
+  stages.insert(stages.end(), animals.begin() + static_cast<std::ptrdiff_t>(kept), animals.end());
 }
 
 // Each flag is tested on its own: more than one state can show in one pass.
@@ -196,9 +208,13 @@ void MasterChild::presentEndStates() {
 // already hold its text (whoever changed it meanwhile).
 void MasterChild::updateLabels() {
   if (hunt::Label* label = resolve(*this, timeLabel)) {
-    const std::pair<int, int> shown = shownTime(Levelstime);
-    if (!timeText_ || timeText_->first != shown) timeText_.emplace(shown, timeText(shown));
-    if (label->text() != timeText_->second) label->setText(timeText_->second);
+    // A countdown that stood still (an ended level) shows what it showed.
+    if (!timeText_ || timeText_->seconds != Levelstime) {
+      const std::pair<int, int> shown = shownTime(Levelstime);
+      if (!timeText_ || timeText_->shown != shown) timeText_.emplace(TimeText{Levelstime, shown, timeText(shown)});
+      timeText_->seconds = Levelstime;
+    }
+    if (label->text() != timeText_->text) label->setText(timeText_->text);
   }
   if (hunt::Label* label = resolve(*this, StagesLabel)) {
     if (!stagesText_ || stagesText_->first != RemianedStages)
@@ -219,17 +235,35 @@ void MasterChild::decideEnd() {
     isGameOver = true;
   } else if (Levelstime > 0 && RemianedStages <= 0 && !animalsMissing()) {
     isCompleted = true;
-    int level = GameMaster::statics(world()).LevelNo;
+    int level = statics().LevelNo;
     // The last level of the catalogue has no next level to unlock.
     if (levelInfo(level) && levelInfo(level + 1)) {
-      world().prefs().setString(prefkeys::levelKey(level + 1), prefkeys::kUnlocked);
+      unlockNextLevel(level);
       if (level == 7) log("pak");
     }
   }
 }
 
+// Asked for in every pass once the level is won. Written again only once the store may have changed
+// since this wrote it (a script, the menu or another game's save may lock the level again), as
+// writing the value a key already holds changes nothing. The level number may be set from a script
+// at any time: the key is made again when it moves.
+void MasterChild::unlockNextLevel(int level) {
+  hunt::PrefStore& prefs = world().prefs();
+  if (unlocked_ && unlocked_->level == level && unlocked_->revision == prefs.revision()) return;
+  if (!unlocked_ || unlocked_->level != level) unlocked_.emplace(Unlocked{level, prefkeys::levelKey(level + 1), 0});
+  prefs.setString(unlocked_->key, prefkeys::kUnlocked);
+  unlocked_->revision = prefs.revision();
+}
+
+// The run state keeps its entries for the world's life, so the entry is looked up once.
+GameMaster::Statics& MasterChild::statics() {
+  if (!statics_) statics_ = &GameMaster::statics(world());
+  return *statics_;
+}
+
 void MasterChild::applyPlayRule() {
-  const std::optional<bool> on = prefkeys::musicSwitch(world().prefs());
+  const std::optional<bool> on = musicSwitch_.get(world().prefs());
   if (!on) return;
   if (hunt::AudioSource* source = music_.get())
     source->mute = !*on;
@@ -238,7 +272,7 @@ void MasterChild::applyPlayRule() {
 }
 
 void MasterChild::applySilenceRule() {
-  if (!prefkeys::musicSwitch(world().prefs())) return;
+  if (!musicSwitch_.get(world().prefs())) return;
   if (hunt::AudioSource* source = music_.get())
     source->mute = true;
   else

@@ -6,6 +6,7 @@
 // After every frame it counts the objects tagged "Enemy": with time left and none counted, the level
 // is completed and the next level unlocked.
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -16,6 +17,8 @@
 #include "engine/core.h"
 #include "engine/ui.h"
 #include "game/common/scene_refs.h"
+#include "game/progress/game_master.h"
+#include "game/progress/pref_keys.h"
 
 namespace game {
 
@@ -71,6 +74,11 @@ class MasterChild : public hunt::Component {
 
  private:
   void lookUpSceneObjects();
+  // Brings `stages` to the active objects tagged "Enemy", in creation order.
+  void listAnimals();
+  // Unlocks the level after `level` in the preferences.
+  void unlockNextLevel(int level);
+  GameMaster::Statics& statics();
   void movePlayerToRegionStart();
   void presentEndStates();
   // Shows and hides panels in the order listed.
@@ -86,9 +94,24 @@ class MasterChild : public hunt::Component {
   bool isEscaped = false;
   int togle = 1;
   hunt::Ref<hunt::AudioSource> music_;
-  // The labels' last texts with what they show (minutes and seconds; the animals left).
-  std::optional<std::pair<std::pair<int, int>, std::string>> timeText_;
+  // The labels' last texts with what they show (the countdown it was made from, its minutes and
+  // seconds; the animals left).
+  struct TimeText {
+    float seconds;
+    std::pair<int, int> shown;
+    std::string text;
+  };
+  std::optional<TimeText> timeText_;
   std::optional<std::pair<int, std::string>> stagesText_;
+  // The last unlock written: for which level, the key, and the store's revision just after.
+  struct Unlocked {
+    int level;
+    std::string key;
+    std::uint64_t revision;
+  };
+  std::optional<Unlocked> unlocked_;
+  prefkeys::KeptMusicSwitch musicSwitch_;
+  GameMaster::Statics* statics_ = nullptr;
 };
 
 }  // namespace game

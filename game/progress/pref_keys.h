@@ -5,6 +5,7 @@
 // Switches hold "True" or "False"; anything else (a missing key too) is a third state that most
 // readers ignore and the next normalisation repairs.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -33,5 +34,27 @@ std::optional<bool> musicSwitch(hunt::PrefStore& prefs);
 
 // "False" stays "False"; anything else becomes "True". Sound first, then music, saving after each.
 void normaliseSwitches(hunt::PrefStore& prefs);
+
+// What `read` found in a store, kept while the store's revision stands: for readers that ask the
+// same store every frame (a world keeps one store for its life).
+template <class T, T (*read)(hunt::PrefStore&)>
+class KeptRead {
+ public:
+  T get(hunt::PrefStore& prefs) {
+    if (!value_ || store_ != &prefs || revision_ != prefs.revision()) {
+      value_ = read(prefs);
+      store_ = &prefs;
+      revision_ = prefs.revision();
+    }
+    return *value_;
+  }
+
+ private:
+  std::optional<T> value_;
+  const hunt::PrefStore* store_ = nullptr;
+  std::uint64_t revision_ = 0;
+};
+using KeptMusicSwitch = KeptRead<std::optional<bool>, musicSwitch>;
+using KeptSoundSwitch = KeptRead<bool, soundOn>;
 
 }  // namespace game::prefkeys

@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -485,6 +487,46 @@ TEST_F(PrefsFileTest, AWriteThatChangesNothingIsNotSaved) {
   prefs.setInt("level5", 1);  // the same key with another type is a change
   prefs.save();
   EXPECT_EQ(FilePrefStore(file, sink()).getInt("level5"), 1);
+}
+
+// Readers that ask every frame keep what they read while the revision stands, so it must move with
+// every change, another game's values merged in by a save included, and never come back.
+TEST_F(PrefsFileTest, TheRevisionMovesWithEveryChangeAndOnlyThen) {
+  fs::path file = dir_ / "prefs.json";
+  FilePrefStore prefs(file, sink());
+  FilePrefStore other(file, sink());
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+    bool moves;
+  };
+  const Step steps[] = {
+      {"a new key", [&] { prefs.setString("level5", "unlocked"); }, true},
+      {"the same value", [&] { prefs.setString("level5", "unlocked"); }, false},
+      {"a save of its own values", [&] { prefs.save(); }, false},
+      {"another value", [&] { prefs.setString("level5", "locked"); }, true},
+      {"another type", [&] { prefs.setInt("level5", 1); }, true},
+      {"the same number", [&] { prefs.setInt("level5", 1); }, false},
+      {"a key for the next save", [&] { prefs.setInt("L2", 1); }, true},
+      {"a save that merges another game's key", [&] {
+         other.setString("SoundOn", "False");
+         other.save();
+         prefs.save();
+       }, true},
+  };
+  for (const Step& step : steps) {
+    const std::uint64_t before = prefs.revision();
+    step.run();
+    EXPECT_EQ(prefs.revision() != before, step.moves) << step.what;
+    EXPECT_GE(prefs.revision(), before) << step.what;
+  }
+  EXPECT_EQ(prefs.getString("SoundOn"), "False");
+
+  hunt::MemoryPrefStore memory;
+  memory.setString("MusicOn", "True");
+  const std::uint64_t set = memory.revision();
+  memory = hunt::MemoryPrefStore();
+  EXPECT_GT(memory.revision(), set) << "a store given other values went back to a revision it had shown";
 }
 
 TEST_F(PrefsFileTest, UnwritableLocationReportsEachFailedSaveAndKeepsValues) {

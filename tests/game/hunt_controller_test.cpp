@@ -392,6 +392,31 @@ TEST_F(HuntControllerTest, CompletingALevelUnlocksTheNextWithoutSaving) {
   }
 }
 
+// The switch and the unlock are read and written every frame; what changed in the store between two
+// frames (a script, the menu of another window) counts in the next.
+TEST_F(HuntControllerTest, TheStoreChangedBetweenFramesCountsInTheNext) {
+  HuntRun run({}, "False");
+  run.frames(1);
+  EXPECT_TRUE(run.music().mute);
+  run.t.prefs.setString("MusicOn", "True");
+  run.frames(1);
+  EXPECT_FALSE(run.music().mute) << "the music switch turned on between frames was not seen";
+  run.killAllAnimals();
+  run.frames(2);
+  ASSERT_EQ(run.t.prefs.getString("level10"), "unlocked");
+  run.t.prefs.setString("level10", "locked");
+  run.frames(1);
+  EXPECT_EQ(run.t.prefs.getString("level10"), "unlocked") << "a won level did not unlock its next again";
+  GameMaster::statics(run.world()).LevelNo = 3;
+  run.frames(1);
+  EXPECT_EQ(run.t.prefs.getString("level4"), "unlocked") << "the level number set between frames was not used";
+  // The end states mute the music only while the switch holds a value.
+  run.t.prefs.setString("MusicOn", "maybe");
+  run.music().mute = false;
+  run.frames(1);
+  EXPECT_FALSE(run.music().mute) << "a switch in its third state still silenced the music";
+}
+
 TEST_F(HuntControllerTest, CompleteIsLoggedInEveryFrameAfterTheLevelEnds) {
   HuntRun run;
   run.frames(1);
