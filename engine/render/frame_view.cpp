@@ -159,10 +159,12 @@ struct Look {
   bool hidden() const { return alpha < 0.01f || std::abs(scale.x) < 1e-3f || std::abs(scale.y) < 1e-3f; }
 };
 
-Look lookOf(const SceneObject& o, UiKinds& kinds) {
+// `widgets`: whether any active object carries a widget; without one no object fades.
+Look lookOf(const SceneObject& o, UiKinds& kinds, bool widgets) {
   Look look;
   for (const SceneObject* at = &o; at; at = at->parent()) {
-    if (const Widget* w = enabledOn<Widget>(*at, kinds, UiKinds::kWidget)) look.alpha *= std::clamp(w->alpha, 0.0f, 1.0f);
+    if (const Widget* w = widgets ? enabledOn<Widget>(*at, kinds, UiKinds::kWidget) : nullptr)
+      look.alpha *= std::clamp(w->alpha, 0.0f, 1.0f);
     Vec3 s = at->transform().localScale();
     look.scale = {look.scale.x * s.x, look.scale.y * s.y};
   }
@@ -196,14 +198,14 @@ Rect widgetLabelRect(const SceneObject& o, UiKinds& kinds) {
 class UiEmitter {
  public:
   UiEmitter(World& world, const Display& d, std::vector<Draw2D>* out, std::vector<FrameView::ClickTarget>& clicks,
-            UiKinds& kinds)
-      : world_(world), out_(out), clicks_(clicks), kinds_(kinds) {
+            UiKinds& kinds, bool widgets)
+      : world_(world), out_(out), clicks_(clicks), kinds_(kinds), widgets_(widgets) {
     fontScale_ = static_cast<float>(d.height) / kDesignHeight;
     pointer_ = world.input().pointer();
   }
 
   void object(SceneObject& o, bool& panelShown) {
-    const Look look = lookOf(o, kinds_);
+    const Look look = lookOf(o, kinds_, widgets_);
     if (look.hidden()) return;
     look_ = look;
     source_ = &o;
@@ -300,6 +302,7 @@ class UiEmitter {
   std::vector<Draw2D>* out_;
   std::vector<FrameView::ClickTarget>& clicks_;
   UiKinds& kinds_;
+  bool widgets_;
   float fontScale_ = 1;
   Vec2 pointer_;
   Look look_;
@@ -323,8 +326,9 @@ void FrameView::orderUiObjects(const World& world, bool wholeList) {
   if (orderedTree_ == world.treeVersion() && orderedWhole_ == wholeList) {
 #ifndef NDEBUG
     const std::vector<SceneObject*> kept = scratch_.objects;
+    const bool widgets = widgets_;
     findUiObjects(world, wholeList);
-    assert(kept == scratch_.objects && "the tree changed without its version moving on");
+    assert(kept == scratch_.objects && widgets == widgets_ && "the tree changed without its version moving on");
 #endif
     return;
   }
@@ -336,6 +340,7 @@ void FrameView::orderUiObjects(const World& world, bool wholeList) {
 void FrameView::findUiObjects(const World& world, bool wholeList) {
   std::vector<SceneObject*>& objects = scratch_.objects;
   objects.clear();
+  widgets_ = world.findComponent<Widget>() != nullptr;
   addObjectsOf<Panel>(world, objects);
   addObjectsOf<Image>(world, objects);
   addObjectsOf<Button>(world, objects);
@@ -402,8 +407,8 @@ void FrameView::build(World& world, bool wholeList) {
 
   std::vector<Draw2D>& ui = scratch_.ui;
   ui.clear();
-  UiEmitter emit(world, display, wholeList ? &ui : nullptr, clicks_, uiKinds_);
   orderUiObjects(world, wholeList);
+  UiEmitter emit(world, display, wholeList ? &ui : nullptr, clicks_, uiKinds_, widgets_);
   for (SceneObject* o : scratch_.objects) emit.object(*o, panelShown_);
 
   if (wholeList) {

@@ -193,6 +193,7 @@ class FrameView : public EngineSystem {
   // alone need only the objects with a panel, a button or a picture).
   std::optional<std::uint64_t> orderedTree_;
   bool orderedWhole_ = false;
+  bool widgets_ = false;  // whether an active object carries a widget (which fades its UI), at that version
 
   std::vector<Draw2D> draws_;
   std::vector<ClickTarget> clicks_;
