@@ -117,6 +117,14 @@ void BroadPhase::pairsWithMoving(std::vector<Box>& boxes, std::size_t moving, fl
   out.clear();
   cellCount_ = 0;
   const Box* box = boxes.data();
+  // A few moving boxes among a few others (a hunt's animals and spent shells) are compared directly:
+  // fewer instructions than sorting them.
+  if (moving * boxes.size() <= kDirectUpTo) {
+    for (std::size_t i = 0; i < moving; ++i)
+      for (std::size_t j = i + 1; j < boxes.size(); ++j)
+        if (box[i].first.overlaps(box[j].first, slop)) out.emplace_back(box[i].second, box[j].second);
+    return;
+  }
   std::vector<std::pair<float, std::uint32_t>>& order = sweep_;
   order.clear();
   for (std::size_t n = 0; n < boxes.size(); ++n)

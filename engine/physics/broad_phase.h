@@ -42,7 +42,8 @@ class BroadPhase {
 
   // Every pair of boxes that overlap within `slop` and of which at least one is among
   // boxes[0..moving), each once, into `out` (cleared first), in no particular order; pairs of two
-  // still boxes may come too, for the caller to pass over. Up to
+  // still boxes may come too, for the caller to pass over. While the moving boxes times all the
+  // boxes are at most kDirectUpTo, the moving ones are compared with the rest directly; up to
   // kSweepUpTo boxes are swept along x; more go through keepNearMoving (which may drop still boxes
   // from `boxes`) and overlappingPairs.
   void pairsWithMoving(std::vector<Box>& boxes, std::size_t moving, float slop,
