@@ -76,7 +76,10 @@ class BroadPhase {
   std::vector<std::uint64_t> cellKeys_;  // by cell number
   std::vector<Bucket> table_;            // cell key -> cell number; a power of two long
   std::vector<std::uint64_t> movingCells_;  // keepNearMoving's coarse cells, sorted
-  std::vector<std::pair<float, std::uint32_t>> sweep_;  // pairsWithMoving's (left edge, box)
+  // pairsWithMoving's sweep: each box's left edge, and the boxes in that order (kept for the next call).
+  void sortSweep(std::size_t count);
+  std::vector<float> sweepLeft_;
+  std::vector<std::uint32_t> sweepOrder_;
   std::uint32_t stamp_ = 0;
   std::uint32_t cellCount_ = 0;
 };

@@ -287,10 +287,6 @@ std::optional<Span> verticalSpan(const Shape& shape) {
   return std::visit(Visit{}, shape);
 }
 
-std::optional<Span> merged(std::optional<Span> a, std::optional<Span> b) {
-  if (!a || !b) return a ? a : b;
-  return Span{std::min(a->low, b->low), std::max(a->high, b->high)};
-}
 
 CapsuleShape capsuleAlong(Vec3 center, Vec3 axis, float radius, float height) {
   float half = std::max(0.0f, height * 0.5f - radius);

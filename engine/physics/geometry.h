@@ -7,6 +7,7 @@
 // out of it); a ray starting on a surface hits it at distance 0 only when it heads into the shape.
 // Grazing (tangent) rays hit at the tangent point.
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <variant>
@@ -122,8 +123,11 @@ struct Span {
 std::optional<Span> verticalSpan(const Shape& shape);
 // A box's, with boxAxes(box.rotation) given: the same span, bit for bit.
 Span verticalSpan(const BoxShape& box, const BoxAxes& axes);
-// The span covering both; either may be missing.
-std::optional<Span> merged(std::optional<Span> a, std::optional<Span> b);
+// The span covering both; either may be missing. Inline: the step merges every body's spans.
+inline std::optional<Span> merged(std::optional<Span> a, std::optional<Span> b) {
+  if (!a || !b) return a ? a : b;
+  return Span{std::min(a->low, b->low), std::max(a->high, b->high)};
+}
 
 Vec3 closestOnSegment(Vec3 p, Vec3 a, Vec3 b);
 // A capsule of end-to-end `height` (caps included) along the unit `axis` through `center`.
