@@ -196,10 +196,13 @@ def shell_model():
 
 
 def muzzle_model():
+    # Drawn with the rifle by the gun view, as a shell is. In the scene's own view the flash would hang
+    # before the eye whenever time stops with one alive (the level-complete panel comes at the shot).
     return {"name": "Model", "position": [0, 0, 0], "children": [
-        part("Core", "sphere", (1.0, 0.97, 0.8, 0.95), (0, 0, 0.04), (0.14, 0.14, 0.18), unlit=True),
-        part("Flash", "sphere", (1.0, 0.75, 0.3, 0.55), (0, 0, 0.08), (0.32, 0.32, 0.42), unlit=True),
-        part("Spike", "cone", (1.0, 0.6, 0.2, 0.6), (0, 0, 0.4), (0.12, 0.55, 0.12), rotation=[90, 0, 0], unlit=True),
+        part("Core", "sphere", (1.0, 0.97, 0.8, 0.95), (0, 0, 0.04), (0.14, 0.14, 0.18), unlit=True, overlay=True),
+        part("Flash", "sphere", (1.0, 0.75, 0.3, 0.55), (0, 0, 0.08), (0.32, 0.32, 0.42), unlit=True, overlay=True),
+        part("Spike", "cone", (1.0, 0.6, 0.2, 0.6), (0, 0, 0.4), (0.12, 0.55, 0.12), rotation=[90, 0, 0], unlit=True,
+             overlay=True),
     ]}
 
 
