@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <iterator>
 
 #include "engine/terrain.h"
 
@@ -592,7 +593,10 @@ void PhysicsWorld::gatherSolidEntries() {
     const size_t slot = body && body->stepSlot_ < bodyCount && bodies_[body->stepSlot_] == body ? body->stepSlot_ : bodyCount;
     ++ownStart_[slot + 1];
     const Shape& shape = c->toldShape();
-    if (const auto* ground = std::get_if<GroundShape>(&shape)) groundEntries_.push_back({entries_.size(), *ground});
+    // Only a ground collider (or a collider type of the game's own) gives a ground: the kind is read
+    // where the checks are, and the shape only then.
+    if (c->kind_ == Collider::Kind::Ground || c->kind_ == Collider::Kind::Other)
+      if (const auto* ground = std::get_if<GroundShape>(&shape)) groundEntries_.push_back({entries_.size(), *ground});
     entries_.push_back({c, body, &shape, static_cast<std::uint32_t>(slot)});
   }
   for (size_t k = 1; k < ownStart_.size(); ++k) ownStart_[k] += ownStart_[k - 1];
@@ -671,14 +675,14 @@ void PhysicsWorld::raiseCollisions() {
   // enough to reach them.
   std::vector<std::pair<size_t, size_t>>& candidates = candidates_;
   candidates.clear();
-  auto consider = [&](size_t i, size_t j) {
+  auto consider = [&](size_t i, size_t j, std::vector<std::pair<size_t, size_t>>& into) {
     const Entry& x = entries[i];
     const Entry& y = entries[j];
     if (x.body == y.body) return;  // also skips two static colliders
     if (x.body && (!y.body || i < j))
-      candidates.emplace_back(i, j);
+      into.emplace_back(i, j);
     else
-      candidates.emplace_back(j, i);
+      into.emplace_back(j, i);
   };
   std::vector<BroadPhase::Box>& bounded = bounded_;
   std::vector<size_t>& unbounded = unbounded_;
@@ -703,8 +707,16 @@ void PhysicsWorld::raiseCollisions() {
   bounded.insert(bounded.end(), still.begin(), still.end());
   // Two still colliders never pair, so the broad phase leaves their pairs out.
   broadPhase_.pairsWithMoving(bounded, moving, kContactSlop, overlapping_);
-  for (auto [i, j] : overlapping_) consider(i, j);
+  for (auto [i, j] : overlapping_) consider(i, j, candidates);
+  // In the order of the pairs' entries, which is the colliders' serial order, so this step's
+  // contacts come out sorted and last step's are walked alongside: no search per pair, and the
+  // buffers are the world's, so no allocation per pair or per step once they have grown. A
+  // ground's pairs come in that order already (see mergeGroundPairs), so only the broad phase's
+  // are sorted.
+  sortPairsByEntries(candidates, entries.size());
   for (size_t g : unbounded) {
+    std::vector<std::pair<size_t, size_t>>& run = groundPairs_;
+    run.clear();
     const auto* ground = std::get_if<GroundShape>(entries[g].shape);
     // Well above the plane a shape cannot touch it; the margin leaves the exact test every close call.
     const float top = ground && ground->terrain ? ground->terrain->top() : ground ? ground->height : 0;
@@ -713,13 +725,10 @@ void PhysicsWorld::raiseCollisions() {
     for (size_t i = 0; i < entries.size(); ++i)
       if (i != g && (groundMoves || entries[i].body) && (i > g || !std::holds_alternative<GroundShape>(*entries[i].shape)) &&
           !(lowest[i] > reach))
-        consider(g, i);
+        consider(g, i, run);
+    mergeGroundPairs(candidates, run);
   }
 
-  // In the order of the pairs' entries, which is the colliders' serial order, so this step's
-  // contacts come out sorted and last step's are walked alongside: no search per pair, and the
-  // buffers are the world's, so no allocation per pair or per step once they have grown.
-  sortPairsByEntries(candidates, entries.size());
   std::vector<ContactKey>& now = touchingNow_;
   now.clear();
   began_.clear();
@@ -765,6 +774,31 @@ std::optional<geometry::Contact> PhysicsWorld::contactOf(const Entry& a, const E
     return c;
   }
   return geometry::contact(*a.shape, *b.shape, kContactSlop);
+}
+
+namespace {
+
+// A pair's place in the step's order: its lower entry, then its higher.
+std::pair<size_t, size_t> entryOrder(const std::pair<size_t, size_t>& p) {
+  return {std::min(p.first, p.second), std::max(p.first, p.second)};
+}
+
+}  // namespace
+
+// One ground's pairs, made walking the entries upwards, are in entry order: below the ground's own
+// entry each pair's lower entry rises, above it the higher one does. So they are merged, not sorted.
+void PhysicsWorld::mergeGroundPairs(std::vector<std::pair<size_t, size_t>>& sorted,
+                                    const std::vector<std::pair<size_t, size_t>>& run) {
+  if (run.empty()) return;
+  auto before = [](const auto& a, const auto& b) { return entryOrder(a) < entryOrder(b); };
+  if (sorted.empty() || before(sorted.back(), run.front())) {
+    sorted.insert(sorted.end(), run.begin(), run.end());
+    return;
+  }
+  std::vector<std::pair<size_t, size_t>>& merged = sortedPairs_;
+  merged.clear();
+  std::merge(sorted.begin(), sorted.end(), run.begin(), run.end(), std::back_inserter(merged), before);
+  sorted.swap(merged);
 }
 
 // Sorts pairs by their lower then higher entry index.

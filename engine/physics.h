@@ -125,15 +125,18 @@ class Collider : public Component {
   Rigidbody* linkedBody() const;
   void onPoseMoved() override { shapeCache_.valid = false; }
 
+  // The members are laid out in the order the step reads them, so a step over many colliders
+  // touches few cache lines of each: the checks of every collider first, then the shape and its
+  // bounds, and last what only rays (the reach) and boxes (the axes) read.
   struct ShapeCache {
-    Shape shape;
-    std::optional<geometry::Reach> reach;  // of `shape`, for the rays' quick test, while reachValid
-    bool reachValid = false;
-    ShapeInputs inputs{};
-    std::uint64_t hierarchyVersion = 0;  // any re-parenting on the chain since makes it stale
     bool valid = false;                  // cleared when a transform on the chain is written
-    std::optional<Bounds> bounds;        // of `shape`, while boundsValid
     bool boundsValid = false;
+    bool reachValid = false;
+    std::uint64_t hierarchyVersion = 0;  // any re-parenting on the chain since makes it stale
+    ShapeInputs inputs{};
+    Shape shape;
+    std::optional<Bounds> bounds;          // of `shape`, while boundsValid
+    std::optional<geometry::Reach> reach;  // of `shape`, for the rays' quick test, while reachValid
   };
   struct BodyLink {
     Ref<Rigidbody> body;
@@ -145,12 +148,12 @@ class Collider : public Component {
     geometry::BoxAxes axes;
     bool valid = false;
   };
-  mutable ShapeCache shapeCache_;
-  mutable BodyLink bodyLink_;
-  mutable AxesMemo axesMemo_;
+  bool joined_ = false;  // in the physics world's lists and not yet left
   Kind kind_;
+  mutable BodyLink bodyLink_;
   std::uint64_t serial_ = 0;  // given by the physics world on joining; never reused
-  bool joined_ = false;       // in the physics world's lists and not yet left
+  mutable ShapeCache shapeCache_;
+  mutable AxesMemo axesMemo_;
 };
 
 class SphereCollider final : public Collider {
@@ -390,6 +393,7 @@ class PhysicsWorld : public EngineSystem {
   void restOnGround(Rigidbody& body, std::span<const size_t> own, float midBefore) const;
   void raiseCollisions();
   void sortPairsByEntries(std::vector<std::pair<size_t, size_t>>& pairs, size_t count);
+  void mergeGroundPairs(std::vector<std::pair<size_t, size_t>>& sorted, const std::vector<std::pair<size_t, size_t>>& run);
   void deliver(SceneObject& object, const Collision& collision) const;
 
   World* world_;
@@ -411,7 +415,7 @@ class PhysicsWorld : public EngineSystem {
   std::vector<GroundEntry> groundEntries_;
   std::vector<size_t> ownStart_;    // body slot k owns ownEntries_[ownStart_[k] .. ownStart_[k + 1])
   std::vector<size_t> ownEntries_;
-  std::vector<std::pair<size_t, size_t>> candidates_, sortedPairs_, overlapping_;
+  std::vector<std::pair<size_t, size_t>> candidates_, sortedPairs_, overlapping_, groundPairs_;
   std::vector<size_t> pairStart_, scratchIndices_, unbounded_;
   std::vector<BroadPhase::Box> bounded_, stillBoxes_;
   std::vector<float> lowest_;

@@ -795,18 +795,25 @@ TEST_F(PhysicsTest, AHerdLandingTogetherHearsEachContactOnceInCreationOrder) {
     void onCollision(const Collision& c) override { heard.push_back(c.object ? c.object->name() : "?"); }
     std::vector<std::string> heard;
   };
-  for (int count : {5, 150}) {
-    SCOPED_TRACE(std::to_string(count) + " balls");
-    SceneObject& floor = ground();
-    Names& floorHears = floor.addComponent<Names>();
+  // The ground is made first, or amid the balls, so its collider comes between theirs.
+  for (auto [count, groundAt] : {std::pair{5, 0}, std::pair{150, 0}, std::pair{150, 70}}) {
+    SCOPED_TRACE(std::to_string(count) + " balls, the ground made after " + std::to_string(groundAt));
+    SceneObject* floorMade = nullptr;
+    Names* floorHearing = nullptr;
     std::vector<SceneObject*> balls;
     std::vector<std::string> made;
     for (int i = 0; i < count; ++i) {
+      if (i == groundAt) {
+        floorMade = &ground();
+        floorHearing = &floorMade->addComponent<Names>();
+      }
       made.push_back("Ball" + std::to_string(i));
       balls.push_back(&sphere(made.back(), {static_cast<float>(i) * 0.9f, 2, 0}, 0.5f));
       balls.back()->addComponent<Rigidbody>();
       balls.back()->addComponent<Names>();
     }
+    SceneObject& floor = *floorMade;
+    const Names& floorHears = *floorHearing;
     steps(200);  // they land after about 30 steps and rest there
     EXPECT_EQ(floorHears.heard, made);
     for (int i = 0; i < count; ++i) {
