@@ -43,7 +43,12 @@ void Bullet::onPhysicsStep() {
 // The decision is asked for in every step (the switch may change at any time), but where it lives is
 // looked up only until it is found: the run state keeps an entry for the world's life.
 void Bullet::gateSound() {
-  AudioSource* source = getComponent<AudioSource>();
+  // The object's first audio source stays its first while it lives: components are only added after.
+  AudioSource* source = sound_.get();
+  if (!source) {
+    source = getComponent<AudioSource>();
+    sound_ = source;
+  }
   if (!source) return;
   if (!soundGate_) soundGate_ = world().runState().find<BulletHitSound>();
   source->setEnabled(allowedBy(soundGate_, world()));

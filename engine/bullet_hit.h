@@ -53,6 +53,7 @@ class Bullet : public Component {
 
   double flown_ = 0;
   const BulletHitSound* soundGate_ = nullptr;  // where the world keeps the sound decision, once found
+  Ref<AudioSource> sound_;                     // the object's first audio source, once found
 };
 
 // The base of everything a bullet can hit. Not a component type of its own: each receiver type lists

@@ -121,10 +121,42 @@ const Shape& Collider::keepShape(const Shape& shape) const {
 const std::optional<Bounds>& Collider::cachedBounds() const {
   ShapeCache& cache = shapeCache_;
   if (!cache.boundsValid) {
-    cache.bounds = geometry::boundsOf(cache.shape);
+    if (const auto* box = std::get_if<BoxShape>(&cache.shape))
+      cache.bounds = geometry::boundsOf(*box, axesOf(*box));
+    else
+      cache.bounds = geometry::boundsOf(cache.shape);
     cache.boundsValid = true;
   }
   return cache.bounds;
+}
+
+namespace {
+
+std::uint32_t bitsOf(float f) {
+  std::uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+
+bool sameBits(Vec3 a, Vec3 b) {
+  return ((bitsOf(a.x) ^ bitsOf(b.x)) | (bitsOf(a.y) ^ bitsOf(b.y)) | (bitsOf(a.z) ^ bitsOf(b.z))) == 0;
+}
+
+bool sameBits(Quat a, Quat b) {
+  return ((bitsOf(a.x) ^ bitsOf(b.x)) | (bitsOf(a.y) ^ bitsOf(b.y)) | (bitsOf(a.z) ^ bitsOf(b.z)) |
+          (bitsOf(a.w) ^ bitsOf(b.w))) == 0;
+}
+
+}  // namespace
+
+const geometry::BoxAxes& Collider::axesOf(const BoxShape& box) const {
+  AxesMemo& memo = axesMemo_;
+  if (!memo.valid || !sameBits(memo.rotation, box.rotation)) {
+    memo.rotation = box.rotation;
+    memo.axes = geometry::boxAxes(box.rotation);
+    memo.valid = true;
+  }
+  return memo.axes;
 }
 
 
@@ -194,12 +226,6 @@ Shape GroundCollider::worldShape() const { return GroundShape{transform().positi
 void GroundCollider::reflect(TypeBuilder<GroundCollider>& t) { t.field("isTrigger", &Collider::isTrigger); }
 
 namespace {
-
-std::uint32_t bitsOf(float f) {
-  std::uint32_t u;
-  std::memcpy(&u, &f, sizeof u);
-  return u;
-}
 
 // Whether the kept inputs start with exactly these values, bit for bit; the rest of a kept array is
 // always zero for the kind that wrote it.
@@ -396,9 +422,15 @@ void PhysicsWorld::add(Collider& collider) {
 // A leaving collider is only marked: every walk skips it, and the next step drops it from the lists,
 // so a scene of many colliders is torn down in linear time. Contacts are kept by serial, which no
 // later collider reuses, so its pairs are simply never seen again.
-void PhysicsWorld::remove(Collider& collider) { collider.joined_ = false; }
+void PhysicsWorld::remove(Collider& collider) {
+  collider.joined_ = false;
+  mayHaveLeavers_ = true;
+}
 
 void PhysicsWorld::dropLeavers() {
+  if (!mayHaveLeavers_ && world_->treeVersion() == sweptAtTree_) return;
+  mayHaveLeavers_ = false;
+  sweptAtTree_ = world_->treeVersion();
   std::erase_if(colliders_, [](const Collider* c) { return !c->joined_ || !c->alive(); });
   std::erase_if(grounds_, [](const Collider* c) { return !c->joined_ || !c->alive(); });
   std::erase_if(bodies_, [](const Rigidbody* b) { return !b->joined_ || !b->alive(); });
@@ -411,7 +443,10 @@ void PhysicsWorld::add(Rigidbody& body) {
 }
 
 // Marked only, as a leaving collider is.
-void PhysicsWorld::remove(Rigidbody& body) { body.joined_ = false; }
+void PhysicsWorld::remove(Rigidbody& body) {
+  body.joined_ = false;
+  mayHaveLeavers_ = true;
+}
 
 bool PhysicsWorld::inMask(const Collider& collider, LayerMask mask) const {
   int layer = collider.object().layer();
@@ -511,7 +546,6 @@ void PhysicsWorld::physicsStep(World&) {
   dropLeavers();
   const float dt = static_cast<float>(Time::kFixedStep);
   gatherSolidEntries();
-  indexEntries();
   for (size_t k = 0; k < bodies_.size(); ++k) {
     Rigidbody* body = bodies_[k];
     if (!body->joined_ || !body->isActiveAndEnabled()) continue;
@@ -531,7 +565,7 @@ void PhysicsWorld::physicsStep(World&) {
   // Only what a body carries has moved since the entries were gathered.
   tellMoved();
   for (Entry& e : entries_)
-    if (e.body) e.shape = e.collider->toldShape();
+    if (e.body) e.shape = &e.collider->toldShape();
   raiseCollisions();
 }
 
@@ -545,34 +579,27 @@ std::optional<Span> PhysicsWorld::boundsSpan(std::span<const size_t> own) const 
 
 void PhysicsWorld::gatherSolidEntries() {
   entries_.clear();
+  groundEntries_.clear();
+  const size_t bodyCount = bodies_.size();
+  for (size_t k = 0; k < bodyCount; ++k) bodies_[k]->stepSlot_ = k;
+  ownStart_.assign(bodyCount + 2, 0);
   tellMoved();
   for (Collider* c : colliders_) {
     if (!c->joined_ || c->isTrigger || !c->isActiveAndEnabled()) continue;
     Rigidbody* body = c->linkedBody();
     if (body && !body->isActiveAndEnabled()) body = nullptr;
-    entries_.push_back({c, body, c->toldShape()});
-  }
-}
-
-// Each body's entries in entry order, by the body's place in bodies_, and the ground entries.
-void PhysicsWorld::indexEntries() {
-  for (size_t k = 0; k < bodies_.size(); ++k)
-    bodies_[k]->stepSlot_ = k;
-  auto slotOf = [&](const Rigidbody* body) -> size_t {
-    if (!body || body->stepSlot_ >= bodies_.size() || bodies_[body->stepSlot_] != body) return bodies_.size();
-    return body->stepSlot_;
-  };
-  ownStart_.assign(bodies_.size() + 2, 0);
-  groundEntries_.clear();
-  for (size_t i = 0; i < entries_.size(); ++i) {
-    ++ownStart_[slotOf(entries_[i].body) + 1];
-    if (std::holds_alternative<GroundShape>(entries_[i].shape)) groundEntries_.push_back(i);
+    // A body that is not (or no longer) in the list moves its colliders nowhere this step.
+    const size_t slot = body && body->stepSlot_ < bodyCount && bodies_[body->stepSlot_] == body ? body->stepSlot_ : bodyCount;
+    ++ownStart_[slot + 1];
+    const Shape& shape = c->toldShape();
+    if (const auto* ground = std::get_if<GroundShape>(&shape)) groundEntries_.push_back({entries_.size(), *ground});
+    entries_.push_back({c, body, &shape, static_cast<std::uint32_t>(slot)});
   }
   for (size_t k = 1; k < ownStart_.size(); ++k) ownStart_[k] += ownStart_[k - 1];
   ownEntries_.resize(entries_.size());
   std::vector<size_t>& next = scratchIndices_;
   next.assign(ownStart_.begin(), ownStart_.end() - 1);
-  for (size_t i = 0; i < entries_.size(); ++i) ownEntries_[next[slotOf(entries_[i].body)]++] = i;
+  for (size_t i = 0; i < entries_.size(); ++i) ownEntries_[next[entries_[i].slot]++] = i;
 }
 
 void PhysicsWorld::integrate(Rigidbody& body, float dt) const {
@@ -590,8 +617,13 @@ void PhysicsWorld::integrate(Rigidbody& body, float dt) const {
 
   Transform& t = body.transform();
   t.setPosition(t.position() + body.velocity * dt);
-  float spin = body.angularVelocity.length();
-  if (spin > 0) t.setRotation(Quat::angleAxis(spin * dt, body.angularVelocity / spin) * t.rotation());
+  Rigidbody::TurnMemo& memo = body.turnMemo_;
+  if (!memo.known || !sameBits(memo.angularVelocity, body.angularVelocity) || bitsOf(memo.dt) != bitsOf(dt)) {
+    const float spin = body.angularVelocity.length();
+    const bool spins = spin > 0;
+    memo = {body.angularVelocity, dt, spins ? Quat::angleAxis(spin * dt, body.angularVelocity / spin) : Quat{}, true, spins};
+  }
+  if (memo.spins) t.setRotation(memo.turn * t.rotation());
 }
 
 // Lifts the body back onto the highest ground below where it stood, and stops its fall. The grounds
@@ -599,10 +631,8 @@ void PhysicsWorld::integrate(Rigidbody& body, float dt) const {
 void PhysicsWorld::restOnGround(Rigidbody& body, std::span<const size_t> own, float midBefore) const {
   std::optional<float> ground;
   const Vec3 at = body.transform().position();
-  for (size_t i : groundEntries_) {
-    const Entry& e = entries_[i];
-    const auto* g = std::get_if<GroundShape>(&e.shape);
-    std::optional<float> h = g && e.body != &body ? g->heightAt(at.x, at.z) : std::nullopt;
+  for (const GroundEntry& g : groundEntries_) {
+    std::optional<float> h = entries_[g.entry].body != &body ? g.shape.heightAt(at.x, at.z) : std::nullopt;
     if (h && *h <= midBefore && (!ground || *h > *ground)) ground = *h;
   }
   if (!ground) return;
@@ -614,7 +644,10 @@ void PhysicsWorld::restOnGround(Rigidbody& body, std::span<const size_t> own, fl
   moved.clear();
   for (size_t i : own) moved.push_back(entries_[i].collider->worldShape());
   std::optional<Span> span;
-  for (const Shape& shape : moved) span = merged(span, verticalSpan(shape));
+  for (size_t k = 0; k < own.size(); ++k) {
+    const auto* box = std::get_if<BoxShape>(&moved[k]);
+    span = merged(span, box ? geometry::verticalSpan(*box, entries_[own[k]].collider->axesOf(*box)) : verticalSpan(moved[k]));
+  }
   float low = span ? span->low : t.position().y;
   if (low >= *ground) {
     // Not lifted: these are the shapes the step goes on with, so the caches keep them now, once
@@ -672,13 +705,13 @@ void PhysicsWorld::raiseCollisions() {
   broadPhase_.pairsWithMoving(bounded, moving, kContactSlop, overlapping_);
   for (auto [i, j] : overlapping_) consider(i, j);
   for (size_t g : unbounded) {
-    const auto* ground = std::get_if<GroundShape>(&entries[g].shape);
+    const auto* ground = std::get_if<GroundShape>(entries[g].shape);
     // Well above the plane a shape cannot touch it; the margin leaves the exact test every close call.
     const float top = ground && ground->terrain ? ground->terrain->top() : ground ? ground->height : 0;
     const float reach = ground ? top + kContactSlop + 1e-3f * (1 + std::fabs(top)) : std::numeric_limits<float>::infinity();
     const bool groundMoves = entries[g].body != nullptr;
     for (size_t i = 0; i < entries.size(); ++i)
-      if (i != g && (groundMoves || entries[i].body) && (i > g || !std::holds_alternative<GroundShape>(entries[i].shape)) &&
+      if (i != g && (groundMoves || entries[i].body) && (i > g || !std::holds_alternative<GroundShape>(*entries[i].shape)) &&
           !(lowest[i] > reach))
         consider(g, i);
   }
@@ -692,7 +725,7 @@ void PhysicsWorld::raiseCollisions() {
   began_.clear();
   auto before = touching_.begin();
   for (auto [i, j] : candidates) {
-    std::optional<geometry::Contact> c = geometry::contact(entries[i].shape, entries[j].shape, kContactSlop);
+    std::optional<geometry::Contact> c = contactOf(entries[i], entries[j]);
     if (!c) continue;
     const std::uint64_t si = entries[i].collider->serial_, sj = entries[j].collider->serial_;
     const ContactKey key{std::min(si, sj), std::max(si, sj)};
@@ -718,6 +751,20 @@ void PhysicsWorld::raiseCollisions() {
     deliver(b->object(), {a, &a->object(), living(entries[e.i].body), e.contact.point, -e.contact.normal,
                           -e.relativeVelocity});
   }
+}
+
+std::optional<geometry::Contact> PhysicsWorld::contactOf(const Entry& a, const Entry& b) const {
+  const auto* boxA = std::get_if<BoxShape>(a.shape);
+  const auto* boxB = std::get_if<BoxShape>(b.shape);
+  const auto* groundA = std::get_if<GroundShape>(a.shape);
+  const auto* groundB = std::get_if<GroundShape>(b.shape);
+  if (boxA && groundB) return geometry::contact(*boxA, a.collider->axesOf(*boxA), *groundB, kContactSlop);
+  if (groundA && boxB) {
+    std::optional<geometry::Contact> c = geometry::contact(*boxB, b.collider->axesOf(*boxB), *groundA, kContactSlop);
+    if (c) c->normal = -c->normal;
+    return c;
+  }
+  return geometry::contact(*a.shape, *b.shape, kContactSlop);
 }
 
 // Sorts pairs by their lower then higher entry index.

@@ -118,6 +118,9 @@ class Collider : public Component {
     }
     return shapeCache_.reach;
   }
+  // boxAxes(box.rotation), kept for the rotation last asked: a box that has not turned since (after
+  // a lift, or in the next step of a box that does not spin) reads them instead of turning three axes.
+  const geometry::BoxAxes& axesOf(const BoxShape& box) const;
   Rigidbody* findRigidbody() const;
   Rigidbody* linkedBody() const;
   void onPoseMoved() override { shapeCache_.valid = false; }
@@ -137,8 +140,14 @@ class Collider : public Component {
     std::uint64_t hierarchyVersion = 0;
     bool valid = false;
   };
+  struct AxesMemo {
+    Quat rotation;
+    geometry::BoxAxes axes;
+    bool valid = false;
+  };
   mutable ShapeCache shapeCache_;
   mutable BodyLink bodyLink_;
+  mutable AxesMemo axesMemo_;
   Kind kind_;
   std::uint64_t serial_ = 0;  // given by the physics world on joining; never reused
   bool joined_ = false;       // in the physics world's lists and not yet left
@@ -236,6 +245,16 @@ class Rigidbody : public Component {
   Vec3 pendingAcceleration_;         // spent by the next step
   Vec3 pendingAngularAcceleration_;  // spent by the next step
   Vec3 contactVelocity_;  // after this step's integration, before the ground stopped it
+  // The turn of one step at the last angular velocity and step length: a body spinning freely (a
+  // spent shell on the ground) turns by the same quaternion step after step.
+  struct TurnMemo {
+    Vec3 angularVelocity;
+    float dt = 0;
+    Quat turn;
+    bool known = false;
+    bool spins = false;  // at a speed above 0; else it does not turn
+  };
+  TurnMemo turnMemo_;
 };
 
 // --- Character controller ------------------------------------------------------------------------
@@ -335,10 +354,19 @@ class PhysicsWorld : public EngineSystem {
 
  private:
   // A live solid collider's shape and body for one step.
+  // Its shape is the one its collider keeps: a static collider's stays as gathered all through the
+  // step, and a moving one's is brought up to date before the collisions are raised.
   struct Entry {
     Collider* collider;
     Rigidbody* body;  // the active body that moves it, or nullptr
-    Shape shape;
+    const Shape* shape;
+    std::uint32_t slot;  // the body's place in bodies_, or bodies_.size() when none there moves it
+  };
+  // A ground entry with its shape as gathered: a ground that moves with a body keeps its own
+  // shape anew during the step, and the bodies rest on the grounds as the step found them.
+  struct GroundEntry {
+    size_t entry;
+    GroundShape shape;
   };
   // Two colliders' serials, the smaller first.
   using ContactKey = std::pair<std::uint64_t, std::uint64_t>;
@@ -351,8 +379,11 @@ class PhysicsWorld : public EngineSystem {
   bool inMask(const Collider& collider, LayerMask mask) const;
   template <class F>
   void forEachQueryable(LayerMask mask, TriggerQuery triggers, F&& visit) const;
+  // The solid entries, each body's entries (in entry order, by the body's place in bodies_) and the
+  // ground entries.
   void gatherSolidEntries();
-  void indexEntries();
+  // Where two entries' shapes touch: geometry::contact, with a box's kept axes against a ground.
+  std::optional<geometry::Contact> contactOf(const Entry& a, const Entry& b) const;
   // The vertical span of the shapes the colliders of entries `own` keep, from their bounds.
   std::optional<geometry::Span> boundsSpan(std::span<const size_t> own) const;
   void integrate(Rigidbody& body, float dt) const;
@@ -371,10 +402,13 @@ class PhysicsWorld : public EngineSystem {
   std::vector<Rigidbody*> bodies_;
   std::vector<ContactKey> touching_;  // pairs in contact at the end of the last step, sorted
   std::uint64_t nextSerial_ = 0;
+  // The lists are swept only when a member may have left: one left, or something died since.
+  bool mayHaveLeavers_ = false;
+  std::uint64_t sweptAtTree_ = 0;  // the world's tree version at the last sweep
 
   // The step's picture, kept between steps only so its memory is reused.
   std::vector<Entry> entries_;
-  std::vector<size_t> groundEntries_;
+  std::vector<GroundEntry> groundEntries_;
   std::vector<size_t> ownStart_;    // body slot k owns ownEntries_[ownStart_[k] .. ownStart_[k + 1])
   std::vector<size_t> ownEntries_;
   std::vector<std::pair<size_t, size_t>> candidates_, sortedPairs_, overlapping_;

@@ -127,10 +127,13 @@ def layout_hud(hud):
     set_fields(by_name["Time"], "Label", HUD_LAYOUT["Time"])
     set_fields(by_name["Stages"], "Label", HUD_LAYOUT["Stages"])
     set_fields(by_name["PauseButton"], "Button", HUD_LAYOUT["PauseButton"])
-    # A caption for the count of animals left, on its line and before it: "Left: 3".
+    # A caption for the count of animals left, on its line and before it: "Left: 3". It ends where the
+    # number starts: the screen stretches the design's x while the text scales with the height, so a
+    # left-aligned caption would drift away from its number on a wide screen.
     hud["children"] = [c for c in hud["children"] if c["name"] != "StagesCaption"]
     hud["children"].insert(2, {"name": "StagesCaption", "components": [{"type": "Label", "fields": {
-        "text": "Left:", "rect": [120, 16, 96, 56], "fontSize": 32, "color": [1, 1, 1, 0.9]}}]})
+        "text": "Left:", "rect": [104, 16, 96, 56], "fontSize": 32, "align": "right",
+        "color": [1, 1, 1, 0.9]}}]})
     by_name["Stages"]["components"][0]["fields"]["rect"] = [206, 12, 120, 60]
     for name, (title, buttons, texts) in PANELS.items():
         panel = by_name[name]
@@ -193,10 +196,13 @@ def shell_model():
 
 
 def muzzle_model():
+    # Drawn with the rifle by the gun view, as a shell is. In the scene's own view the flash would hang
+    # before the eye whenever time stops with one alive (the level-complete panel comes at the shot).
     return {"name": "Model", "position": [0, 0, 0], "children": [
-        part("Core", "sphere", (1.0, 0.97, 0.8, 0.95), (0, 0, 0.04), (0.14, 0.14, 0.18), unlit=True),
-        part("Flash", "sphere", (1.0, 0.75, 0.3, 0.55), (0, 0, 0.08), (0.32, 0.32, 0.42), unlit=True),
-        part("Spike", "cone", (1.0, 0.6, 0.2, 0.6), (0, 0, 0.4), (0.12, 0.55, 0.12), rotation=[90, 0, 0], unlit=True),
+        part("Core", "sphere", (1.0, 0.97, 0.8, 0.95), (0, 0, 0.04), (0.14, 0.14, 0.18), unlit=True, overlay=True),
+        part("Flash", "sphere", (1.0, 0.75, 0.3, 0.55), (0, 0, 0.08), (0.32, 0.32, 0.42), unlit=True, overlay=True),
+        part("Spike", "cone", (1.0, 0.6, 0.2, 0.6), (0, 0, 0.4), (0.12, 0.55, 0.12), rotation=[90, 0, 0], unlit=True,
+             overlay=True),
     ]}
 
 
@@ -364,8 +370,8 @@ MENU_LAYOUT = {
     "Canvas/MainMenu/Store": [button([402, 716, 170, 56], "Our games", 24)],
     "Canvas/MainMenu/Exit": [button([1090, 716, 150, 56], "Exit", 24)],
     "Canvas/MainMenu/Sound": [button([1110, 24, 146, 52], "On / Off", 22)],
-    "Canvas/MainMenu/SoundON": [button([1110, 84, 146, 52], "Music on", 22)],
-    "Canvas/MainMenu/SoundOFF": [button([1110, 84, 146, 52], "Music off", 22)],
+    "Canvas/MainMenu/SoundON": [button([1110, 84, 146, 52], "On", 22)],
+    "Canvas/MainMenu/SoundOFF": [button([1110, 84, 146, 52], "Off", 22)],
     "Canvas/MainMenu/SoundsLabel": [("Label", {"rect": [940, 24, 160, 52], "fontSize": 24, "align": "right"})],
     "Canvas/MainMenu/MusicLabel": [("Label", {"rect": [940, 84, 160, 52], "fontSize": 24, "align": "right"})],
     "Canvas/LevelSelection/Buttons-scene/Hunt": [button([490, 352, 300, 96], "HUNT", 52, **BIG)],

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace hunt {
 
@@ -117,19 +118,56 @@ void BroadPhase::pairsWithMoving(std::vector<Box>& boxes, std::size_t moving, fl
   out.clear();
   cellCount_ = 0;
   const Box* box = boxes.data();
-  std::vector<std::pair<float, std::uint32_t>>& order = sweep_;
-  order.clear();
-  for (std::size_t n = 0; n < boxes.size(); ++n)
-    if (!std::isnan(box[n].first.min.x) && !std::isnan(box[n].first.max.x))
-      order.emplace_back(box[n].first.min.x, static_cast<std::uint32_t>(n));
-  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (std::size_t a = 0; a < order.size(); ++a) {
-    const std::size_t i = order[a].second;
+  // A few moving boxes among a few others (a hunt's animals and spent shells) are compared directly:
+  // fewer instructions than sorting them.
+  if (moving * boxes.size() <= kDirectUpTo) {
+    for (std::size_t i = 0; i < moving; ++i)
+      for (std::size_t j = i + 1; j < boxes.size(); ++j)
+        if (box[i].first.overlaps(box[j].first, slop)) out.emplace_back(box[i].second, box[j].second);
+    return;
+  }
+  // Boxes whose left or right edge is not a number overlap nothing: they sort last and are passed
+  // over.
+  const std::size_t count = boxes.size();
+  std::vector<float>& left = sweepLeft_;
+  left.resize(count);
+  for (std::size_t n = 0; n < count; ++n)
+    left[n] = std::isnan(box[n].first.min.x) || std::isnan(box[n].first.max.x) ? std::numeric_limits<float>::infinity()
+                                                                               : box[n].first.min.x;
+  sortSweep(count);
+  const std::vector<std::uint32_t>& order = sweepOrder_;
+  for (std::size_t a = 0; a < count; ++a) {
+    const std::size_t i = order[a];
     const Bounds bounds = box[i].first;
+    if (std::isnan(bounds.min.x) || std::isnan(bounds.max.x)) continue;
     const float right = bounds.max.x + slop;
-    for (std::size_t b = a + 1; b < order.size() && !(order[b].first > right); ++b) {
-      const std::size_t j = order[b].second;
+    for (std::size_t b = a + 1; b < count && !(left[order[b]] > right); ++b) {
+      const std::size_t j = order[b];
       if ((i < moving || j < moving) && bounds.overlaps(box[j].first, slop)) out.emplace_back(box[i].second, box[j].second);
+    }
+  }
+}
+
+// The boxes come in the same order call after call and move little between two steps, so the last
+// call's order is nearly sorted and sorting from it takes about one pass. A new set of boxes (or a
+// shuffled one) starts from their own order, and past a few shifts a box goes to a full sort.
+void BroadPhase::sortSweep(std::size_t count) {
+  std::vector<std::uint32_t>& order = sweepOrder_;
+  const std::vector<float>& left = sweepLeft_;
+  if (order.size() != count) {
+    order.resize(count);
+    for (std::size_t n = 0; n < count; ++n) order[n] = static_cast<std::uint32_t>(n);
+  }
+  std::size_t budget = 8 * count;
+  for (std::size_t k = 1; k < count; ++k) {
+    const std::uint32_t v = order[k];
+    const float key = left[v];
+    std::size_t m = k;
+    for (; m > 0 && left[order[m - 1]] > key && budget > 0; --m, --budget) order[m] = order[m - 1];
+    order[m] = v;
+    if (budget == 0) {
+      std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return left[a] < left[b]; });
+      return;
     }
   }
 }

@@ -42,7 +42,8 @@ class BroadPhase {
 
   // Every pair of boxes that overlap within `slop` and of which at least one is among
   // boxes[0..moving), each once, into `out` (cleared first), in no particular order; pairs of two
-  // still boxes may come too, for the caller to pass over. Up to
+  // still boxes may come too, for the caller to pass over. While the moving boxes times all the
+  // boxes are at most kDirectUpTo, the moving ones are compared with the rest directly; up to
   // kSweepUpTo boxes are swept along x; more go through keepNearMoving (which may drop still boxes
   // from `boxes`) and overlappingPairs.
   void pairsWithMoving(std::vector<Box>& boxes, std::size_t moving, float slop,
@@ -75,7 +76,10 @@ class BroadPhase {
   std::vector<std::uint64_t> cellKeys_;  // by cell number
   std::vector<Bucket> table_;            // cell key -> cell number; a power of two long
   std::vector<std::uint64_t> movingCells_;  // keepNearMoving's coarse cells, sorted
-  std::vector<std::pair<float, std::uint32_t>> sweep_;  // pairsWithMoving's (left edge, box)
+  // pairsWithMoving's sweep: each box's left edge, and the boxes in that order (kept for the next call).
+  void sortSweep(std::size_t count);
+  std::vector<float> sweepLeft_;
+  std::vector<std::uint32_t> sweepOrder_;
   std::uint32_t stamp_ = 0;
   std::uint32_t cellCount_ = 0;
 };

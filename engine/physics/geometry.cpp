@@ -42,11 +42,6 @@ float verticalExtent(const Vec3 (&axes)[3], Vec3 halfSize) {
   return std::fabs(axes[0].y) * halfSize.x + std::fabs(axes[1].y) * halfSize.y + std::fabs(axes[2].y) * halfSize.z;
 }
 
-float boxVerticalExtent(const BoxShape& b) {
-  const Quat r = b.rotation;
-  return verticalExtent({r * Vec3::right(), r * Vec3::up(), r * Vec3::forward()}, b.halfSize);
-}
-
 // --- Rays --------------------------------------------------------------------------------------
 // `d` is unit. Each returns the entry distance and the outward normal there; nothing when the ray
 // starts strictly inside, heads away, or misses.
@@ -190,21 +185,7 @@ MaybeContact touch(const SphereShape& a, const GroundShape& g, float slop) {
   return Contact{{a.center.x, *h, a.center.z}, Vec3::up()};
 }
 
-MaybeContact touch(const BoxShape& a, const GroundShape& g, float slop) {
-  // The box's axes once, for its reach down and for its lowest corner.
-  const Vec3 axes[3] = {a.rotation * Vec3::right(), a.rotation * Vec3::up(), a.rotation * Vec3::forward()};
-  float extent = verticalExtent(axes, a.halfSize);
-  std::optional<float> h = g.heightAt(a.center.x, a.center.z);
-  if (!h || a.center.y - extent > *h + slop) return std::nullopt;
-  // The lowest corner; axes lying flat contribute their middle, so a box flat on a face touches at
-  // the middle of that face.
-  Vec3 corner = a.center;
-  for (int i = 0; i < 3; ++i) {
-    const Vec3 axis = axes[i];
-    if (std::fabs(axis.y) > 1e-4f) corner -= axis * (component(a.halfSize, i) * (axis.y > 0 ? 1.0f : -1.0f));
-  }
-  return Contact{{corner.x, *h, corner.z}, Vec3::up()};
-}
+MaybeContact touch(const BoxShape& a, const GroundShape& g, float slop) { return contact(a, boxAxes(a.rotation), g, slop); }
 
 MaybeContact touch(const CapsuleShape& a, const GroundShape& g, float slop) {
   Vec3 low = std::fabs(a.bottom.y - a.top.y) < 1e-4f ? (a.bottom + a.top) * 0.5f
@@ -239,7 +220,34 @@ MaybeContact contact(const Shape& a, const Shape& b, float slop) {
   return std::visit([slop](const auto& x, const auto& y) { return touchShapes(x, y, slop); }, a, b);
 }
 
+// The box's axes are given, for its reach down and for its lowest corner.
+MaybeContact contact(const BoxShape& a, const BoxAxes& given, const GroundShape& g, float slop) {
+  const Vec3(&axes)[3] = given.axis;
+  float extent = verticalExtent(axes, a.halfSize);
+  std::optional<float> h = g.heightAt(a.center.x, a.center.z);
+  if (!h || a.center.y - extent > *h + slop) return std::nullopt;
+  // The lowest corner; axes lying flat contribute their middle, so a box flat on a face touches at
+  // the middle of that face.
+  Vec3 corner = a.center;
+  for (int i = 0; i < 3; ++i) {
+    const Vec3 axis = axes[i];
+    if (std::fabs(axis.y) > 1e-4f) corner -= axis * (component(a.halfSize, i) * (axis.y > 0 ? 1.0f : -1.0f));
+  }
+  return Contact{{corner.x, *h, corner.z}, Vec3::up()};
+}
+
 // --- Bounding boxes (the broad phase) -----------------------------------------------------------
+
+BoxAxes boxAxes(Quat r) { return {{r * Vec3::right(), r * Vec3::up(), r * Vec3::forward()}}; }
+
+Bounds boundsOf(const BoxShape& b, const BoxAxes& axes) {
+  Vec3 e{};
+  for (int i = 0; i < 3; ++i) {
+    Vec3 a = axes.axis[i] * component(b.halfSize, i);
+    e += Vec3{std::fabs(a.x), std::fabs(a.y), std::fabs(a.z)};
+  }
+  return Bounds{b.center - e, b.center + e};
+}
 
 // Grounds are unbounded and never enter the broad phase.
 std::optional<Bounds> boundsOf(const Shape& shape) {
@@ -248,15 +256,7 @@ std::optional<Bounds> boundsOf(const Shape& shape) {
       Vec3 r{s.radius, s.radius, s.radius};
       return Bounds{s.center - r, s.center + r};
     }
-    std::optional<Bounds> operator()(const BoxShape& b) const {
-      Vec3 e{};
-      const Vec3 axes[3] = {Vec3::right(), Vec3::up(), Vec3::forward()};
-      for (int i = 0; i < 3; ++i) {
-        Vec3 a = b.rotation * axes[i] * component(b.halfSize, i);
-        e += Vec3{std::fabs(a.x), std::fabs(a.y), std::fabs(a.z)};
-      }
-      return Bounds{b.center - e, b.center + e};
-    }
+    std::optional<Bounds> operator()(const BoxShape& b) const { return boundsOf(b, boxAxes(b.rotation)); }
     std::optional<Bounds> operator()(const CapsuleShape& c) const {
       Vec3 r{c.radius, c.radius, c.radius};
       Vec3 lo{std::min(c.bottom.x, c.top.x), std::min(c.bottom.y, c.top.y), std::min(c.bottom.z, c.top.z)};
@@ -270,13 +270,15 @@ std::optional<Bounds> boundsOf(const Shape& shape) {
 
 // --- Vertical spans ----------------------------------------------------------------------------
 
+Span verticalSpan(const BoxShape& b, const BoxAxes& axes) {
+  float e = verticalExtent(axes.axis, b.halfSize);
+  return Span{b.center.y - e, b.center.y + e};
+}
+
 std::optional<Span> verticalSpan(const Shape& shape) {
   struct Visit {
     std::optional<Span> operator()(const SphereShape& s) const { return Span{s.center.y - s.radius, s.center.y + s.radius}; }
-    std::optional<Span> operator()(const BoxShape& b) const {
-      float e = boxVerticalExtent(b);
-      return Span{b.center.y - e, b.center.y + e};
-    }
+    std::optional<Span> operator()(const BoxShape& b) const { return verticalSpan(b, boxAxes(b.rotation)); }
     std::optional<Span> operator()(const CapsuleShape& c) const {
       return Span{std::min(c.bottom.y, c.top.y) - c.radius, std::max(c.bottom.y, c.top.y) + c.radius};
     }
@@ -285,10 +287,6 @@ std::optional<Span> verticalSpan(const Shape& shape) {
   return std::visit(Visit{}, shape);
 }
 
-std::optional<Span> merged(std::optional<Span> a, std::optional<Span> b) {
-  if (!a || !b) return a ? a : b;
-  return Span{std::min(a->low, b->low), std::max(a->high, b->high)};
-}
 
 CapsuleShape capsuleAlong(Vec3 center, Vec3 axis, float radius, float height) {
   float half = std::max(0.0f, height * 0.5f - radius);

@@ -7,6 +7,7 @@
 // out of it); a ray starting on a surface hits it at distance 0 only when it heads into the shape.
 // Grazing (tangent) rays hit at the tangent point.
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <variant>
@@ -90,6 +91,13 @@ inline bool mayHitBefore(const Reach& r, Vec3 o, Vec3 d, float bound) {
 }
 inline bool mayHitWithin(const Reach& r, Vec3 o, Vec3 d, float limit) { return mayHitBefore(r, o, d, reachBound(limit)); }
 
+// A box's own axes in the world: its rotation applied to right, up and forward. Several of a box's
+// tests need them, and a box that has not turned since can reuse them.
+struct BoxAxes {
+  Vec3 axis[3];
+};
+BoxAxes boxAxes(Quat rotation);
+
 // Where two shapes touch; the normal is unit and points from b towards a.
 struct Contact {
   Vec3 point;
@@ -98,9 +106,13 @@ struct Contact {
 // Whether a and b lie within `slop` of each other. Pairs without an exact test (box and capsule
 // among themselves) compare bounding spheres; two grounds never touch.
 std::optional<Contact> contact(const Shape& a, const Shape& b, float slop);
+// contact(box, ground, slop) with boxAxes(box.rotation) given: the same result, bit for bit.
+std::optional<Contact> contact(const BoxShape& box, const BoxAxes& axes, const GroundShape& ground, float slop);
 
 // The axis-aligned box around a shape; nothing for a ground, which is unbounded.
 std::optional<Bounds> boundsOf(const Shape& shape);
+// A box's, with boxAxes(box.rotation) given: the same bounds, bit for bit.
+Bounds boundsOf(const BoxShape& box, const BoxAxes& axes);
 
 // A shape's extent along the vertical axis.
 struct Span {
@@ -109,8 +121,13 @@ struct Span {
 };
 // Nothing for a ground.
 std::optional<Span> verticalSpan(const Shape& shape);
-// The span covering both; either may be missing.
-std::optional<Span> merged(std::optional<Span> a, std::optional<Span> b);
+// A box's, with boxAxes(box.rotation) given: the same span, bit for bit.
+Span verticalSpan(const BoxShape& box, const BoxAxes& axes);
+// The span covering both; either may be missing. Inline: the step merges every body's spans.
+inline std::optional<Span> merged(std::optional<Span> a, std::optional<Span> b) {
+  if (!a || !b) return a ? a : b;
+  return Span{std::min(a->low, b->low), std::max(a->high, b->high)};
+}
 
 Vec3 closestOnSegment(Vec3 p, Vec3 a, Vec3 b);
 // A capsule of end-to-end `height` (caps included) along the unit `axis` through `center`.

@@ -182,11 +182,22 @@ TEST(BroadPhase, PairsWithMovingAreExactlyTheOverlapsAMovingBoxIsIn) {
   const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
   const size_t counts[] = {0, 1, 2, 5, 30, 200, BroadPhase::kSweepUpTo, BroadPhase::kSweepUpTo + 1, 900};
   for (size_t count : counts) {
-    for (int round = 0; round < 4; ++round) {
+    std::vector<BroadPhase::Box> boxes;
+    // Rounds 4 and 5 nudge the last round's boxes along x, as a step moves them: the order the
+    // phase kept from the call before is then nearly right, with a few boxes passing others.
+    for (int round = 0; round < 6; ++round) {
       const float spread = round == 1 ? 1e4f : 8.0f;
-      std::uniform_real_distribution<float> at(-spread, spread), size(0.01f, 1.5f);
-      std::vector<BroadPhase::Box> boxes;
-      for (size_t i = 0; i < count; ++i) {
+      std::uniform_real_distribution<float> at(-spread, spread), size(0.01f, 1.5f), nudge(-0.3f, 0.3f);
+      if (round >= 4) {
+        for (auto& [b, id] : boxes) {
+          const float dx = nudge(random);
+          b.min.x += dx;
+          b.max.x += dx;
+        }
+      } else {
+        boxes.clear();
+      }
+      for (size_t i = boxes.size(); i < count; ++i) {
         Vec3 c{at(random), at(random) / 4, at(random)};
         Vec3 h{size(random), size(random), size(random)};
         Bounds b{c - h, c + h};
