@@ -1,7 +1,10 @@
 #include "desktop/scene_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 #include "desktop/gl.h"
 
@@ -16,6 +19,12 @@ namespace hunt::desktop {
 namespace {
 
 // Per copy: the model matrix, the normal matrix and the colour (hunt::Instance).
+//
+// Lit and fogged per vertex: the art is low-poly and its light is diffuse, so a colour interpolated
+// across a triangle looks as the pixel-by-pixel one did, and the fog's distance changes little over
+// a triangle where the fog shows (the ground's cells are small there). A software rasteriser pays for
+// every instruction of the fragment shader on every pixel of the ground, so that shader only passes
+// the colour on.
 const char* kMeshVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in float aShade;
@@ -24,24 +33,6 @@ layout(location = 4) in mat4 iModel;
 layout(location = 8) in mat3 iNormal;
 layout(location = 11) in vec4 iColor;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec3 vColor;
-out float vAlpha;
-void main() {
-  vec4 world = iModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  vNormal = iNormal * aNormal;
-  vColor = min(aColor * iColor.rgb, vec3(1.0)) * aShade;
-  vAlpha = iColor.a;
-  gl_Position = uViewProjection * world;
-}
-)";
-
-const char* kMeshFragment = R"(in vec3 vWorld;
-in vec3 vNormal;
-in vec3 vColor;
-in float vAlpha;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
@@ -49,52 +40,113 @@ uniform vec3 uHorizon;
 uniform vec3 uCamera;
 uniform vec2 uFog;
 uniform int uUnlit;
-out vec4 outColor;
+out vec4 vColor;
 void main() {
-  vec3 base = vColor;
-  if (uUnlit != 0) { outColor = vec4(base, vAlpha); return; }
-  vec3 n = normalize(vNormal);
+  vec4 world = iModel * vec4(aPosition, 1.0);
+  gl_Position = uViewProjection * world;
+  vec3 base = min(aColor * iColor.rgb, vec3(1.0)) * aShade;
+  if (uUnlit != 0) {
+    vColor = vec4(base, iColor.a);
+    return;
+  }
+  vec3 n = normalize(iNormal * aNormal);
   float sun = max(dot(n, -uSunDirection), 0.0);
   float sky = 0.65 + 0.35 * n.y;
   vec3 lit = base * (uAmbient * sky + uSunColor * sun);
-  float d = length(vWorld - uCamera);
+  float d = length(world.xyz - uCamera);
   float fog = clamp((d - uFog.x) / max(uFog.y - uFog.x, 1.0), 0.0, 1.0);
-  outColor = vec4(mix(lit, uHorizon, fog * fog * (3.0 - 2.0 * fog)), vAlpha);
+  vColor = vec4(mix(lit, uHorizon, fog * fog * (3.0 - 2.0 * fog)), iColor.a);
 }
 )";
 
-// The ray through a pixel is affine in the pixel's position (far point minus near point), so the
-// corners' rays, interpolated, give every pixel's exactly: no matrix work per pixel.
-const char* kSkyVertex = R"(uniform mat4 uInverseViewProjection;
-out vec3 vRay;
-void main() {
-  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
-  vec4 a = uInverseViewProjection * vec4(p, -1.0, 1.0);
-  vec4 b = uInverseViewProjection * vec4(p, 1.0, 1.0);
-  vRay = b.xyz / b.w - a.xyz / a.w;
-  gl_Position = vec4(p, 1.0, 1.0);
-}
+const char* kMeshFragment = R"(in vec4 vColor;
+out vec4 outColor;
+void main() { outColor = vColor; }
 )";
 
-const char* kSkyFragment = R"(in vec3 vRay;
+// The sky is a dome of directions round the eye at the far end of the depth range, coloured per
+// vertex: its rings crowd towards the horizon, where the colour changes fastest (up^0.6), so the
+// interpolated colour stays within a level of 255 of the exact one. Only the sun's disc is too sharp
+// for that; it is a small square of its own, shaded per pixel and added on top. Below the horizon
+// the sky is the horizon's colour, which the frame is cleared to: there the dome is drawn only as far
+// down as the sun's glow reaches, so the ground's pixels are not visited twice.
+const char* kSkyVertex = R"(layout(location = 0) in vec3 aDirection;
+uniform mat4 uViewProjection;
 uniform vec3 uSky;
 uniform vec3 uHorizon;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
-out vec4 outColor;
+out vec3 vColor;
 void main() {
-  vec3 dir = normalize(vRay);
-  float up = clamp(dir.y, 0.0, 1.0);
-  vec3 c = mix(uHorizon, uSky, pow(up, 0.6));
-  float s = max(dot(dir, -uSunDirection), 0.0);
-  // The sun's disc (s^800) and glow (s^12) by squaring: a software rasteriser's pow is a logarithm
-  // and an exponential per pixel of the sky.
-  float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16, s64 = s32 * s32;
-  float s128 = s64 * s64, s256 = s128 * s128, s512 = s256 * s256;
-  c += uSunColor * (s512 * s256 * s32 * 1.5 + s8 * s4 * 0.15);
-  outColor = vec4(c, 1.0);
+  gl_Position = (uViewProjection * vec4(aDirection, 0.0)).xyww;
+  float up = clamp(aDirection.y, 0.0, 1.0);
+  float s = max(dot(aDirection, -uSunDirection), 0.0);
+  float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4;
+  vColor = mix(uHorizon, uSky, pow(up, 0.6)) + uSunColor * (s8 * s4 * 0.15);
 }
 )";
+
+const char* kSkyFragment = R"(in vec3 vColor;
+out vec4 outColor;
+void main() { outColor = vec4(vColor, 1.0); }
+)";
+
+// The square round the sun, out to where its disc fades below a level of 255.
+const char* kSunVertex = R"(uniform mat4 uViewProjection;
+uniform vec3 uSunDirection;
+out vec3 vRay;
+void main() {
+  vec3 toward = -normalize(uSunDirection);
+  vec3 side = normalize(cross(toward, abs(toward.y) < 0.9 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0)));
+  vec3 lift = cross(side, toward);
+  vec2 c = vec2(gl_VertexID & 1, (gl_VertexID >> 1) & 1) * 2.0 - 1.0;
+  vRay = toward + 0.14 * (c.x * side + c.y * lift);
+  gl_Position = (uViewProjection * vec4(vRay, 0.0)).xyww;
+}
+)";
+
+const char* kSunFragment = R"(in vec3 vRay;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+out vec4 outColor;
+void main() {
+  float s = max(dot(normalize(vRay), -uSunDirection), 0.0);
+  // s^800 by squaring: a software rasteriser's pow is a logarithm and an exponential per pixel.
+  float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16, s64 = s32 * s32;
+  float s128 = s64 * s64, s256 = s128 * s128, s512 = s256 * s256;
+  outColor = vec4(uSunColor * (s512 * s256 * s32 * 1.5), 1.0);
+}
+)";
+
+// Directions of the sky's dome: rings from straight down to straight up, closest at the horizon.
+constexpr int kSkySegments = 32;
+
+struct SkyDome {
+  std::vector<float> directions;  // x, y, z per vertex
+  std::vector<std::uint32_t> indices;
+  std::vector<float> rings;       // elevations in degrees, from the bottom; each band above one is
+                                  // 6 * kSkySegments indices
+};
+
+SkyDome skyDome() {
+  constexpr int kAbove = 16, kBelow = 4;
+  SkyDome dome;
+  std::vector<float>& rings = dome.rings;
+  for (int k = kBelow; k > 0; --k) rings.push_back(-90.0f * std::pow(static_cast<float>(k) / kBelow, 2.0f));
+  for (int k = 0; k <= kAbove; ++k) rings.push_back(90.0f * std::pow(static_cast<float>(k) / kAbove, 2.5f));
+  for (float elevation : rings)
+    for (int s = 0; s <= kSkySegments; ++s) {
+      const float a = 2 * kPi * static_cast<float>(s) / kSkySegments, e = elevation * kDegToRad;
+      dome.directions.insert(dome.directions.end(), {std::cos(e) * std::cos(a), std::sin(e), std::cos(e) * std::sin(a)});
+    }
+  const auto row = static_cast<std::uint32_t>(kSkySegments + 1);
+  for (std::uint32_t r = 0; r + 1 < rings.size(); ++r)
+    for (std::uint32_t s = 0; s < kSkySegments; ++s) {
+      const std::uint32_t a = r * row + s;
+      dome.indices.insert(dome.indices.end(), {a, a + row, a + row + 1, a, a + row + 1, a + 1});
+    }
+  return dome;
+}
 
 int at(unsigned program, const char* name) { return glGetUniformLocation(program, name); }
 void set(int location, Vec3 v) { glUniform3f(location, v.x, v.y, v.z); }
@@ -144,19 +196,40 @@ Mat4 viewProjectionOf(const Eye& eye, float aspect) {
 SceneRenderer::SceneRenderer() {
   program_ = paint::linkProgram(kMeshVertex, kMeshFragment);
   skyProgram_ = paint::linkProgram(kSkyVertex, kSkyFragment);
+  sunProgram_ = paint::linkProgram(kSunVertex, kSunFragment);
   auto m = [this](const char* name) { return at(program_, name); };
   mesh_ = {m("uViewProjection"), m("uSunDirection"), m("uSunColor"), m("uAmbient"), m("uHorizon"), m("uCamera"),
            m("uFog"), m("uUnlit")};
   auto k = [this](const char* name) { return at(skyProgram_, name); };
-  sky_ = {k("uInverseViewProjection"), k("uSky"), k("uHorizon"), k("uSunDirection"), k("uSunColor")};
+  sky_ = {k("uViewProjection"), k("uSky"), k("uHorizon"), k("uSunDirection"), k("uSunColor")};
+  auto u = [this](const char* name) { return at(sunProgram_, name); };
+  sun_ = {u("uViewProjection"), u("uSunDirection"), u("uSunColor")};
+  const SkyDome dome = skyDome();
   glGenVertexArrays(1, &skyVao_);
+  glBindVertexArray(skyVao_);
+  glGenBuffers(2, skyBuffers_);
+  glBindBuffer(GL_ARRAY_BUFFER, skyBuffers_[0]);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dome.directions.size() * sizeof(float)),
+               dome.directions.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyBuffers_[1]);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(dome.indices.size() * sizeof(std::uint32_t)),
+               dome.indices.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+  glBindVertexArray(0);
+  skyIndices_ = static_cast<int>(dome.indices.size());
+  skyRings_ = dome.rings;
+  glGenVertexArrays(1, &sunVao_);
   glGenBuffers(1, &instances_);
 }
 
 SceneRenderer::~SceneRenderer() {
   glDeleteProgram(program_);
   glDeleteProgram(skyProgram_);
+  glDeleteProgram(sunProgram_);
   glDeleteVertexArrays(1, &skyVao_);
+  glDeleteVertexArrays(1, &sunVao_);
+  glDeleteBuffers(2, skyBuffers_);
   glDeleteBuffers(1, &instances_);
 }
 
@@ -180,7 +253,11 @@ bool SceneRenderer::draw(World& world, int width, int height) {
   view.environment = frame.environment;
   view.sunDirection = frame.sunDirection;
   view.sunColor = frame.sunColor;
-  glClear(GL_DEPTH_BUFFER_BIT);
+  // Below the horizon the sky is the horizon's colour (see drawSky).
+  Environment fallback;
+  const Color horizon = (view.environment ? *view.environment : fallback).horizon;
+  glClearColor(horizon.r, horizon.g, horizon.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   const DrawPlan plan = planFrame(world, frame, width, height, library_);
   // Every copy of the frame in one buffer, written anew each frame.
@@ -226,15 +303,33 @@ void SceneRenderer::drawSky(const View& view) {
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glUseProgram(skyProgram_);
-  set(sky_.inverseViewProjection, view.viewProjection.inverse());
+  set(sky_.viewProjection, view.viewProjection);
   Environment fallback;
   const Environment& e = view.environment ? *view.environment : fallback;
   set(sky_.sky, e.sky);
   set(sky_.horizon, e.horizon);
   set(sky_.sunDirection, view.sunDirection);
   set(sky_.sunColor, view.sunColor);
+  // The glow (s^12 * 0.15) is below half a level of 255 more than 46 degrees from the sun.
+  const float sunElevation =
+      std::asin(std::clamp(-view.sunDirection.y / std::max(view.sunDirection.length(), 1e-6f), -1.0f, 1.0f)) / kDegToRad;
+  const float lowest = std::min(0.0f, sunElevation - 47);
+  std::size_t band = 0;
+  while (band + 2 < skyRings_.size() && skyRings_[band + 1] <= lowest) ++band;
+  const std::size_t first = band * 6 * kSkySegments;
   glBindVertexArray(skyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawElements(GL_TRIANGLES, skyIndices_ - static_cast<int>(first), GL_UNSIGNED_INT,
+                 reinterpret_cast<void*>(first * sizeof(std::uint32_t)));
+  // The disc adds to the sky under it; behind the eye, its square is clipped away whole.
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE);
+  glUseProgram(sunProgram_);
+  set(sun_.viewProjection, view.viewProjection);
+  set(sun_.sunDirection, view.sunDirection);
+  set(sun_.sunColor, view.sunColor);
+  glBindVertexArray(sunVao_);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);
 }

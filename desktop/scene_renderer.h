@@ -30,14 +30,20 @@ class SceneRenderer {
   void drawBatches(const std::vector<DrawBatch>& batches);
   const GpuMesh& gpuMesh(const MeshKey& key);
 
-  unsigned program_ = 0, skyProgram_ = 0, skyVao_ = 0, instances_ = 0;
+  unsigned program_ = 0, skyProgram_ = 0, sunProgram_ = 0, skyVao_ = 0, sunVao_ = 0, instances_ = 0;
+  unsigned skyBuffers_[2] = {0, 0};  // the dome's directions and triangles
+  int skyIndices_ = 0;
+  std::vector<float> skyRings_;  // the dome's rings' elevations, bottom up
   // Uniform locations, looked up once after linking.
   struct MeshUniforms {
     int viewProjection, sunDirection, sunColor, ambient, horizon, camera, fog, unlit;
   } mesh_{};
   struct SkyUniforms {
-    int inverseViewProjection, sky, horizon, sunDirection, sunColor;
+    int viewProjection, sky, horizon, sunDirection, sunColor;
   } sky_{};
+  struct SunUniforms {
+    int viewProjection, sunDirection, sunColor;
+  } sun_{};
   MeshLibrary library_;
   std::map<const MeshKey*, GpuMesh> gpu_;  // the library's meshes, uploaded when first drawn
 };
