@@ -115,9 +115,15 @@ void AdNetworks::frameStep(World&) {
     if (stillTracked(ad) && ad->onImpression) ad->onImpression();
     if (stillTracked(ad) && ad->onClosed) ad->onClosed();
   }
-  std::vector<FacebookInterstitial*> loading = facebookAds_;
-  for (FacebookInterstitial* ad : loading)
-    if (stillTracked(ad) && ad->loading_) deliverFacebook(*ad);
+  // Most frames nothing is delivered: no ad is loading, or the network is still loading (a delivery
+  // then does nothing). A delivery may add or drop ads, so it walks a copy of the list.
+  if (facebook.mode != Facebook::Mode::Loading &&
+      std::any_of(facebookAds_.begin(), facebookAds_.end(),
+                  [](const FacebookInterstitial* ad) { return ad->loading_ && !ad->disposed_; })) {
+    std::vector<FacebookInterstitial*> loading = facebookAds_;
+    for (FacebookInterstitial* ad : loading)
+      if (stillTracked(ad) && ad->loading_) deliverFacebook(*ad);
+  }
 
   if (pendingVideo_ && !video.holdShowing) {
     ShowOptions options = std::move(*pendingVideo_);

@@ -20,11 +20,17 @@ Ray Camera::viewportPointToRay(Vec2 viewport) const {
 
 // Asked for every frame: the tagged objects' components are walked in place, with no list made.
 Camera* Camera::main(const World& world) {
-  for (SceneObject* object : world.findAllWithTag(kMainCameraTag))
-    for (const auto& c : object->components())
+  Camera* found = nullptr;
+  world.findWithTag(kMainCameraTag, [&found](const SceneObject& object) {
+    for (const auto& c : object.components())
       if (c->alive() && c->is<Camera>())
-        if (Camera* camera = kindCast<Camera>(c.get()); camera->enabled()) return camera;
-  return nullptr;
+        if (Camera* camera = kindCast<Camera>(c.get()); camera->enabled()) {
+          found = camera;
+          return true;
+        }
+    return false;
+  });
+  return found;
 }
 
 void Camera::reflect(TypeBuilder<Camera>& t) {

@@ -139,6 +139,11 @@ void ObjectIndex::allTagged(std::string_view tag, std::vector<SceneObject*>& out
       if (o->alive() && o->activeInHierarchy()) out.push_back(o);
 }
 
+std::span<SceneObject* const> ObjectIndex::listedWithTag(std::string_view tag) const {
+  if (const ObjectList* list = find(byTag_, tag)) return list->objects;
+  return {};
+}
+
 int ObjectIndex::countTagged(std::string_view tag) const {
   int n = 0;
   if (const ObjectList* list = find(byTag_, tag))

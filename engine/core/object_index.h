@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -50,6 +51,9 @@ class ObjectIndex {
   // The same into `out` (cleared first), for a caller that asks every frame and keeps its vector.
   void allTagged(std::string_view tag, std::vector<SceneObject*>& out) const;
   int countTagged(std::string_view tag) const;
+  // Every object listed under the tag, destroyed and inactive ones too, in creation order: for a walk
+  // in place that skips those itself.
+  std::span<SceneObject* const> listedWithTag(std::string_view tag) const;
   // First component of exactly that registered type on an active object.
   Component* firstOfType(const TypeInfo& type) const;
   // First component on an active object that is a `key` (that type or one derived from it).

@@ -124,6 +124,13 @@ class World {
   SceneObject* findWithTag(std::string_view tag) const { return index_.firstTagged(tag); }
   std::vector<SceneObject*> findAllWithTag(std::string_view tag) const { return index_.allTagged(tag); }
   void findAllWithTag(std::string_view tag, std::vector<SceneObject*>& out) const { index_.allTagged(tag, out); }
+  // The first active object with the tag that `accept` takes, walked in place with no list made.
+  template <class Accept>
+  SceneObject* findWithTag(std::string_view tag, Accept&& accept) const {
+    for (SceneObject* o : index_.listedWithTag(tag))
+      if (o->alive() && o->activeInHierarchy() && accept(*o)) return o;
+    return nullptr;
+  }
   int countWithTag(std::string_view tag) const { return index_.countTagged(tag); }
   // First active object carrying a component of exactly that registered type.
   SceneObject* findWithComponent(const TypeInfo& type) const;

@@ -384,7 +384,7 @@ void FrameView::rebuild(World& world) { build(world, true); }
 // The whole list, or (a headless frame) only what clicks reach and whether a panel shows: the
 // clicks come out the same either way, in the same order.
 void FrameView::build(World& world, bool wholeList) {
-  const Display& display = displayOf(world);
+  const Display& display = *servicesOf(world).display;
   width_ = display.width;
   height_ = display.height;
   const Vec2 size{static_cast<float>(width_), static_cast<float>(height_)};
@@ -419,7 +419,7 @@ void FrameView::build(World& world, bool wholeList) {
   }
   addGuiEntries(world, wholeList);
   builtFrame_ = world.time().frameCount;
-  builtScene_ = world.sceneName();
+  if (builtScene_ != world.sceneName()) builtScene_ = world.sceneName();
   builtSceneIndex_ = world.sceneIndex();
   listPending_ = !wholeList;
 }
@@ -427,7 +427,7 @@ void FrameView::build(World& world, bool wholeList) {
 // Lower depth lies on top, so the GUI's list goes from the deepest entry up; entries of one depth
 // keep their drawing order. Its buttons take clicks.
 void FrameView::addGuiEntries(World& world, bool wholeList) {
-  const std::vector<gui::DrawCommand>& drawn = gui::of(world).drawList();
+  const std::vector<gui::DrawCommand>& drawn = servicesOf(world).gui->drawList();
   if (!wholeList) {
     std::vector<std::pair<int, Rect>>& buttons = scratch_.guiButtons;
     buttons.clear();
@@ -469,6 +469,11 @@ FrameView& FrameView::current(World& world) {
 }
 
 void FrameView::frameEnd(World& world) { build(world, world.drawn()); }
+
+FrameView::Services& FrameView::servicesOf(World& world) {
+  if (services_.world != &world) services_ = {&world, &displayOf(world), &gui::of(world)};
+  return services_;
+}
 
 FrameView& frameViewOf(World& world) { return systemOrAdd<FrameView>(world); }
 

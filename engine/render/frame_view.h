@@ -27,6 +27,7 @@
 
 namespace hunt {
 
+class Display;
 class MeshRenderer;
 class PropScatter;
 class Environment;
@@ -169,6 +170,14 @@ class FrameView : public EngineSystem {
 
  private:
   void build(World& world, bool wholeList);
+  // The world's display and GUI, found once per world: a world keeps its systems for its life.
+  struct Services {
+    const World* world = nullptr;
+    Display* display = nullptr;
+    gui::Gui* gui = nullptr;
+  };
+  Services& servicesOf(World& world);
+  Services services_;
   void addGuiEntries(World& world, bool wholeList);
   void pressAndRelease(World& world);
   void orderUiObjects(const World& world, bool wholeList);

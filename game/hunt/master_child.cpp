@@ -225,9 +225,12 @@ void MasterChild::updateLabels() {
 }
 
 // Whether the spawner could not make some of the level's animals (it has said why).
-bool MasterChild::animalsMissing() const {
-  const Spawaner* spawner = world().findComponent<Spawaner>();
-  return spawner && spawner->animalsNotCreated() > 0;
+// Asked every frame once the level is won: the spawner is looked up again only when the tree that
+// lookups see has changed.
+bool MasterChild::animalsMissing() {
+  const std::uint64_t tree = world().treeVersion();
+  if (!spawner_ || spawner_->tree != tree) spawner_ = FoundSpawner{tree, world().findComponent<Spawaner>()};
+  return spawner_->spawner && spawner_->spawner->animalsNotCreated() > 0;
 }
 
 // Repeats every pass once decided: the countdown stands still, so the same outcome is found again.

@@ -22,6 +22,8 @@
 
 namespace game {
 
+class Spawaner;
+
 class MasterChild : public hunt::Component {
  public:
   using ObjectRef = SceneRef<hunt::SceneObject>;
@@ -85,7 +87,7 @@ class MasterChild : public hunt::Component {
   void switchPanels(std::span<const PanelSwitch> panels);
   void updateLabels();
   void decideEnd();
-  bool animalsMissing() const;
+  bool animalsMissing();
   // "True" unmutes, "False" mutes, anything else leaves the music alone.
   void applyPlayRule();
   // Pause and end states: muted whenever the switch holds either value.
@@ -112,7 +114,12 @@ class MasterChild : public hunt::Component {
   std::optional<Unlocked> unlocked_;
   prefkeys::KeptMusicSwitch musicSwitch_;
   GameMaster::Statics* statics_ = nullptr;
-  std::vector<hunt::SceneObject*> animalsScratch_;  // the frame's animals, in a vector kept from frame to frame
+  std::vector<hunt::SceneObject*> animalsScratch_;
+  struct FoundSpawner {
+    std::uint64_t tree;  // the world's tree version it was found at
+    const Spawaner* spawner;
+  };
+  std::optional<FoundSpawner> spawner_;  // the frame's animals, in a vector kept from frame to frame
 };
 
 }  // namespace game

@@ -43,11 +43,13 @@ void Spawaner::onStart() {
   }
 }
 
+// A region spawns once, and its level then reads 100, which no region has: most frames only ask the
+// catalogue.
 void Spawaner::onFrame() {
-  spawnRegion(Region::Jungle, JL, JStage, JungleSpawnpoints);
-  spawnRegion(Region::Desert, DL, DStage, DesertSpawnpoints);
-  spawnRegion(Region::Mountain, ML, MStage, MountSpawnpoints);
-  spawnRegion(Region::Snow, SL, SStage, SnowSpawnpoints);
+  if (spawnFor(Region::Jungle, JL)) spawnRegion(Region::Jungle, JL, JStage, JungleSpawnpoints);
+  if (spawnFor(Region::Desert, DL)) spawnRegion(Region::Desert, DL, DStage, DesertSpawnpoints);
+  if (spawnFor(Region::Mountain, ML)) spawnRegion(Region::Mountain, ML, MStage, MountSpawnpoints);
+  if (spawnFor(Region::Snow, SL)) spawnRegion(Region::Snow, SL, SStage, SnowSpawnpoints);
 }
 
 // A missing template or spawn point loses those animals but never repeats the spawn. Both were
