@@ -55,8 +55,11 @@ std::string dataVersion(const fs::path& buildFile) {
 
 std::optional<ReplayHeader> readReplayHeader(std::string_view scriptText) {
   std::optional<ScriptProblem> problem;
+  // Most scripts are no replay: their first command says so, and the rest of them is left unread.
+  ScriptLine firstLine{0, {}};
+  if (!ScriptReader(scriptText).next(firstLine, problem) || firstLine.words[0] != "replay") return std::nullopt;
   std::vector<ScriptLine> lines = splitScript(scriptText, problem);
-  if (problem || lines.empty() || lines[0].words[0] != "replay") return std::nullopt;
+  if (problem || lines.empty()) return std::nullopt;
   ReplayHeader header;
   const auto& first = lines[0].words;
   if (first.size() == 6) header.buildId = first[3], header.dataId = first[5];

@@ -22,6 +22,18 @@ namespace hunt::runner {
 
 namespace {
 
+// A game may log a line every frame: a short line goes out with its line break in one write.
+void writeLogLine(std::ostream& out, std::string_view line) {
+  char buffer[128];
+  if (line.size() >= sizeof buffer) {
+    out << line << '\n';
+    return;
+  }
+  if (!line.empty()) std::memcpy(buffer, line.data(), line.size());
+  buffer[line.size()] = '\n';
+  out.write(buffer, static_cast<std::streamsize>(line.size() + 1));
+}
+
 int exitCodeOf(app::StartFailure failure) {
   switch (failure) {
     case app::StartFailure::None: return kExitOk;
@@ -117,7 +129,7 @@ int runHeadless(RunOptions options, std::istream& in, std::ostream& out) {
     }
     return prepareScript(*runner, options.script, script.text);
   };
-  options.start.log = [&out](std::string_view line) { out << line << '\n'; };
+  options.start.log = [&out](std::string_view line) { writeLogLine(out, line); };
 
   app::Started started = app::startGame(options.start);
   if (!started.session) {

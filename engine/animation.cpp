@@ -223,9 +223,7 @@ namespace {
 
 template <class V>
 V& slot(AnimatorParameters<V>& p, std::string_view name) {
-  auto it = p.values.find(name);
-  if (it == p.values.end()) it = p.values.emplace(std::string(name), V{}).first;
-  return it->second;
+  return p.values[name];
 }
 
 template <class V>

@@ -10,6 +10,7 @@
 #include "engine/core.h"
 #include "engine/core/stable_list.h"
 #include "engine/core/world.h"
+#include "engine/flat_name_map.h"
 
 namespace hunt {
 
@@ -132,7 +133,7 @@ class Animation : public EngineComponent {
 // Named parameters, written in data as {"name": value, ...}.
 template <class V>
 struct AnimatorParameters {
-  std::map<std::string, V, std::less<>> values;
+  FlatNameMap<V> values;  // a behaviour sets its few parameters every frame
 };
 
 template <class V>

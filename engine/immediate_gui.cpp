@@ -25,8 +25,9 @@ bool Gui::button(Rect rect, const std::string& text, const GuiStyle& style) {
       return false;
     case EventType::Repaint: {
       const std::string& texture = look(style, screen);
-      drawing_.push_back({DrawCommand::Kind::Button, screen, text, texture, depth_,
-                          text.empty() ? style.name : text, missing(texture)});
+      DrawCommand& c = add(DrawCommand::Kind::Button, screen, text, missing(texture));
+      c.style = texture;
+      c.label = text.empty() ? style.name : text;
       return false;
     }
   }
@@ -35,7 +36,18 @@ bool Gui::button(Rect rect, const std::string& text, const GuiStyle& style) {
 
 void Gui::drawTexture(Rect rect, const std::string& texture) {
   if (current_.type != EventType::Repaint) return;
-  drawing_.push_back({DrawCommand::Kind::Texture, toScreen(rect), texture, {}, depth_, {}, missing(texture)});
+  add(DrawCommand::Kind::Texture, toScreen(rect), texture, missing(texture));
+}
+
+// Made in place at the end of the list: a repaint pass draws the same few entries every frame.
+DrawCommand& Gui::add(DrawCommand::Kind kind, Rect screen, const std::string& content, bool placeholder) {
+  DrawCommand& c = drawing_.emplace_back();
+  c.kind = kind;
+  c.rect = screen;
+  c.content = content;
+  c.depth = depth_;
+  c.placeholder = placeholder;
+  return c;
 }
 
 // Pressed while the pointer, held down since it went down in this button, is over it (dragging off
@@ -56,7 +68,7 @@ bool Gui::missing(const std::string& texture) const {
 
 void Gui::textArea(Rect rect, const std::string& text) {
   if (current_.type != EventType::Repaint) return;
-  drawing_.push_back({DrawCommand::Kind::TextArea, toScreen(rect), text, {}, depth_, {}, false});
+  add(DrawCommand::Kind::TextArea, toScreen(rect), text, false);
 }
 
 void Gui::runPasses(World& world, const std::function<void()>& runPass) {

@@ -80,6 +80,7 @@ class Gui : public EngineSystem {
 
  private:
   Rect toScreen(Rect design) const;
+  DrawCommand& add(DrawCommand::Kind kind, Rect screen, const std::string& content, bool placeholder);
   void beginPass(Event e);
   const std::string& look(const GuiStyle& style, Rect screen) const;
   bool missing(const std::string& texture) const;

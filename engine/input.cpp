@@ -52,17 +52,21 @@ void Input::beginFrame() {
   keyAsked_ = false;
   typedKey_.clear();
 
-  // Applied in the order they were queued, so a press and release in one frame both show.
-  std::vector<InputDriver::Change> later;
-  for (auto& change : driver_.pending_) {
+  // Applied in the order they were queued, so a press and release in one frame both show. What is
+  // due later stays in the queue, in its order, and the queue keeps its room for the next frame's.
+  std::vector<InputDriver::Change>& pending = driver_.pending_;
+  size_t kept = 0;
+  for (size_t i = 0; i < pending.size(); ++i) {
+    InputDriver::Change& change = pending[i];
     if (change.delayFrames <= 0) {
       apply(change);
-    } else {
-      --change.delayFrames;
-      later.push_back(std::move(change));
+      continue;
     }
+    --change.delayFrames;
+    if (kept != i) pending[kept] = std::move(change);
+    ++kept;
   }
-  driver_.pending_ = std::move(later);
+  pending.resize(kept);
 }
 
 void Input::apply(const InputDriver::Change& change) {
@@ -91,7 +95,7 @@ void Input::setHeld(const std::string& name, bool held) {
     it->second.up = true;
     return;
   }
-  if (it == controls_.end()) it = controls_.emplace(name, ControlState{}).first;
+  if (it == controls_.end()) it = controls_.try_emplace(name).first;
   if (it->second.held) return;
   it->second.held = true;
   it->second.down = true;

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/flat_name_map.h"
 #include "engine/math.h"
 
 namespace hunt {
@@ -109,7 +110,7 @@ class Input {
   void setHeld(const std::string& name, bool held);
 
   InputDriver driver_;
-  std::map<std::string, ControlState, std::less<>> controls_;
+  FlatNameMap<ControlState> controls_;  // the few controls ever pressed, read many times a frame
   std::map<std::string, float, std::less<>> axes_;
   Vec2 pointer_{};
   bool pointerHeld_ = false;

@@ -9,10 +9,10 @@
 
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "engine/core/world.h"
 
@@ -35,7 +35,12 @@ class TextureLibrary : public EngineSystem {
   Lookup exists_;
   std::string where_;
   std::filesystem::path folder_;
-  std::map<std::string, bool, std::less<>> known_;
+  // Asked for each picture drawn, every frame: found by hash, and by a std::string_view.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, bool, NameHash, std::equal_to<>> known_;
 };
 
 }  // namespace hunt

@@ -128,10 +128,15 @@ SceneObject* ObjectIndex::firstTagged(std::string_view tag) const {
 
 std::vector<SceneObject*> ObjectIndex::allTagged(std::string_view tag) const {
   std::vector<SceneObject*> out;
+  allTagged(tag, out);
+  return out;
+}
+
+void ObjectIndex::allTagged(std::string_view tag, std::vector<SceneObject*>& out) const {
+  out.clear();
   if (const ObjectList* list = find(byTag_, tag))
     for (SceneObject* o : list->objects)
       if (o->alive() && o->activeInHierarchy()) out.push_back(o);
-  return out;
 }
 
 int ObjectIndex::countTagged(std::string_view tag) const {

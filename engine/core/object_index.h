@@ -47,6 +47,8 @@ class ObjectIndex {
   // Active objects with the tag.
   SceneObject* firstTagged(std::string_view tag) const;
   std::vector<SceneObject*> allTagged(std::string_view tag) const;
+  // The same into `out` (cleared first), for a caller that asks every frame and keeps its vector.
+  void allTagged(std::string_view tag, std::vector<SceneObject*>& out) const;
   int countTagged(std::string_view tag) const;
   // First component of exactly that registered type on an active object.
   Component* firstOfType(const TypeInfo& type) const;

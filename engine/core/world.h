@@ -123,6 +123,7 @@ class World {
   // Active objects with the tag.
   SceneObject* findWithTag(std::string_view tag) const { return index_.firstTagged(tag); }
   std::vector<SceneObject*> findAllWithTag(std::string_view tag) const { return index_.allTagged(tag); }
+  void findAllWithTag(std::string_view tag, std::vector<SceneObject*>& out) const { index_.allTagged(tag, out); }
   int countWithTag(std::string_view tag) const { return index_.countTagged(tag); }
   // First active object carrying a component of exactly that registered type.
   SceneObject* findWithComponent(const TypeInfo& type) const;

@@ -177,7 +177,8 @@ void MasterChild::onAfterFrame() {
 // The list is brought up to date in place: from one frame to the next the same animals stand in it,
 // and a handle that still names its animal is kept rather than made again.
 void MasterChild::listAnimals() {
-  const std::vector<SceneObject*> animals = world().findAllWithTag(hunt::names::kEnemyTag);
+  std::vector<SceneObject*>& animals = animalsScratch_;
+  world().findAllWithTag(hunt::names::kEnemyTag, animals);
   const size_t kept = std::min(stages.size(), animals.size());
   for (size_t i = 0; i < kept; ++i)
     if (stages[i].get() != animals[i]) stages[i] = animals[i];

@@ -112,6 +112,7 @@ class MasterChild : public hunt::Component {
   std::optional<Unlocked> unlocked_;
   prefkeys::KeptMusicSwitch musicSwitch_;
   GameMaster::Statics* statics_ = nullptr;
+  std::vector<hunt::SceneObject*> animalsScratch_;  // the frame's animals, in a vector kept from frame to frame
 };
 
 }  // namespace game

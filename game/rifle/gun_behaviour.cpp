@@ -153,7 +153,7 @@ void GunBehaviour::onGui() {
   }
   const ScopeLayout layout = scopeLayout(ZoomR, native, screen, kScopeClearTop);
   g.drawTexture(layout.picture, ZoomText);
-  for (const hunt::Rect& body : layout.body) g.drawTexture(body, kScopeBody);
+  for (const hunt::Rect& body : layout.body()) g.drawTexture(body, kScopeBody);
 }
 
 // ------------------------------------------------------------------------------------------------

@@ -11,8 +11,8 @@ hunt::Vec2 stretch(hunt::Vec2 native, hunt::Vec2 screen) {
 }
 
 // A rectangle from its edges; nothing where they cross.
-void addSpan(std::vector<hunt::Rect>& out, float x0, float y0, float x1, float y1) {
-  if (x1 - x0 >= 0.5f && y1 - y0 >= 0.5f) out.push_back({x0, y0, x1 - x0, y1 - y0});
+void addSpan(ScopeLayout& out, float x0, float y0, float x1, float y1) {
+  if (x1 - x0 >= 0.5f && y1 - y0 >= 0.5f) out.spans[out.spanCount++] = {x0, y0, x1 - x0, y1 - y0};
 }
 
 }  // namespace
@@ -32,10 +32,10 @@ ScopeLayout scopeLayout(hunt::Rect design, hunt::Vec2 native, hunt::Vec2 screen,
   const float barBottom = clearTop * stretch(native, screen).y;  // where the HUD's bar ends on screen
   const float glassTop = std::max(barBottom, p.y + clearTop * k);
   const float right = p.x + p.width, bottom = p.y + p.height;
-  addSpan(layout.body, 0, barBottom, screen.x, glassTop);                 // above the picture
-  addSpan(layout.body, 0, glassTop, std::max(p.x, 0.0f), bottom);         // left of it
-  addSpan(layout.body, std::min(right, screen.x), glassTop, screen.x, bottom);  // right of it
-  addSpan(layout.body, 0, std::max(bottom, barBottom), screen.x, screen.y);      // below it
+  addSpan(layout, 0, barBottom, screen.x, glassTop);                 // above the picture
+  addSpan(layout, 0, glassTop, std::max(p.x, 0.0f), bottom);         // left of it
+  addSpan(layout, std::min(right, screen.x), glassTop, screen.x, bottom);  // right of it
+  addSpan(layout, 0, std::max(bottom, barBottom), screen.x, screen.y);      // below it
   return layout;
 }
 

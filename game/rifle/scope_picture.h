@@ -5,15 +5,21 @@
 // smaller of the two stretches about the middle of where the stretch would put it. Around the scope's
 // picture, the rest of the screen below the HUD's bar is the scope's black body.
 
-#include <vector>
+#include <array>
+#include <cstddef>
+#include <span>
 
 #include "engine/math.h"
 
 namespace game {
 
 struct ScopeLayout {
-  hunt::Rect picture;             // screen pixels
-  std::vector<hunt::Rect> body;   // screen pixels, black
+  hunt::Rect picture;  // screen pixels
+  // Screen pixels, black: at most one span on each side of the picture, kept in place (the scope is
+  // laid out every frame it is up).
+  std::array<hunt::Rect, 4> spans{};
+  size_t spanCount = 0;
+  std::span<const hunt::Rect> body() const { return {spans.data(), spanCount}; }
 };
 
 // `design` in a design space of `native` size, on a screen of `screen` pixels.

@@ -513,7 +513,7 @@ TEST(ScopeLayout, ThePictureKeepsItsShapeAndTheBodyFillsTheRestBelowTheBar) {
     for (float y = 0.5f; y < c.height; y += 7)
       for (float x = 0.5f; x < c.width; x += 7) {
         int covered = opaque.contains({x, y}) ? 1 : 0;
-        for (const Rect& r : layout.body) covered += r.contains({x, y}) ? 1 : 0;
+        for (const Rect& r : layout.body()) covered += r.contains({x, y}) ? 1 : 0;
         ASSERT_EQ(covered, y < bar ? (opaque.contains({x, y}) ? 1 : 0) : 1) << "at (" << x << ", " << y << ")";
       }
   }
