@@ -139,37 +139,69 @@ AnimationState* Animation::find(std::string_view name, const char* operation) {
   return nullptr;
 }
 
+AnimationState* Animation::findAgain(std::string_view name, const char* operation) {
+  if (lastAsked_ < states_.size() && states_[lastAsked_].name() == name) return &states_[lastAsked_];
+  for (size_t i = 0; i < states_.size(); ++i)
+    if (states_[i].name() == name) {
+      lastAsked_ = i;
+      return &states_[i];
+    }
+  return find(name, operation);
+}
+
+template <class F>
+void Animation::forEachMayPlay(F&& visit) {
+  constexpr size_t kMaskBits = 64;
+  const size_t count = states_.size();
+  if (count > kMaskBits) {
+    for (AnimationState& s : states_) visit(s);
+    return;
+  }
+  for (std::uint64_t bits = mayPlay_; bits != 0; bits &= bits - 1) {
+    const auto i = static_cast<size_t>(__builtin_ctzll(bits));
+    if (i >= count) {
+      mayPlay_ &= (std::uint64_t{1} << i) - 1;  // a shorter list was given: nothing plays up there
+      break;
+    }
+    AnimationState& s = states_[i];
+    visit(s);
+    if (!s.enabled_) mayPlay_ &= ~(std::uint64_t{1} << i);
+  }
+}
+
 void Animation::play(std::string_view name) {
-  AnimationState* target = find(name, "play");
+  AnimationState* target = findAgain(name, "play");
   if (!target) return;
   for (AnimationState& s : states_)
     if (&s != target) s.halt();
   if (target->enabled_) target->time_ = 0;
   target->start();
+  mayPlay_ = lastAsked_ < 64 ? std::uint64_t{1} << lastAsked_ : 0;
   target->weight_ = target->targetWeight_ = 1;
   target->fadeRate_ = 0;
   current_ = target->name();
 }
 
 void Animation::crossFade(std::string_view name, float fadeLength) {
-  AnimationState* target = find(name, "crossFade");
+  AnimationState* target = findAgain(name, "crossFade");
   if (!target) return;
   const bool instant = !(fadeLength > 0) || !std::isfinite(fadeLength);
-  for (AnimationState& s : states_) {
-    if (&s == target || !s.enabled_) continue;
+  forEachMayPlay([&](AnimationState& s) {
+    if (&s == target || !s.enabled_) return;
     if (instant)
       s.halt();
     else
       s.fadeTo(0, fadeLength);
-  }
+  });
   target->start();
+  if (lastAsked_ < 64) mayPlay_ |= std::uint64_t{1} << lastAsked_;
   if (instant) {
     target->weight_ = target->targetWeight_ = 1;
     target->fadeRate_ = 0;
   } else {
     target->fadeTo(1, fadeLength);
   }
-  current_ = target->name();
+  if (current_ != target->name()) current_ = target->name();
 }
 
 void Animation::stop() {
@@ -206,9 +238,10 @@ float Animation::clipLength(std::string_view name) const {
   return s ? s->length() : 0;
 }
 
+// Only playing clips move: a stopped one's advance changes nothing.
 void Animation::onEngineFrame() {
   const auto dt = static_cast<float>(world().time().deltaTime);
-  for (AnimationState& s : states_) s.advance(dt);
+  forEachMayPlay([dt](AnimationState& s) { s.advance(dt); });
 }
 
 void Animation::reflect(TypeBuilder<Animation>& t) {

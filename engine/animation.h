@@ -3,6 +3,7 @@
 // parameters an animator reads. Nothing is drawn headless; the window front end reads the same state
 // to pose models.
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -125,9 +126,20 @@ class Animation : public EngineComponent {
 
  private:
   AnimationState* find(std::string_view name, const char* operation);
+  // find() for play and crossFade, which an animal asks every frame for the clip it asked for last.
+  AnimationState* findAgain(std::string_view name, const char* operation);
+  // Calls `visit` on every state that may be playing: each one whose bit is up in mayPlay_, or every
+  // state of a list longer than the mask.
+  template <class F>
+  void forEachMayPlay(F&& visit);
 
-  AnimationStates states_;
+  // What a frame reads comes first, so an animal's clip player costs it a line or two and not the
+  // whole clip list. A playing clip's bit is always up; a bit may stay up for a clip that stopped
+  // (a list given anew, a stop) until the next walk sees it stopped.
+  std::uint64_t mayPlay_ = 0;
+  size_t lastAsked_ = 0;  // the index of the clip play or crossFade found last
   std::string current_;
+  AnimationStates states_;
 };
 
 // Named parameters, written in data as {"name": value, ...}.

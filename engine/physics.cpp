@@ -284,7 +284,7 @@ bool keptAre(const std::array<float, 7>& kept, Floats... now) {
 
 const Shape& Collider::cachedShape() const {
   if (!watchesPose()) return refreshShape();  // no one tells it of moves
-  if (World* w = object().world(); w && !w->poseWatch().empty()) w->poseWatch().tellMoved();
+  if (World* w = object().world()) w->poseWatch().tellMovedAbove(transform());
   return toldShape();
 }
 

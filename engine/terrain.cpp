@@ -141,7 +141,7 @@ const Terrain::Grid& Terrain::grid() const {
 
 Vec3 Terrain::origin() const {
   if (!watchesPose()) return transform().position();
-  if (World* w = object().world(); w && !w->poseWatch().empty()) w->poseWatch().tellMoved();
+  if (World* w = object().world()) w->poseWatch().tellMovedAbove(transform());
   const std::uint64_t hierarchy = transform().hierarchyVersion();
   if (!origin_ || origin_->hierarchyVersion != hierarchy) origin_ = Origin{transform().position(), hierarchy};
   return origin_->position;

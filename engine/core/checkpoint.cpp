@@ -225,6 +225,7 @@ void World::adoptRestored(BuiltObjects built) {
     for (const ComponentPtr& c : objects_[k]->components_) {
       c->created_ = c->started_ = true;
       c->refreshHookFlag();
+      hooked_.add(*c, drawn());
     }
   }
 }

@@ -146,6 +146,7 @@ class Component : public EngineObject {
   friend class SceneObject;
   friend class Transform;
   friend class PoseWatch;
+  friend class HookLists;
 
   template <class T, class... Args>
   friend ComponentPtr makeComponent(std::pmr::memory_resource* memory, Args&&... args);
@@ -165,6 +166,8 @@ class Component : public EngineObject {
   FrameHookSet frameHooks_ = kAllFrameHooks;  // the passes that call it; every one unless made by makeComponent
   unsigned reportedHooks_ = 0;  // one bit per hook that threw, so a failing hook is reported once
   Component* nextPoseWatcher_ = nullptr;  // the next watcher on the same object, while watchesPose_
+  // Its place in the world's order of components (the hook order), given when the world takes it in.
+  std::uint64_t hookSerial_ = 0;
 };
 
 // Engine-side components (navigation agents, clip players, audio sources, tweens) advance in the

@@ -122,13 +122,35 @@ void PoseWatch::tellBelow(SceneObject& object) {
   for (Component* c = object.transform().ownWatchers_; c; c = c->nextPoseWatcher_) c->onPoseMoved();
 }
 
+// A herd's moves come as one long list of trees that are cold by now: each tree is fetched a few
+// entries ahead (its object, then its children and watchers), so the misses overlap instead of
+// following one another.
 void PoseWatch::tellMoved() {
-  for (size_t i = 0; i < moved_.size(); ++i) {
+  constexpr size_t kObjectsAhead = 8, kPartsAhead = 4;
+  const size_t count = moved_.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (i + kObjectsAhead < count) {
+      const Transform* ahead = moved_[i + kObjectsAhead];
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(&ahead->object().children());
+    }
+    if (i + kPartsAhead < count) {
+      const Transform* ahead = moved_[i + kPartsAhead];
+      const auto& children = ahead->object().children();
+      if (!children.empty()) __builtin_prefetch(children.data());
+      if (ahead->ownWatchers_) __builtin_prefetch(ahead->ownWatchers_);
+    }
     Transform* t = moved_[i];
     t->queued_ = false;
     tellBelow(t->object());
   }
   moved_.clear();
+}
+
+void PoseWatch::tellMovedAbove(const Transform& t) {
+  if (moved_.empty()) return;
+  for (const Transform* p = &t; p; p = p->parent())
+    if (p->queued_) return tellMoved();
 }
 
 void PoseWatch::dropDead() {

@@ -80,6 +80,24 @@ void World::step(double frameTime) {
   prefs_->frameEnded();  // what changed in this frame reaches the disk even if the process dies next
 }
 
+namespace {
+
+// How far ahead of the hook it calls a pass fetches a component: far enough that a herd's cold
+// components arrive before their call.
+constexpr size_t kHookAhead = 8;
+
+// The frame's flag and the first fields a component type adds to the base lie past the base's first
+// cache line (its state is what most hooks test first: playing, falling, fell), so a pass fetches
+// the lines that hold them and not only the line the pointer names.
+inline void prefetchHooked(const Component* c) {
+  const char* at = reinterpret_cast<const char*>(c);
+  __builtin_prefetch(at);
+  __builtin_prefetch(at + 64);
+  __builtin_prefetch(at + 128);
+}
+
+}  // namespace
+
 // Calls `call` for every started, enabled component on an active object whose type overrides `hook`
 // and that existed when the loop began; components created meanwhile wait for their onStart in the
 // next frame. C is the class that declares the hook (an engine hook's list holds engine components).
@@ -88,7 +106,7 @@ void World::forEachLive(FrameHook hook, F&& call) {
   const std::vector<Component*>& list = hooked_.of(hook);
   const size_t count = list.size();
   for (size_t i = 0; i < count; ++i) {
-    if (i + 8 < count) __builtin_prefetch(list[i + 8]);
+    if (i + kHookAhead < count) prefetchHooked(list[i + kHookAhead]);
     Component* c = list[i];
     if (c->receivesHooks_) call(*static_cast<C*>(c));
   }
@@ -113,6 +131,7 @@ void World::runPendingStarts() {
     c->started_ = true;
     c->queuedForStart_ = false;
     c->refreshHookFlag();
+    hooked_.add(*c, drawn());
     left = true;
     callHook(*c, kStart, "onStart", [c] { c->onStart(); });
   }
@@ -309,12 +328,12 @@ void World::adopt(BuiltObjects built) {
 void World::registerObject(SceneObject& object) {
   object.registered_ = true;
   index_.add(object);
-  for (auto& c : object.components_) hooked_.add(*c, drawn());
+  for (auto& c : object.components_) c->hookSerial_ = ++hookSerials_;
 }
 
 void World::componentAttached(Component& component) {
   ++treeVersion_;
-  hooked_.add(component, drawn());
+  component.hookSerial_ = ++hookSerials_;
   index_.addComponent(component);
   if (component.object_->activeInHierarchy_) createComponent(component);
 }

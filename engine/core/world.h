@@ -300,7 +300,8 @@ class World {
   ObjectMemory memory() { return {&objectMemory_, &componentMemory_}; }
   std::vector<ObjectPtr> objects_;  // creation order
   std::uint64_t treeVersion_ = 0;
-  HookLists hooked_;                                   // per frame hook, creation order; hooks run in this order
+  HookLists hooked_;  // the started components per frame hook, in the world's order; hooks run in this order
+  std::uint64_t hookSerials_ = 0;  // the last place in that order given to a component
   std::vector<Component*> pendingStart_;
   size_t pendingLookedAt_ = 0;  // the front of pendingStart_ that the last pass found waiting
   bool startsWoken_ = false;    // a queued component may have been switched on, or its object activated
