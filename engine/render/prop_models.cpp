@@ -70,6 +70,14 @@ const MeshData& primitiveMesh(Primitive p, bool far) {
   return (far ? distant : near).at(p);
 }
 
+// A prop stands on the ground, so a face that looks down from the ground's level or below it is never
+// seen; grass would send one under every blade, by the thousand.
+bool facesIntoTheGround(Vec3 a, Vec3 b, Vec3 c) {
+  const Vec3 face = cross(b - a, c - a);
+  const float length = face.length();
+  return length > 0 && face.y < -0.99f * length && std::max({a.y, b.y, c.y}) <= 0.01f;
+}
+
 }  // namespace
 
 const std::vector<PropPart>& propParts(const std::string& kind) {
@@ -106,7 +114,11 @@ MeshData propModel(const std::string& kind, Color color, Color trunk, bool far) 
       out.shades.push_back(mesh.shades[v]);
       out.colors.push_back({c.r, c.g, c.b});
     }
-    for (std::uint32_t i : mesh.indices) out.indices.push_back(first + i);
+    for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+      const std::uint32_t a = first + mesh.indices[t], b = first + mesh.indices[t + 1], c = first + mesh.indices[t + 2];
+      if (!facesIntoTheGround(out.positions[a], out.positions[b], out.positions[c]))
+        out.indices.insert(out.indices.end(), {a, b, c});
+    }
   }
   return out;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,27 @@ TEST(Winding, ClosedMeshesFaceOutwardAtEveryDetail) {
   HeightField hills;
   hills.hills = 20;
   expectWoundOutward(buildHeightField(hills), "height field");
+}
+
+// The props stand on the ground: a face looking down from where a part meets the ground is never
+// seen, and grass sends it by the thousand. One a little above the ground (a pine's lowest cone)
+// shows to an eye beneath it and stays.
+TEST(Winding, PropsSendNoFaceLookingDownIntoTheGround) {
+  for (const char* kind : {"tree", "pine", "palm", "bush", "rock", "boulder", "grass", "cactus", "snowdrift"})
+    for (bool far : {false, true}) {
+      const MeshData m = propModel(kind, {1, 1, 1, 1}, {1, 1, 1, 1}, far);
+      int hidden = 0, raised = 0;
+      for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        const Vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]], c = m.positions[m.indices[t + 2]];
+        const Vec3 face = cross(b - a, c - a);
+        if (face.length() < 1e-8f || face.normalized().y > -0.99f) continue;
+        (std::max({a.y, b.y, c.y}) <= 0.01f ? hidden : raised) += 1;
+      }
+      EXPECT_EQ(hidden, 0) << kind << (far ? " (far)" : "") << ": faces looking down into the ground";
+      if (std::string(kind) == "pine") {
+        EXPECT_GT(raised, 0) << "the pine's cones show their undersides";
+      }
+    }
 }
 
 // --- Terrain patches ---------------------------------------------------------------------------------
