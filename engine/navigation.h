@@ -31,6 +31,7 @@ struct FieldCodec<NavDestination> {
 // motion at all this frame: the velocity drops to 0 at once.
 class NavigationAgent : public EngineComponent {
  public:
+  static constexpr bool kReadsPose = true;  // every frame: the pass fetches its object's transform ahead
   float speed = 3.5f;             // top speed, units per second
   float acceleration = 8;         // units per second squared, speeding up and braking
   float angularSpeed = 120;       // degrees per second

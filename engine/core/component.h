@@ -51,6 +51,11 @@ constexpr FrameHookSet frameHookBit(FrameHook h) { return static_cast<FrameHookS
 // Beside the hooks: the type's hooks only show (a limb's swing), so a world that nobody draws never
 // calls them. A type says so with `static constexpr bool kOnlyShows = true;`.
 inline constexpr FrameHookSet kHooksOnlyShow = 1u << kFrameHookCount;
+// Beside the hooks: the type's hooks read or write its object's pose in most calls (an agent that
+// walks), so a pass fetches that object's transform ahead of the call. A type says so with
+// `static constexpr bool kReadsPose = true;`; one that says nothing costs a pass no fetch of its
+// object.
+inline constexpr FrameHookSet kHooksReadPose = 1u << (kFrameHookCount + 1);
 template <class T>
 constexpr FrameHookSet frameHooksOf();
 
@@ -164,6 +169,7 @@ class Component : public EngineObject {
   bool queuedForStart_ = false;
   bool watchesPose_ = false;
   FrameHookSet frameHooks_ = kAllFrameHooks;  // the passes that call it; every one unless made by makeComponent
+  std::uint8_t hotBytes_ = 64;  // how much of it a pass fetches ahead of a call: its size, up to 192
   unsigned reportedHooks_ = 0;  // one bit per hook that threw, so a failing hook is reported once
   Component* nextPoseWatcher_ = nullptr;  // the next watcher on the same object, while watchesPose_
   // Its place in the world's order of components (the hook order), given when the world takes it in.
@@ -199,6 +205,8 @@ constexpr FrameHookSet frameHooksOf() {
   }
   if constexpr (requires { T::kOnlyShows; })
     if (T::kOnlyShows) hooks |= kHooksOnlyShow;
+  if constexpr (requires { T::kReadsPose; })
+    if (T::kReadsPose) hooks |= kHooksReadPose;
   return hooks;
 }
 
@@ -236,15 +244,18 @@ struct ComponentDelete {
 template <class T, class... Args>
 ComponentPtr makeComponent(std::pmr::memory_resource* memory, Args&&... args) {
   constexpr FrameHookSet hooks = frameHooksOf<T>();
+  constexpr auto kHotBytes = static_cast<std::uint8_t>(sizeof(T) < 192 ? sizeof(T) : 192);
   if (!memory) {
     ComponentPtr made(new T(std::forward<Args>(args)...), ComponentDelete{});
     made->frameHooks_ = hooks;
+    made->hotBytes_ = kHotBytes;
     return made;
   }
   void* place = memory->allocate(sizeof(T), alignof(T));
   try {
     ComponentPtr made(new (place) T(std::forward<Args>(args)...), ComponentDelete{memory, sizeof(T), alignof(T)});
     made->frameHooks_ = hooks;
+    made->hotBytes_ = kHotBytes;
     return made;
   } catch (...) {
     memory->deallocate(place, sizeof(T), alignof(T));

@@ -82,21 +82,35 @@ void World::step(double frameTime) {
 
 namespace {
 
-// How far ahead of the hook it calls a pass fetches a component: far enough that a herd's cold
-// components arrive before their call.
-constexpr size_t kHookAhead = 8;
+// A pass fetches each component ahead of its call, in two steps: first the line its pointer names and
+// the base's bytes (the frame's flag, how much of it to fetch, whether its hooks read the pose), then,
+// a few calls before it, what those bytes asked for. A herd's components are cold by the time a pass
+// comes to them, and a hook's first read waited for them one after another.
+constexpr size_t kHeadAhead = 8;
+constexpr size_t kRestAhead = 4;
 
-// The frame's flag and the first fields a component type adds to the base lie past the base's first
-// cache line (its state is what most hooks test first: playing, falling, fell), so a pass fetches
-// the lines that hold them and not only the line the pointer names.
-inline void prefetchHooked(const Component* c) {
+inline void prefetchHead(const Component* c) {
   const char* at = reinterpret_cast<const char*>(c);
   __builtin_prefetch(at);
-  __builtin_prefetch(at + 64);
-  __builtin_prefetch(at + 128);
+  __builtin_prefetch(at + sizeof(Component) - 1);
 }
 
 }  // namespace
+
+// The rest of the component's first bytes (up to three lines: the fields a type adds come after the
+// base's), and its object's transform when its hooks read the pose.
+inline void World::prefetchRest(const Component& c) {
+  const char* at = reinterpret_cast<const char*>(&c);
+  const size_t hot = c.hotBytes_;
+  if (hot > 64) __builtin_prefetch(at + 64);
+  if (hot > 128) __builtin_prefetch(at + 128);
+  __builtin_prefetch(at + hot - 1);
+  if ((c.frameHooks_ & kHooksReadPose) && c.object_) {
+    const char* pose = reinterpret_cast<const char*>(&c.object_->transform());
+    __builtin_prefetch(pose);
+    __builtin_prefetch(pose + sizeof(Transform) - 1);
+  }
+}
 
 // Calls `call` for every started, enabled component on an active object whose type overrides `hook`
 // and that existed when the loop began; components created meanwhile wait for their onStart in the
@@ -106,7 +120,8 @@ void World::forEachLive(FrameHook hook, F&& call) {
   const std::vector<Component*>& list = hooked_.of(hook);
   const size_t count = list.size();
   for (size_t i = 0; i < count; ++i) {
-    if (i + kHookAhead < count) prefetchHooked(list[i + kHookAhead]);
+    if (i + kHeadAhead < count) prefetchHead(list[i + kHeadAhead]);
+    if (i + kRestAhead < count) prefetchRest(*list[i + kRestAhead]);
     Component* c = list[i];
     if (c->receivesHooks_) call(*static_cast<C*>(c));
   }

@@ -254,6 +254,8 @@ class World {
   void endFrame();
   template <class C, class F>
   void forEachLive(FrameHook hook, F&& call);
+  // The second step of a pass's fetch ahead (world.cpp).
+  static void prefetchRest(const Component& c);
   // Walks the systems there were when it began, by index: a system added meanwhile (a service made on
   // first use) moves the list but breaks no walk, and takes part from the next walk on.
   template <class F>

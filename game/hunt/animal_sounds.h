@@ -18,6 +18,7 @@ namespace game {
 
 class AnimalSounds : public hunt::Component {
  public:
+  static constexpr bool kReadsPose = true;  // every frame: the pass fetches its object's transform ahead
   std::vector<hunt::AudioClip> calls;
   hunt::Vec2 callPause{5, 12};  // seconds between calls, least and most
   float callVolume = 1;

@@ -41,6 +41,7 @@ inline constexpr float kFirstReaction = 15;
 // run out, its reaction frames.
 class StagBehaviour : public hunt::Component {
  public:
+  static constexpr bool kReadsPose = true;  // every frame: the pass fetches its object's transform ahead
   bool Death = false;
   SceneRef<hunt::SceneObject> Player{"Player"};  // the object tagged "Player", found at start
   std::vector<hunt::Ref<hunt::SceneObject>> Targets;
