@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,13 +72,21 @@ struct BenchWorld {
 };
 
 // Fails the run when the two sides did not do the same work, so a wrong ratio cannot slip through.
-bool checkSteps(benchmark::State& state, long before, long after) {
-  const long expected = static_cast<long>(state.iterations()) * kPhysicsStepsPerCycle;
+// `cycles` is how many cycles of frames an iteration runs.
+bool checkSteps(benchmark::State& state, long before, long after, int cycles = 1) {
+  const long expected = static_cast<long>(state.iterations()) * kPhysicsStepsPerCycle * cycles;
   if (after - before == expected) return true;
   state.SkipWithError(("physics steps per cycle drifted: " + std::to_string(after - before) + " instead of " +
                        std::to_string(expected))
                           .c_str());
   return false;
+}
+
+double median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+  std::nth_element(values.begin(), middle, values.end());
+  return *middle;
 }
 
 // Time per frame and per object-frame, read straight off the report.
@@ -180,9 +190,66 @@ void BM_PlainOverWorldObjectChecks(benchmark::State& state) {
   plainOverWorld(state, [](const Component& c) { return c.enabled() && c.alive() && c.object().activeInHierarchy(); });
 }
 
-BENCHMARK(BM_WorldFrames)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+// The ratio itself, steady on a shared machine whose speed drifts by tens of percent within seconds:
+// each iteration times one cycle of the world's frames and one cycle of the plain loop over the very
+// same components, in turns (the order swapped every iteration, so neither side always finds the
+// caches as the other left them). Both sides see the same phase of the machine, and the median of
+// the iterations' ratios leaves out an iteration in which another process took the core.
+void BM_WorldAgainstPlainLoop(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const int count = static_cast<int>(state.range(0));
+  BenchWorld bench(count);
+  for (int i = 0; i < 2 * kFramesPerCycle; ++i) bench.world->step(kFrameTime);
+  std::vector<Component*> components(bench.drifters.begin(), bench.drifters.end());
+  benchmark::DoNotOptimize(components.data());
+  benchmark::ClobberMemory();
+  auto worldCycle = [&] {
+    for (int f = 0; f < kFramesPerCycle; ++f) bench.world->step(kFrameTime);
+  };
+  auto plain = [&] { plainCycle(components, [](const Component&) { return true; }); };
+  auto timed = [](auto&& run) {
+    const auto start = Clock::now();
+    run();
+    benchmark::ClobberMemory();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+  };
+  std::vector<double> worldTimes, plainTimes, ratios;
+  Drifter& sample = *bench.drifters.back();
+  const long before = sample.physicsSteps;
+  bool worldFirst = true;
+  for (auto _ : state) {
+    double world = 0, plainTime = 0;
+    if (worldFirst) {
+      world = timed(worldCycle);
+      plainTime = timed(plain);
+    } else {
+      plainTime = timed(plain);
+      world = timed(worldCycle);
+    }
+    worldFirst = !worldFirst;
+    benchmark::DoNotOptimize(sample.gauge);
+    worldTimes.push_back(world);
+    plainTimes.push_back(plainTime);
+    ratios.push_back(world / plainTime);
+  }
+  if (bench.diagnostics > 0) state.SkipWithError("the world reported a problem during the frames");
+  if (!checkSteps(state, before, sample.physicsSteps, 2)) return;
+  state.counters["world_per_frame"] = median(worldTimes) / kFramesPerCycle;
+  state.counters["plain_per_frame"] = median(plainTimes) / kFramesPerCycle;
+  state.counters["world_over_plain"] = median(ratios);
+}
+
+// The world's frame and the plain loop over its layout side by side at each size, so the two cases
+// whose ratio is the goal run one right after the other, not a dozen cases apart on a machine whose
+// speed drifts.
+BENCHMARK(BM_WorldFrames)->Arg(1'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainOverWorldLayout)->Arg(1'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorldFrames)->Arg(10'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainOverWorldLayout)->Arg(10'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorldFrames)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainOverWorldLayout)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorldAgainstPlainLoop)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainLoop)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlainOverWorldLayout)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainOverWorldComponentChecks)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainOverWorldObjectChecks)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
 

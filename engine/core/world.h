@@ -253,7 +253,9 @@ class World {
   void runGuiPasses();
   void endFrame();
   template <class C, class F>
-  void forEachLive(FrameHook hook, F&& call);
+  void forEachLive(FrameHook hook, Hook bit, const char* hookName, F call);
+  template <bool kReadFlags, bool kFetchAhead, class C, class F>
+  void runPass(Component* const* entries, size_t count, Hook bit, const char* hookName, F call);
   // The second step of a pass's fetch ahead (world.cpp).
   static void prefetchRest(const Component& c);
   // Walks the systems there were when it began, by index: a system added meanwhile (a service made on
