@@ -15,17 +15,12 @@ bool inList(const Component& c, int hook) { return c.frameHooks() & frameHookBit
 
 }  // namespace
 
-bool HookLists::nearAfter(const Component* before, const Component* c) {
-  if (c->frameHooks_ & kHooksReadPose) return false;  // its object's transform lies elsewhere
-  const auto from = reinterpret_cast<std::uintptr_t>(before), to = reinterpret_cast<std::uintptr_t>(c);
-  return to > from && to - from <= kNearBytes;
-}
-
-void HookLists::countScatter(List& list) {
-  list.scattered = 0;
-  for (size_t i = 0; i < list.entries.size(); ++i)
-    if (i == 0 || !nearAfter(list.entries[i - 1], list.entries[i])) ++list.scattered;
-  list.scatterKnown = true;
+// Whether the step from `from` (nullptr: the list's start) to `to` leaves what the processor fetches
+// ahead by itself.
+size_t HookLists::jumps(const Component* from, const Component* to) {
+  if (!from || (to->frameHooks_ & kHooksReadPose)) return 1;  // a pose reader's transform lies elsewhere
+  const auto a = reinterpret_cast<std::uintptr_t>(from), b = reinterpret_cast<std::uintptr_t>(to);
+  return b > a && b - a <= kNearBytes ? 0 : 1;
 }
 
 void HookLists::add(Component& component, bool drawn) {
@@ -36,28 +31,48 @@ void HookLists::add(Component& component, bool drawn) {
     component.listed_ = true;
     List& list = lists_[h];
     if (!component.receivesHooks_) ++list.off;
-    if (list.entries.empty() || list.entries.back()->hookSerial_ < serial) {
-      if (list.entries.empty() || !nearAfter(list.entries.back(), &component)) ++list.scattered;
-      list.entries.push_back(&component);
-      continue;
-    }
-    auto at = std::upper_bound(list.entries.begin(), list.entries.end(), serial,
-                               [](std::uint64_t s, const Component* c) { return s < c->hookSerial_; });
-    list.entries.insert(at, &component);
-    list.scatterKnown = false;
+    std::vector<Component*>& entries = list.entries;
+    auto at = entries.end();
+    if (!entries.empty() && entries.back()->hookSerial_ > serial)
+      at = std::upper_bound(entries.begin(), entries.end(), serial,
+                            [](std::uint64_t s, const Component* c) { return s < c->hookSerial_; });
+    // The steps into and out of its place change; the others stay as they were.
+    const Component* before = at == entries.begin() ? nullptr : *(at - 1);
+    const Component* after = at == entries.end() ? nullptr : *at;
+    if (after) list.scattered -= jumps(before, after);
+    list.scattered += jumps(before, &component) + (after ? jumps(&component, after) : 0);
+    entries.insert(at, &component);
+    decideFetch(list);
   }
 }
 
 void HookLists::sweep() {
   for (List& list : lists_) {
-    std::erase_if(list.entries, [](Component* c) {
-      if (c->alive()) return false;
-      c->listed_ = false;
-      return true;
-    });
-    list.off = static_cast<size_t>(
-        std::count_if(list.entries.begin(), list.entries.end(), [](const Component* c) { return !c->receivesHooks_; }));
-    countScatter(list);
+    // Every dead entry was counted off when it died; the steps change only around the dead.
+    std::vector<Component*>& entries = list.entries;
+    const auto firstDead = std::find_if(entries.begin(), entries.end(), [](const Component* c) { return !c->alive(); });
+    if (firstDead == entries.end()) continue;
+    size_t kept = static_cast<size_t>(firstDead - entries.begin());
+    const Component* before = kept ? entries[kept - 1] : nullptr;  // the entry before this one, kept or not
+    const Component* keptBefore = before;
+    bool gap = false;
+    for (auto it = firstDead; it != entries.end(); ++it) {
+      Component* c = *it;
+      if (!c->alive()) {
+        c->listed_ = false;
+        --list.off;
+        list.scattered -= jumps(before, c);
+        before = c;
+        gap = true;
+        continue;
+      }
+      if (gap) list.scattered += jumps(keptBefore, c) - jumps(before, c);
+      gap = false;
+      entries[kept++] = c;
+      before = keptBefore = c;
+    }
+    entries.resize(kept);
+    decideFetch(list);
   }
 }
 
@@ -111,23 +126,9 @@ void HookLists::flagChanged(Component& component) {
   stoodIn_.emplace_back(at, &component);
 }
 
-HookLists::Walk HookLists::beginWalk(FrameHook hook) {
-  const int h = static_cast<int>(hook);
-  List& list = lists_[h];
-  if (!list.scatterKnown) countScatter(list);
-  // Fetching ahead pays where more than one step in four jumps away in memory.
-  const bool fetchAhead = list.scattered * 4 > list.entries.size();
-  const bool readFlags = list.off > 0 || walking_ >= 0;  // a pass within a pass reads flags
-  if (!readFlags) walking_ = h;
-  return Walk{list.entries.data(), list.entries.size(), readFlags, fetchAhead, readFlags ? -1 : h};
-}
-
-void HookLists::endWalk(const Walk& walk) {
-  if (walk.hook < 0) return;
-  List& list = lists_[walk.hook];
+void HookLists::putBack(List& list) {
   for (const auto& [at, who] : stoodIn_) list.entries[at] = who;
   stoodIn_.clear();
-  walking_ = -1;
 }
 
 }  // namespace hunt

@@ -45,18 +45,31 @@ class HookLists {
     bool fetchAhead;
     int hook;  // the list walked without reading flags, or -1
   };
-  Walk beginWalk(FrameHook hook);
-  void endWalk(const Walk& walk);
+  bool empty(FrameHook hook) const { return lists_[static_cast<int>(hook)].entries.empty(); }
+  Walk beginWalk(FrameHook hook) {
+    const int h = static_cast<int>(hook);
+    const List& list = lists_[h];
+    const bool readFlags = list.off > 0 || walking_ >= 0;  // a pass within a pass reads flags
+    if (!readFlags) walking_ = h;
+    return Walk{list.entries.data(), list.entries.size(), readFlags, list.fetchAhead, readFlags ? -1 : h};
+  }
+  void endWalk(const Walk& walk) {
+    if (walk.hook < 0) return;
+    if (!stoodIn_.empty()) putBack(lists_[walk.hook]);
+    walking_ = -1;
+  }
 
  private:
   struct List {
     std::vector<Component*> entries;
     size_t off = 0;        // entries whose flag is off
     size_t scattered = 0;  // entries that the one before them does not lie just ahead of, or read the pose
-    bool scatterKnown = true;
+    bool fetchAhead = false;
   };
-  static bool nearAfter(const Component* before, const Component* c);
-  static void countScatter(List& list);
+  static size_t jumps(const Component* from, const Component* to);
+  // Fetching ahead pays where more than one step in four jumps away in memory.
+  static void decideFetch(List& list) { list.fetchAhead = list.scattered * 4 > list.entries.size(); }
+  void putBack(List& list);
   // Where `component` stands in the walked list (by its place in the world's order), or the count.
   size_t find(const List& list, const Component& component) const;
 

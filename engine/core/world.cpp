@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <limits>
 #include <unordered_set>
 
 namespace hunt {
@@ -116,6 +117,7 @@ inline void World::prefetchRest(const Component& c) {
 // The list says whether the pass reads each entry's flag and fetches ahead (HookLists::Walk).
 template <class C, class F>
 void World::forEachLive(FrameHook hook, Hook bit, const char* hookName, F call) {
+  if (hooked_.empty(hook)) return;
   struct Pass {
     HookLists& lists;
     const HookLists::Walk walk;
@@ -431,11 +433,13 @@ void World::destroy(SceneObject& object, double delay) {
   double at = time_.time + std::max(0.0, delay);
   if (object.destroyRequested_) {
     object.destroyAt_ = std::min(object.destroyAt_, at);  // the earliest request wins
+    nextDestroyAt_ = std::min(nextDestroyAt_, at);
     return;
   }
   object.destroyRequested_ = true;
   object.destroyAt_ = at;
   pendingDestroy_.push_back(&object);
+  nextDestroyAt_ = std::min(nextDestroyAt_, at);
 }
 
 void World::destroy(Component& component) {
@@ -502,14 +506,23 @@ void World::destroyComponentNow(Component& c) {
 }
 
 void World::runDueDestructions() {
-  std::vector<Component*> components = std::move(pendingComponentDestroy_);
-  pendingComponentDestroy_.clear();
-  for (Component* c : components) destroyComponentNow(*c);
+  if (!pendingComponentDestroy_.empty()) {
+    std::vector<Component*> components = std::move(pendingComponentDestroy_);
+    pendingComponentDestroy_.clear();
+    for (Component* c : components) destroyComponentNow(*c);
+  }
 
+  // Objects due later (a spent shell's few seconds) are not looked at every frame; those that died
+  // meanwhile leave the list at the next reap.
+  if (nextDestroyAt_ > time_.time + 1e-9) return;
   std::vector<SceneObject*> due;
+  nextDestroyAt_ = std::numeric_limits<double>::infinity();
   std::erase_if(pendingDestroy_, [&](SceneObject* o) {
     if (!o->alive()) return true;
-    if (o->destroyAt_ > time_.time + 1e-9) return false;
+    if (o->destroyAt_ > time_.time + 1e-9) {
+      nextDestroyAt_ = std::min(nextDestroyAt_, o->destroyAt_);
+      return false;
+    }
     due.push_back(o);
     return true;
   });

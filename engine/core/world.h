@@ -317,6 +317,7 @@ class World {
   size_t pendingLookedAt_ = 0;  // the front of pendingStart_ that the last pass found waiting
   bool startsWoken_ = false;    // a queued component may have been switched on, or its object activated
   std::vector<SceneObject*> pendingDestroy_;
+  double nextDestroyAt_ = 0;  // no object of pendingDestroy_ is due before this scaled time
   std::vector<Component*> pendingComponentDestroy_;
   ObjectIndex index_;
   PoseWatch poseWatch_;
