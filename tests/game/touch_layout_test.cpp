@@ -56,7 +56,8 @@ float outside(const std::vector<Vec2>& polygon, Vec2 p) {
 }
 
 TEST(TouchLayout, TheScopeButtonCoversNoPartOfTheRifle) {
-  for (const auto& [width, height] : {std::pair(800, 480), std::pair(1280, 800), std::pair(2400, 1080)}) {
+  for (const std::pair<int, int>& screen : {std::pair(800, 480), std::pair(1280, 800), std::pair(2400, 1080)}) {
+    const int width = screen.first, height = screen.second;
     SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
     hunt::testing::ScratchDir scratch{"hunt-touch-layout"};
     hunt::app::StartOptions start;
