@@ -44,18 +44,30 @@ PictureBlocks PictureBlocks::of(int width, int height, const unsigned char* rgba
   PictureBlocks out;
   out.width_ = width;
   out.height_ = height;
-  if (!rgba || width < 4 * kBlock || height < 4 * kBlock) return out;
+  if (!rgba || width < 4 * kBlockWidth || height < kBlockHeight) return out;
   bool plain = false;
-  for (int y0 = 0; y0 < height; y0 += kBlock) {
-    const int y1 = std::min(height, y0 + kBlock);
-    for (int x0 = 0; x0 < width; x0 += kBlock) {
-      const Run block = classify(rgba, width, height, x0, y0, std::min(width, x0 + kBlock), y1);
+  for (int y0 = 0; y0 < height; y0 += kBlockHeight) {
+    const int y1 = std::min(height, y0 + kBlockHeight);
+    const size_t band = out.runs_.size();  // where this row of blocks' runs begin
+    for (int x0 = 0; x0 < width; x0 += kBlockWidth) {
+      const Run block = classify(rgba, width, height, x0, y0, std::min(width, x0 + kBlockWidth), y1);
       plain = plain || block.kind != Kind::Detailed;
-      Run* last = out.runs_.empty() ? nullptr : &out.runs_.back();
-      if (last && last->y0 == y0 && last->kind == block.kind && last->rgba == block.rgba)
-        last->x1 = block.x1;
+      if (out.runs_.size() > band && out.runs_.back().kind == block.kind && out.runs_.back().rgba == block.rgba)
+        out.runs_.back().x1 = block.x1;
       else
         out.runs_.push_back(block);
+    }
+    // A run just like one ending where it begins joins that one.
+    for (size_t i = band; i < out.runs_.size();) {
+      Run& r = out.runs_[i];
+      auto same = [&](const Run& a) { return a.y1 == r.y0 && a.x0 == r.x0 && a.x1 == r.x1 && a.kind == r.kind && a.rgba == r.rgba; };
+      auto match = std::find_if(out.runs_.begin(), out.runs_.begin() + static_cast<std::ptrdiff_t>(band), same);
+      if (match == out.runs_.begin() + static_cast<std::ptrdiff_t>(band)) {
+        ++i;
+        continue;
+      }
+      match->y1 = r.y1;
+      out.runs_.erase(out.runs_.begin() + static_cast<std::ptrdiff_t>(i));
     }
   }
   if (!plain) out.runs_.clear();

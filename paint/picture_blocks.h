@@ -5,7 +5,7 @@
 // software rasteriser only its detailed part. Worked out once, when the picture is loaded.
 //
 //   PictureBlocks blocks = PictureBlocks::of(width, height, rgba);
-//   for (const PictureBlocks::Run& run : blocks.runs()) ...   // row by row, left to right
+//   for (const PictureBlocks::Run& run : blocks.runs()) ...   // rectangles that tile the picture
 
 #include <cstdint>
 #include <vector>
@@ -15,15 +15,17 @@ namespace hunt::paint {
 class PictureBlocks {
  public:
   enum class Kind : std::uint8_t { Detailed, Clear, Solid };
-  // Blocks side by side in one row of blocks, of one kind (and, solid, one colour): picture pixels
-  // [x0, x1) x [y0, y1).
+  // Blocks of one kind (and, solid, one colour): picture pixels [x0, x1) x [y0, y1).
   struct Run {
     int x0, y0, x1, y1;
     Kind kind;
     std::uint32_t rgba;  // Solid: the colour, red in the low byte
   };
 
-  static constexpr int kBlock = 16;  // picture pixels a side
+  // Picture pixels across and up a block. A software rasteriser works the screen in tiles of 64
+  // pixels and is quickest on the ones a draw covers whole, so the blocks are as tall as a tile and
+  // runs that match the ones above join them.
+  static constexpr int kBlockWidth = 16, kBlockHeight = 64;
 
   // `rgba`: `width` x `height` pixels, four bytes each, rows top down. Pictures smaller than a few
   // blocks are left whole (one detailed run): splitting them gains nothing.

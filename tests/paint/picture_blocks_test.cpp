@@ -43,11 +43,11 @@ const PictureBlocks::Run* runAt(const PictureBlocks& blocks, int x, int y) {
 constexpr std::uint32_t kBlack = 0xff000000, kClear = 0x00000000, kGrey = 0xff808080;
 
 TEST(PictureBlocks, LeavesOutOnlyWhatIsClearAndDrawsFlatOnlyWhatIsOneOpaqueColour) {
-  // 100 x 80 (blocks of 16, the last column and row short): clear above y = 33, black below, one
-  // grey pixel at (63, 56), a see-through black column at x = 90.
-  const Picture p(100, 80, [](int x, int y) {
-    if (y < 33) return kClear;
-    if (x == 63 && y == 56) return kGrey;
+  // 100 x 224 (blocks of 16 x 64, the last column and row short): clear above y = 70, black below,
+  // one grey pixel at (63, 140), a see-through black column at x = 90.
+  const Picture p(100, 224, [](int x, int y) {
+    if (y < 70) return kClear;
+    if (x == 63 && y == 140) return kGrey;
     return x == 90 ? 0x80000000u : kBlack;
   });
   const PictureBlocks blocks = PictureBlocks::of(p.width, p.height, p.rgba.data());
@@ -58,15 +58,14 @@ TEST(PictureBlocks, LeavesOutOnlyWhatIsClearAndDrawsFlatOnlyWhatIsOneOpaqueColou
     Kind kind;
   } cases[] = {
       {"wholly clear", 5, 5, Kind::Clear},
-      {"clear, but its edge blends the black below", 5, 20, Kind::Detailed},
-      {"black and clear", 5, 40, Kind::Detailed},
-      {"wholly black", 5, 50, Kind::Solid},
-      {"the grey pixel's", 63, 56, Kind::Detailed},
-      {"beside the grey pixel's, within its blend", 70, 56, Kind::Detailed},
-      {"beside it, out of reach of the grey", 40, 56, Kind::Solid},
-      {"the see-through column's", 90, 50, Kind::Detailed},
-      {"the short corner, black", 99, 79, Kind::Solid},
-      {"the short last row, black", 10, 79, Kind::Solid},
+      {"clear above, black below", 5, 100, Kind::Detailed},
+      {"wholly black", 5, 150, Kind::Solid},
+      {"the grey pixel's", 63, 140, Kind::Detailed},
+      {"beside the grey pixel's, within its blend", 70, 140, Kind::Detailed},
+      {"beside it, out of reach of the grey", 40, 140, Kind::Solid},
+      {"the see-through column's", 90, 150, Kind::Detailed},
+      {"the short last row, black", 10, 220, Kind::Solid},
+      {"the short corner, black", 99, 223, Kind::Solid},
   };
   for (const Case& c : cases) {
     const PictureBlocks::Run* r = runAt(blocks, c.x, c.y);
@@ -76,6 +75,7 @@ TEST(PictureBlocks, LeavesOutOnlyWhatIsClearAndDrawsFlatOnlyWhatIsOneOpaqueColou
       EXPECT_EQ(r->rgba, kBlack) << c.what;
     }
   }
+  EXPECT_EQ(runAt(blocks, 99, 223)->y0, 128) << "the black right edge is one run down the last two rows of blocks";
   // Every pixel in one run; runs of one row of blocks side by side and merged.
   for (int y = 0; y < p.height; ++y)
     for (int x = 0; x < p.width; ++x) ASSERT_NE(runAt(blocks, x, y), nullptr);
@@ -90,7 +90,7 @@ TEST(PictureBlocks, LeavesOutOnlyWhatIsClearAndDrawsFlatOnlyWhatIsOneOpaqueColou
 TEST(PictureBlocks, PicturesWithNothingPlainOrTooSmallAreDrawnWhole) {
   const Picture noisy(128, 128, [](int x, int y) { return 0xff000000u | static_cast<std::uint32_t>(x * 7 + y * 13); });
   EXPECT_FALSE(PictureBlocks::of(noisy.width, noisy.height, noisy.rgba.data()).worthSplitting());
-  const Picture icon(48, 48, [](int, int) { return kBlack; });
+  const Picture icon(48, 64, [](int, int) { return kBlack; });
   EXPECT_FALSE(PictureBlocks::of(icon.width, icon.height, icon.rgba.data()).worthSplitting());
 }
 
