@@ -5,9 +5,9 @@
 // exactly five steps, so the hand-written loop can do the very same calls without an accumulator.
 
 #include <benchmark/benchmark.h>
+#include <time.h>  // clock_gettime
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -158,6 +158,16 @@ void BM_PlainLoop(benchmark::State& state) {
   setCounters(state, count);
 }
 
+// Whole cycles of the world's frames, so the measured ones start with the accumulator at rest, and its
+// components in a list the compiler knows nothing about, as the world's own loop does not.
+std::vector<Component*> warmedUp(BenchWorld& bench) {
+  for (int i = 0; i < 2 * kFramesPerCycle; ++i) bench.world->step(kFrameTime);
+  std::vector<Component*> components(bench.drifters.begin(), bench.drifters.end());
+  benchmark::DoNotOptimize(components.data());
+  benchmark::ClobberMemory();
+  return components;
+}
+
 // Where a gap between the two comes from: the same hand-made loop over the world's own components
 // (so the memory layout is the world's), first with no checks, then with the component-only checks,
 // then also asking the owning object whether it is active, as the world does before every call.
@@ -165,10 +175,7 @@ template <class Live>
 void plainOverWorld(benchmark::State& state, Live&& live) {
   const int count = static_cast<int>(state.range(0));
   BenchWorld bench(count);
-  for (int i = 0; i < 2 * kFramesPerCycle; ++i) bench.world->step(kFrameTime);
-  std::vector<Component*> components(bench.drifters.begin(), bench.drifters.end());
-  benchmark::DoNotOptimize(components.data());
-  benchmark::ClobberMemory();
+  const std::vector<Component*> components = warmedUp(bench);
   Drifter& sample = *bench.drifters.back();
   const long before = sample.physicsSteps;
   for (auto _ : state) {
@@ -190,28 +197,32 @@ void BM_PlainOverWorldObjectChecks(benchmark::State& state) {
   plainOverWorld(state, [](const Component& c) { return c.enabled() && c.alive() && c.object().activeInHierarchy(); });
 }
 
+// The time this thread has run: a turn in which another process takes the core is not charged for the
+// time it waited.
+double threadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 // The ratio itself, steady on a shared machine whose speed drifts by tens of percent within seconds:
 // each iteration times one cycle of the world's frames and one cycle of the plain loop over the very
 // same components, in turns (the order swapped every iteration, so neither side always finds the
 // caches as the other left them). Both sides see the same phase of the machine, and the median of
 // the iterations' ratios leaves out an iteration in which another process took the core.
 void BM_WorldAgainstPlainLoop(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
   const int count = static_cast<int>(state.range(0));
   BenchWorld bench(count);
-  for (int i = 0; i < 2 * kFramesPerCycle; ++i) bench.world->step(kFrameTime);
-  std::vector<Component*> components(bench.drifters.begin(), bench.drifters.end());
-  benchmark::DoNotOptimize(components.data());
-  benchmark::ClobberMemory();
+  const std::vector<Component*> components = warmedUp(bench);
   auto worldCycle = [&] {
     for (int f = 0; f < kFramesPerCycle; ++f) bench.world->step(kFrameTime);
   };
   auto plain = [&] { plainCycle(components, [](const Component&) { return true; }); };
   auto timed = [](auto&& run) {
-    const auto start = Clock::now();
+    const double start = threadSeconds();
     run();
     benchmark::ClobberMemory();
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    return threadSeconds() - start;
   };
   std::vector<double> worldTimes, plainTimes, ratios;
   Drifter& sample = *bench.drifters.back();
