@@ -138,8 +138,12 @@ class Collider : public Component {
     std::optional<Bounds> bounds;          // of `shape`, while boundsValid
     std::optional<geometry::Reach> reach;  // of `shape`, for the rays' quick test, while reachValid
   };
+  // A plain pointer, not a handle: the step reads every collider's link, and a handle would fetch its
+  // target's liveness cell each time. A body forgets the links at and below its object when it goes
+  // (onDestroy), and a collider moved elsewhere since has a new hierarchy version, so a valid link of
+  // the current version never points at a body whose memory may be gone.
   struct BodyLink {
-    Ref<Rigidbody> body;
+    Rigidbody* body = nullptr;
     std::uint64_t hierarchyVersion = 0;
     bool valid = false;
   };
@@ -375,6 +379,12 @@ class PhysicsWorld : public EngineSystem {
   using ContactKey = std::pair<std::uint64_t, std::uint64_t>;
 
   void dropLeavers();
+  // Fetching ahead of the step's passes over many colliders and bodies: a collider's fields from
+  // `from` (one of its members; its start when null) up to its shape inputs' fields, and what it
+  // hangs from (its object's header and transform).
+  static void prefetchCollider(const Collider& c, const void* from = nullptr);
+  static void prefetchPlace(const Collider& c);
+  static void prefetchBody(const Rigidbody& body);
   // Brings every collider's shape cache up to date with the moves since (see Collider::toldShape).
   void tellMoved() const {
     if (!world_->poseWatch().empty()) world_->poseWatch().tellMoved();
