@@ -48,19 +48,6 @@ void sortByTwoKeys(std::vector<T>& items, std::vector<T>& scratch, std::vector<s
   pass(first);
 }
 
-// Asks for the cache lines of bytes [from, to) of the object at `p`, ahead of a pass that reads them.
-// A pass over thousands of colliders and bodies otherwise waits for each one's memory in turn: their
-// objects lie apart, among the other parts of their animals, where no hardware prefetcher follows.
-inline void prefetchBytes(const void* p, size_t from, size_t to) {
-  const char* at = static_cast<const char*>(p);
-  for (size_t b = from; b < to; b += 64) __builtin_prefetch(at + b);
-  __builtin_prefetch(at + to - 1);
-}
-
-// Below this many entries everything the step reads stays in the cache from one step to the next,
-// and fetching ahead would only add instructions.
-constexpr size_t kFetchAheadFrom = 256;
-
 std::string sizeProblem(const char* field, float value) {
   if (value >= 0) return {};
   return std::string(field) + " " + formatNumber(value) + " is not a size of 0 or more; its magnitude is used";
@@ -552,25 +539,6 @@ std::optional<float> PhysicsWorld::groundHeightBelow(Vec3 point) const {
 // The physics step
 // ================================================================================================
 
-// A collider type's own fields (its shape inputs) follow the Collider part; the engine's types keep
-// at most seven floats there.
-void PhysicsWorld::prefetchCollider(const Collider& c, const void* from) {
-  const char* start = static_cast<const char*>(from ? from : &c);
-  const char* end = reinterpret_cast<const char*>(&c) + sizeof(Collider) + sizeof(Collider::ShapeInputs);
-  prefetchBytes(start, 0, static_cast<size_t>(end - start));
-}
-
-void PhysicsWorld::prefetchPlace(const Collider& c) {
-  const SceneObject& object = c.object();
-  __builtin_prefetch(&object);
-  prefetchBytes(&object.transform(), 0, sizeof(Transform));
-  // The link's version is not checked here (that would wait for the transform just asked for): a
-  // prefetch never faults, so a stale link only fetches a line for nothing.
-  if (c.bodyLink_.valid && c.bodyLink_.body) prefetchBytes(c.bodyLink_.body, 0, sizeof(Rigidbody));
-}
-
-void PhysicsWorld::prefetchBody(const Rigidbody& body) { prefetchBytes(&body, 0, sizeof(Rigidbody)); }
-
 // One picture of the solid colliders serves the whole step: gathered once, each body's own entries
 // and the grounds indexed once, and only the shapes refreshed (from the colliders' caches) before the
 // collisions are raised.
@@ -578,29 +546,14 @@ void PhysicsWorld::physicsStep(World&) {
   dropLeavers();
   const float dt = static_cast<float>(Time::kFixedStep);
   gatherSolidEntries();
-  const size_t bodyCount = bodies_.size();
-  const bool ahead = entries_.size() >= kFetchAheadFrom;
-  auto ownOf = [&](size_t k) {
-    return std::span<const size_t>(ownEntries_.data() + ownStart_[k], ownStart_[k + 1] - ownStart_[k]);
-  };
-  for (size_t k = 0; k < bodyCount; ++k) {
-    if (ahead) {
-      if (k + 8 < bodyCount) {
-        prefetchBody(*bodies_[k + 8]);
-        for (size_t i : ownOf(k + 8)) prefetchCollider(*entries_[i].collider);
-      }
-      if (k + 4 < bodyCount) {
-        prefetchBytes(&bodies_[k + 4]->transform(), 0, sizeof(Transform));
-        for (size_t i : ownOf(k + 4)) prefetchPlace(*entries_[i].collider);
-      }
-    }
+  for (size_t k = 0; k < bodies_.size(); ++k) {
     Rigidbody* body = bodies_[k];
     if (!body->joined_ || !body->isActiveAndEnabled()) continue;
     if (body->isKinematic) {
       body->pendingAcceleration_ = body->pendingAngularAcceleration_ = body->contactVelocity_ = Vec3{};
       continue;
     }
-    const std::span<const size_t> own = ownOf(k);
+    const std::span<const size_t> own(ownEntries_.data() + ownStart_[k], ownStart_[k + 1] - ownStart_[k]);
     // Where the body stood before it moved decides which ground it is above. The colliders' caches
     // still hold the gathered shapes, and a box's bounds span it vertically exactly as its span does;
     // a body that did not move since the last step has them from that step's collisions.
@@ -608,29 +561,11 @@ void PhysicsWorld::physicsStep(World&) {
     float midBefore = span ? span->middle() : body->transform().position().y;
     integrate(*body, dt);
     restOnGround(*body, own, midBefore);
-    // In a large scene the body's shapes (and their bounds) are brought up to date now, while its
-    // memory is at hand, rather than by the passes below, which then find them fresh unless a body
-    // moved later carries them too. The same values either way: each shape is worked out from the
-    // transforms as they stand, and its bounds from the shape.
-    if (ahead) {
-      tellMoved();
-      for (size_t i : own) {
-        entries_[i].collider->toldShape();
-        entries_[i].collider->cachedBounds();
-      }
-    }
   }
   // Only what a body carries has moved since the entries were gathered.
   tellMoved();
-  const size_t count = entries_.size();
-  for (size_t i = 0; i < count; ++i) {
-    if (ahead) {
-      if (i + 8 < count && entries_[i + 8].body) prefetchCollider(*entries_[i + 8].collider);
-      if (i + 4 < count && entries_[i + 4].body) prefetchPlace(*entries_[i + 4].collider);
-    }
-    Entry& e = entries_[i];
+  for (Entry& e : entries_)
     if (e.body) e.shape = &e.collider->toldShape();
-  }
   raiseCollisions();
 }
 
@@ -649,14 +584,7 @@ void PhysicsWorld::gatherSolidEntries() {
   for (size_t k = 0; k < bodyCount; ++k) bodies_[k]->stepSlot_ = k;
   ownStart_.assign(bodyCount + 2, 0);
   tellMoved();
-  const size_t count = colliders_.size();
-  const bool ahead = count >= kFetchAheadFrom;
-  for (size_t n = 0; n < count; ++n) {
-    if (ahead) {
-      if (n + 8 < count) prefetchCollider(*colliders_[n + 8]);
-      if (n + 4 < count) prefetchPlace(*colliders_[n + 4]);
-    }
-    Collider* c = colliders_[n];
+  for (Collider* c : colliders_) {
     if (!c->joined_ || c->isTrigger || !c->isActiveAndEnabled()) continue;
     Rigidbody* body = c->linkedBody();
     if (body && !body->isActiveAndEnabled()) body = nullptr;
@@ -765,12 +693,7 @@ void PhysicsWorld::raiseCollisions() {
   // of those only the ones near a moving box go to the broad phase.
   std::vector<BroadPhase::Box>& still = stillBoxes_;
   still.clear();
-  const bool ahead = entries.size() >= kFetchAheadFrom;
   for (size_t i = 0; i < entries.size(); ++i) {
-    if (ahead && i + 8 < entries.size()) {
-      const Collider& c = *entries[i + 8].collider;
-      prefetchCollider(c, &c.shapeCache_);
-    }
     // The entries hold the shapes their colliders' caches hold now, so the caches' bounds are theirs.
     if (const std::optional<Bounds>& b = entries[i].collider->cachedBounds()) {
       (entries[i].body ? bounded : still).emplace_back(*b, i);
@@ -809,14 +732,7 @@ void PhysicsWorld::raiseCollisions() {
   now.clear();
   began_.clear();
   auto before = touching_.begin();
-  for (size_t n = 0; n < candidates.size(); ++n) {
-    if (ahead && n + 8 < candidates.size()) {
-      const Collider& a = *entries[candidates[n + 8].first].collider;
-      const Collider& b = *entries[candidates[n + 8].second].collider;
-      prefetchCollider(a, &a.serial_);
-      prefetchCollider(b, &b.serial_);
-    }
-    const auto [i, j] = candidates[n];
+  for (auto [i, j] : candidates) {
     std::optional<geometry::Contact> c = contactOf(entries[i], entries[j]);
     if (!c) continue;
     const std::uint64_t si = entries[i].collider->serial_, sj = entries[j].collider->serial_;

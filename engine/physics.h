@@ -379,12 +379,6 @@ class PhysicsWorld : public EngineSystem {
   using ContactKey = std::pair<std::uint64_t, std::uint64_t>;
 
   void dropLeavers();
-  // Fetching ahead of the step's passes over many colliders and bodies: a collider's fields from
-  // `from` (one of its members; its start when null) up to its shape inputs' fields, and what it
-  // hangs from (its object's header and transform).
-  static void prefetchCollider(const Collider& c, const void* from = nullptr);
-  static void prefetchPlace(const Collider& c);
-  static void prefetchBody(const Rigidbody& body);
   // Brings every collider's shape cache up to date with the moves since (see Collider::toldShape).
   void tellMoved() const {
     if (!world_->poseWatch().empty()) world_->poseWatch().tellMoved();
