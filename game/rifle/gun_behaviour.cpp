@@ -158,7 +158,8 @@ void GunBehaviour::onGui() {
   // Only a front end that paints the scene has a use for where it shows.
   if (!world().drawn()) return;
   hunt::FrameView& view = hunt::frameViewOf(world());
-  for (const hunt::Rect& shown : sceneShown(layout, ZoomR, screen).all()) view.showSceneOnlyIn(world(), shown);
+  const SceneShown shown = sceneShown(layout, ZoomR, screen);
+  for (const hunt::Rect& r : shown.all()) view.showSceneOnlyIn(world(), r);
 }
 
 // ------------------------------------------------------------------------------------------------

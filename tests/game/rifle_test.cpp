@@ -521,6 +521,7 @@ TEST(ScopeLayout, ThePictureKeepsItsShapeAndTheBodyFillsTheRestBelowTheBar) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(static_cast<int>(c.width)) + " x " + std::to_string(static_cast<int>(c.height)));
     const ScopeLayout layout = scopeLayout(full, native, {c.width, c.height}, 84);
+    const SceneShown scene = sceneShown(layout, full, {c.width, c.height});
     EXPECT_NEAR(layout.picture.x, c.picture.x, 0.01f);
     EXPECT_NEAR(layout.picture.y, c.picture.y, 0.01f);
     EXPECT_NEAR(layout.picture.width, c.picture.width, 0.01f);
@@ -540,7 +541,7 @@ TEST(ScopeLayout, ThePictureKeepsItsShapeAndTheBodyFillsTheRestBelowTheBar) {
         const float glassEdge = 1 + (kGlassEdge - 0.5f) / 308;
         const bool seen = y < bar || gx * gx + gy * gy <= glassEdge * glassEdge;
         int shown = 0;
-        for (const Rect& r : sceneShown(layout, full, {c.width, c.height}).all()) shown += r.contains({x, y}) ? 1 : 0;
+        for (const Rect& r : scene.all()) shown += r.contains({x, y}) ? 1 : 0;
         ASSERT_LE(shown, 1) << "shown twice at (" << x << ", " << y << ")";
         ASSERT_TRUE(!seen || shown == 1) << "the scene is cut off at (" << x << ", " << y << ")";
       }
