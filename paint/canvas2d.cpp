@@ -274,24 +274,33 @@ void Canvas2D::image(unsigned texture, Rect r, Color tint, const PictureBlocks* 
     const float u = static_cast<float>(x) / w, v = static_cast<float>(y) / h;
     return std::pair{Vec2{r.x + r.width * u, r.y + r.height * v}, Vec2{u, v}};
   };
-  bool solid = false;
   for (const PictureBlocks::Run& run : blocks->runs()) {
-    solid = solid || run.kind == PictureBlocks::Kind::Solid;
     if (run.kind != PictureBlocks::Kind::Detailed) continue;
     const auto [p0, uv0] = at(run.x0, run.y0);
     const auto [p1, uv1] = at(run.x1, run.y1);
     quad(p0, p1, uv0, uv1, tint, tint);
   }
-  if (!solid) return;
-  use(white_);
-  for (const PictureBlocks::Run& run : blocks->runs()) {
-    if (run.kind != PictureBlocks::Kind::Solid) continue;
-    auto channel = [&](int shift) { return static_cast<float>((run.rgba >> shift) & 0xff) / 255; };
-    const Color c{channel(0) * tint.r, channel(8) * tint.g, channel(16) * tint.b, channel(24) * tint.a};
-    quad(at(run.x0, run.y0).first, at(run.x1, run.y1).first, {0.5f, 0.5f}, {0.5f, 0.5f}, c, c);
+  // The plain blocks flat: the see-through ones blended, then the opaque ones, which replace what
+  // lies beneath (blending would only read it). The runs do not overlap, so the order is free.
+  auto flat = [&](bool opaque) {
+    for (const PictureBlocks::Run& run : blocks->runs()) {
+      if (run.kind != PictureBlocks::Kind::Solid || ((run.rgba >> 24) == 0xff && tint.a >= 1) != opaque) continue;
+      auto channel = [&](int shift) { return static_cast<float>((run.rgba >> shift) & 0xff) / 255; };
+      const Color c{channel(0) * tint.r, channel(8) * tint.g, channel(16) * tint.b, channel(24) * tint.a};
+      quad(at(run.x0, run.y0).first, at(run.x1, run.y1).first, {0.5f, 0.5f}, {0.5f, 0.5f}, c, c);
+    }
+  };
+  use(white_);  // the detailed part goes first
+  flat(false);
+  const size_t before = vertices_.size();
+  flat(true);
+  if (vertices_.size() == before) return;
+  if (before > 0) {  // the see-through ones go first, blended
+    std::vector<Vertex> opaque(vertices_.begin() + static_cast<std::ptrdiff_t>(before), vertices_.end());
+    vertices_.resize(before);
+    flush();
+    vertices_ = std::move(opaque);
   }
-  // Opaque, they replace what lies beneath: blending would only read it.
-  if (tint.a < 1) return;
   glDisable(GL_BLEND);
   flush();
   glEnable(GL_BLEND);

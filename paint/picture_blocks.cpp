@@ -23,8 +23,7 @@ PictureBlocks::Run classify(const unsigned char* rgba, int width, int height, in
   const int bx0 = std::max(0, x0 - kBorder), by0 = std::max(0, y0 - kBorder);
   const int bx1 = std::min(width, x1 + kBorder), by1 = std::min(height, y1 + kBorder);
   const std::uint32_t first = pixelAt(rgba, width, bx0, by0);
-  const bool opaque = (first >> 24) == 0xff;
-  bool clear = (first >> 24) == 0, solid = opaque;
+  bool clear = (first >> 24) == 0, solid = !clear;
   for (int y = by0; y < by1 && (clear || solid); ++y)
     for (int x = bx0; x < bx1; ++x) {
       const std::uint32_t p = pixelAt(rgba, width, x, y);

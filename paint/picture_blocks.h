@@ -1,8 +1,9 @@
 #pragma once
-// Where a picture is plain: square blocks of it that are wholly transparent (nothing to draw) or of one
-// opaque colour (drawn flat: no sampling of the picture, no reading of what lies beneath). A large
-// picture that is mostly one or the other, such as a scope's black body round its glass, then costs a
-// software rasteriser only its detailed part. Worked out once, when the picture is loaded.
+// Where a picture is plain: blocks of it that are wholly transparent (nothing to draw) or of one colour
+// (drawn flat: no sampling of the picture, and where opaque no reading of what lies beneath). A large
+// picture that is mostly plain, such as a scope's black body round its tinted glass or the HUD's
+// see-through bar, then costs a software rasteriser little more than its detailed part. Worked out
+// once, when the picture is loaded.
 //
 //   PictureBlocks blocks = PictureBlocks::of(width, height, rgba);
 //   for (const PictureBlocks::Run& run : blocks.runs()) ...   // rectangles that tile the picture

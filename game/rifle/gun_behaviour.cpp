@@ -155,8 +155,11 @@ void GunBehaviour::onGui() {
   const ScopeLayout layout = scopeLayout(ZoomR, native, screen, kScopeClearTop);
   g.drawTexture(layout.picture, ZoomText);
   for (const hunt::Rect& body : layout.body()) g.drawTexture(body, kScopeBody);
+  // Only a front end that paints the scene has a use for where it shows.
+  if (!world().drawn()) return;
   hunt::FrameView& view = hunt::frameViewOf(world());
-  for (const hunt::Rect& shown : layout.shown()) view.showSceneOnlyIn(world(), shown);
+  const SceneShown shown = sceneShown(layout, ZoomR, screen);
+  for (const hunt::Rect& r : shown.all()) view.showSceneOnlyIn(world(), r);
 }
 
 // ------------------------------------------------------------------------------------------------

@@ -20,12 +20,16 @@ struct ScopeLayout {
   // laid out every frame it is up).
   std::array<hunt::Rect, 4> spans{};
   size_t spanCount = 0;
+  float barBottom = 0;  // screen pixels: where the HUD's bar ends
   std::span<const hunt::Rect> body() const { return {spans.data(), spanCount}; }
-  // Screen pixels: where the scene may show, the bar's strip and the square round the glass (on a
-  // screen so flat that they meet, the frame view joins them).
-  std::array<hunt::Rect, 2> sceneShown{};
-  size_t sceneShownCount = 0;
-  std::span<const hunt::Rect> shown() const { return {sceneShown.data(), sceneShownCount}; }
+};
+
+// Screen pixels: where the scene may show round a scope's picture, the see-through bar's strip and the
+// square round the glass (on a screen so flat that they meet, the frame view joins them).
+struct SceneShown {
+  std::array<hunt::Rect, 2> rects{};
+  size_t count = 0;
+  std::span<const hunt::Rect> all() const { return {rects.data(), count}; }
 };
 
 // The glass in the scope's picture (ScopeView, made by tools/make_textures.py): a circle about the
@@ -40,5 +44,7 @@ hunt::Rect keptShape(hunt::Rect design, hunt::Vec2 native, hunt::Vec2 screen);
 // The scope's picture leaves its top `clearTop` design pixels clear for the HUD's bar; the body covers
 // everything else of the screen the picture does not.
 ScopeLayout scopeLayout(hunt::Rect design, hunt::Vec2 native, hunt::Vec2 screen, float clearTop);
+// For the layout of the picture `design` on a screen of `screen` pixels.
+SceneShown sceneShown(const ScopeLayout& layout, hunt::Rect design, hunt::Vec2 screen);
 
 }  // namespace game

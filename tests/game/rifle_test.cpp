@@ -53,7 +53,9 @@ constexpr const char* kRigScene = R"({"objects": [
 struct Rig {
   TestWorld t;
 
-  explicit Rig(std::optional<std::string> soundOn = "True") {
+  // `drawn`: a front end paints its frames.
+  explicit Rig(std::optional<std::string> soundOn = "True", bool drawn = false) {
+    t.drawn = drawn;
     registerGameComponents(t.registry);
     t.addScene("PlayGame", kRigScene);
     t.addTemplate("GoodBullet", R"({"name": "GoodBullet", "tag": "Bullet", "components": [
@@ -289,7 +291,7 @@ TEST(RifleScope, WithTheViewCameraOffZoomAndOverlayRestWhileFiringAndMinimapFoll
 // A screen stretched unevenly from the design space: each overlay keeps its shape, scaled by the
 // smaller stretch about where the stretch puts its middle, and the scope's body fills beside it.
 TEST(RifleScope, OverlayShowsTheCrosshairOrTheScopePictureScaledFromTheDesignSpace) {
-  Rig rig;
+  Rig rig("True", true);
   hunt::Display& display = hunt::displayOf(*rig.t.world);
   display.width = 2560;  // 2 × the design width
   display.height = 1200;  // 1.5 × the design height
@@ -319,6 +321,12 @@ TEST(RifleScope, OverlayShowsTheCrosshairOrTheScopePictureScaledFromTheDesignSpa
   rig.input().tap("Fire3");
   rig.t.frames(1);
   EXPECT_TRUE(hunt::frameViewOf(*rig.t.world).threeD(*rig.t.world).shownIn.empty());
+  // Headless, nobody paints the scene: nothing is worked out for it.
+  Rig headless;
+  headless.input().tap("Fire3");
+  headless.t.frames(1);
+  EXPECT_FALSE(headless.overlay().empty()) << "the scope is up";
+  EXPECT_TRUE(hunt::frameViewOf(*headless.t.world).threeD(*headless.t.world).shownIn.empty());
 }
 
 TEST(RifleScope, TheAimRayFindsWhatTheViewCentreIsOn) {
@@ -513,6 +521,7 @@ TEST(ScopeLayout, ThePictureKeepsItsShapeAndTheBodyFillsTheRestBelowTheBar) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(static_cast<int>(c.width)) + " x " + std::to_string(static_cast<int>(c.height)));
     const ScopeLayout layout = scopeLayout(full, native, {c.width, c.height}, 84);
+    const SceneShown scene = sceneShown(layout, full, {c.width, c.height});
     EXPECT_NEAR(layout.picture.x, c.picture.x, 0.01f);
     EXPECT_NEAR(layout.picture.y, c.picture.y, 0.01f);
     EXPECT_NEAR(layout.picture.width, c.picture.width, 0.01f);
@@ -532,7 +541,7 @@ TEST(ScopeLayout, ThePictureKeepsItsShapeAndTheBodyFillsTheRestBelowTheBar) {
         const float glassEdge = 1 + (kGlassEdge - 0.5f) / 308;
         const bool seen = y < bar || gx * gx + gy * gy <= glassEdge * glassEdge;
         int shown = 0;
-        for (const Rect& r : layout.shown()) shown += r.contains({x, y}) ? 1 : 0;
+        for (const Rect& r : scene.all()) shown += r.contains({x, y}) ? 1 : 0;
         ASSERT_LE(shown, 1) << "shown twice at (" << x << ", " << y << ")";
         ASSERT_TRUE(!seen || shown == 1) << "the scene is cut off at (" << x << ", " << y << ")";
       }

@@ -1,5 +1,5 @@
 // Where a picture is plain: the blocks the painter leaves out or draws flat must be exactly those
-// whose every sampled pixel is clear or of that one opaque colour, and the runs must tile the
+// whose every sampled pixel is clear or of that one colour, and the runs must tile the
 // picture once, or the picture shows seams, holes or smeared edges. And the scope's picture, the one
 // that needs it most, is mostly plain, its glass where the rifle's layout says.
 
@@ -40,14 +40,15 @@ const PictureBlocks::Run* runAt(const PictureBlocks& blocks, int x, int y) {
   return found;
 }
 
-constexpr std::uint32_t kBlack = 0xff000000, kClear = 0x00000000, kGrey = 0xff808080;
+constexpr std::uint32_t kBlack = 0xff000000, kClear = 0x00000000, kGrey = 0xff808080, kSeeThrough = 0x80404040;
 
-TEST(PictureBlocks, LeavesOutOnlyWhatIsClearAndDrawsFlatOnlyWhatIsOneOpaqueColour) {
+TEST(PictureBlocks, LeavesOutOnlyWhatIsClearAndDrawsFlatOnlyWhatIsOneColour) {
   // 100 x 224 (blocks of 16 x 64, the last column and row short): clear above y = 70, black below,
-  // one grey pixel at (63, 140), a see-through black column at x = 90.
+  // one grey pixel at (63, 140), a see-through black column at x = 90, see-through grey from x = 94.
   const Picture p(100, 224, [](int x, int y) {
     if (y < 70) return kClear;
     if (x == 63 && y == 140) return kGrey;
+    if (x >= 94) return kSeeThrough;
     return x == 90 ? 0x80000000u : kBlack;
   });
   const PictureBlocks blocks = PictureBlocks::of(p.width, p.height, p.rgba.data());
@@ -56,6 +57,7 @@ TEST(PictureBlocks, LeavesOutOnlyWhatIsClearAndDrawsFlatOnlyWhatIsOneOpaqueColou
     const char* what;
     int x, y;
     Kind kind;
+    std::uint32_t rgba = kBlack;  // a solid one's
   } cases[] = {
       {"wholly clear", 5, 5, Kind::Clear},
       {"clear above, black below", 5, 100, Kind::Detailed},
@@ -65,17 +67,17 @@ TEST(PictureBlocks, LeavesOutOnlyWhatIsClearAndDrawsFlatOnlyWhatIsOneOpaqueColou
       {"beside it, out of reach of the grey", 40, 140, Kind::Solid},
       {"the see-through column's", 90, 150, Kind::Detailed},
       {"the short last row, black", 10, 220, Kind::Solid},
-      {"the short corner, black", 99, 223, Kind::Solid},
+      {"the short corner, see-through grey", 99, 223, Kind::Solid, kSeeThrough},
   };
   for (const Case& c : cases) {
     const PictureBlocks::Run* r = runAt(blocks, c.x, c.y);
     ASSERT_NE(r, nullptr) << c.what;
     EXPECT_EQ(r->kind, c.kind) << c.what;
     if (r->kind == Kind::Solid) {
-      EXPECT_EQ(r->rgba, kBlack) << c.what;
+      EXPECT_EQ(r->rgba, c.rgba) << c.what;
     }
   }
-  EXPECT_EQ(runAt(blocks, 99, 223)->y0, 128) << "the black right edge is one run down the last two rows of blocks";
+  EXPECT_EQ(runAt(blocks, 99, 223)->y0, 128) << "the grey right edge is one run down the last two rows of blocks";
   // Every pixel in one run; runs of one row of blocks side by side and merged.
   for (int y = 0; y < p.height; ++y)
     for (int x = 0; x < p.width; ++x) ASSERT_NE(runAt(blocks, x, y), nullptr);
