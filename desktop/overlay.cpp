@@ -9,7 +9,10 @@ namespace hunt::desktop {
 
 Overlay::Overlay(std::filesystem::path textureFolder)
     : textures_(std::move(textureFolder)),
-      painter_(loadFont(font_), [this](const std::string& name) { return textures_.get(name).id; }) {}
+      painter_(loadFont(font_), [this](const std::string& name) {
+          const desktop::Texture& t = textures_.get(name);
+          return paint::FramePainter::Picture{t.id, &t.blocks};
+        }) {}
 
 const paint::Font* Overlay::loadFont(paint::Font& font) {
   std::ifstream in(paint::kFontFile, std::ios::binary);

@@ -259,7 +259,32 @@ bool SceneRenderer::draw(World& world, int width, int height) {
   glClearColor(horizon.r, horizon.g, horizon.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  const DrawPlan plan = planFrame(world, frame, width, height, library_);
+  if (frame.shownIn.empty()) {
+    drawPart(world, frame, view, width, height, {});
+  } else {
+    // Only where the scene shows through the 2D layer: each part cut to its pixels, and what lies
+    // wholly outside it never sent.
+    glEnable(GL_SCISSOR_TEST);
+    for (const Rect& r : frame.shownIn) {
+      const auto w = static_cast<float>(width), h = static_cast<float>(height);
+      const float x0 = std::clamp(std::floor(r.x), 0.0f, w), x1 = std::clamp(std::ceil(r.x + r.width), 0.0f, w);
+      const float y0 = std::clamp(std::floor(r.y), 0.0f, h), y1 = std::clamp(std::ceil(r.y + r.height), 0.0f, h);
+      if (x1 <= x0 || y1 <= y0) continue;
+      glScissor(static_cast<int>(x0), static_cast<int>(h - y1), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0));
+      drawPart(world, frame, view, width, height, {2 * x0 / w - 1, 2 * x1 / w - 1, 1 - 2 * y1 / h, 1 - 2 * y0 / h});
+    }
+    glDisable(GL_SCISSOR_TEST);
+  }
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
+  glDisable(GL_DEPTH_TEST);
+  glBindVertexArray(0);
+  return true;
+}
+
+void SceneRenderer::drawPart(World& world, const ThreeDView& frame, const View& view, int width, int height,
+                             ViewPart part) {
+  const DrawPlan plan = planFrame(world, frame, width, height, library_, part);
   // Every copy of the frame in one buffer, written anew each frame.
   glBindBuffer(GL_ARRAY_BUFFER, instances_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(plan.instances.size() * sizeof(Instance)),
@@ -284,16 +309,12 @@ bool SceneRenderer::draw(World& world, int width, int height) {
   if (frame.gunEye) {
     glClear(GL_DEPTH_BUFFER_BIT);
     View gunView = view;
-    gunView.viewProjection = viewProjectionOf(*frame.gunEye, aspect);
+    gunView.viewProjection =
+        viewProjectionOf(*frame.gunEye, height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f);
     gunView.position = frame.gunEye->position;
     setEnvironment(gunView);
     drawBatches(plan.overlays);
   }
-  glDisable(GL_CULL_FACE);
-  glFrontFace(GL_CCW);
-  glDisable(GL_DEPTH_TEST);
-  glBindVertexArray(0);
-  return true;
 }
 
 // At the far end of the depth range: it fills what nothing nearer has covered.

@@ -25,6 +25,7 @@ class SceneRenderer {
 
  private:
   struct View;
+  void drawPart(World& world, const ThreeDView& frame, const View& view, int width, int height, ViewPart part);
   void drawSky(const View& view);
   void setEnvironment(const View& view);
   void drawBatches(const std::vector<DrawBatch>& batches);

@@ -28,7 +28,7 @@ Texture TextureCache::placeholder() {
       unsigned char* p = &px[(y * n + x) * 4];
       p[0] = 255, p[1] = 0, p[2] = 255, p[3] = edge || cross ? 255 : 24;
     }
-  placeholder_ = {paint::uploadTexture(n, n, px.data()), n, n, true};
+  placeholder_ = {paint::uploadTexture(n, n, px.data()), n, n, true, {}};
   return placeholder_;
 }
 
@@ -45,7 +45,7 @@ const Texture& TextureCache::get(const std::string& name) {
                               : nullptr;
   Texture t;
   if (rgba) {
-    t = {paint::uploadTexture(w, h, rgba), w, h, false};
+    t = {paint::uploadTexture(w, h, rgba), w, h, false, paint::PictureBlocks::of(w, h, rgba)};
     stbi_image_free(rgba);
   } else {
     if (bytes)

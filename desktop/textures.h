@@ -6,12 +6,15 @@
 #include <map>
 #include <string>
 
+#include "paint/picture_blocks.h"
+
 namespace hunt::desktop {
 
 struct Texture {
   unsigned id = 0;
   int width = 0, height = 0;
   bool placeholder = false;
+  paint::PictureBlocks blocks;  // where it is plain, so large plain parts cost little to draw
 };
 
 class TextureCache {

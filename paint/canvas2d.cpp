@@ -163,7 +163,11 @@ void Canvas2D::vertex(Vec2 p, Vec2 uv, Color c) {
 }
 
 void Canvas2D::quad(Rect r, Vec2 uv0, Vec2 uv1, Color top, Color bottom) {
-  Vec2 a{r.x, r.y}, b{r.x + r.width, r.y}, c{r.x + r.width, r.y + r.height}, d{r.x, r.y + r.height};
+  quad({r.x, r.y}, {r.x + r.width, r.y + r.height}, uv0, uv1, top, bottom);
+}
+
+void Canvas2D::quad(Vec2 topLeft, Vec2 bottomRight, Vec2 uv0, Vec2 uv1, Color top, Color bottom) {
+  Vec2 a = topLeft, b{bottomRight.x, topLeft.y}, c = bottomRight, d{topLeft.x, bottomRight.y};
   vertex(a, uv0, top);
   vertex(b, {uv1.x, uv0.y}, top);
   vertex(c, uv1, bottom);
@@ -259,9 +263,38 @@ void Canvas2D::line(Vec2 a, Vec2 b, float thickness, Color c) {
 // Pictures and text
 // ================================================================================================
 
-void Canvas2D::image(unsigned texture, Rect r, Color tint) {
+void Canvas2D::image(unsigned texture, Rect r, Color tint, const PictureBlocks* blocks) {
   use(texture);
-  quad(r, {0, 0}, {1, 1}, tint, tint);
+  if (!blocks || !blocks->worthSplitting()) {
+    quad(r, {0, 0}, {1, 1}, tint, tint);
+    return;
+  }
+  const auto w = static_cast<float>(blocks->width()), h = static_cast<float>(blocks->height());
+  auto at = [&](int x, int y) {
+    const float u = static_cast<float>(x) / w, v = static_cast<float>(y) / h;
+    return std::pair{Vec2{r.x + r.width * u, r.y + r.height * v}, Vec2{u, v}};
+  };
+  bool solid = false;
+  for (const PictureBlocks::Run& run : blocks->runs()) {
+    solid = solid || run.kind == PictureBlocks::Kind::Solid;
+    if (run.kind != PictureBlocks::Kind::Detailed) continue;
+    const auto [p0, uv0] = at(run.x0, run.y0);
+    const auto [p1, uv1] = at(run.x1, run.y1);
+    quad(p0, p1, uv0, uv1, tint, tint);
+  }
+  if (!solid) return;
+  use(white_);
+  for (const PictureBlocks::Run& run : blocks->runs()) {
+    if (run.kind != PictureBlocks::Kind::Solid) continue;
+    auto channel = [&](int shift) { return static_cast<float>((run.rgba >> shift) & 0xff) / 255; };
+    const Color c{channel(0) * tint.r, channel(8) * tint.g, channel(16) * tint.b, channel(24) * tint.a};
+    quad(at(run.x0, run.y0).first, at(run.x1, run.y1).first, {0.5f, 0.5f}, {0.5f, 0.5f}, c, c);
+  }
+  // Opaque, they replace what lies beneath: blending would only read it.
+  if (tint.a < 1) return;
+  glDisable(GL_BLEND);
+  flush();
+  glEnable(GL_BLEND);
 }
 
 void Canvas2D::textAt(Vec2 topLeft, std::string_view s, float size, Color c) {

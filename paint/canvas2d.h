@@ -16,6 +16,7 @@
 #include "engine/math.h"
 #include "engine/ui.h"
 #include "paint/font.h"
+#include "paint/picture_blocks.h"
 
 namespace hunt::paint {
 
@@ -40,8 +41,9 @@ class Canvas2D {
   void circle(Vec2 centre, float radius, Color c, float outline = 0);
   void triangle(Vec2 a, Vec2 b, Vec2 c, Color color);
   void line(Vec2 a, Vec2 b, float thickness, Color c);
-  // A picture (a GL texture), tinted.
-  void image(unsigned texture, Rect r, Color tint = {1, 1, 1, 1});
+  // A picture (a GL texture), tinted. With its `blocks`, its clear blocks are left out and its solid
+  // ones drawn flat (opaque ones without blending); the pixels are the same.
+  void image(unsigned texture, Rect r, Color tint = {1, 1, 1, 1}, const PictureBlocks* blocks = nullptr);
   // Text set in its box: aligned across as asked, centred from top to bottom.
   void text(Rect box, std::string_view text, float size, Color c, TextAlign align);
   // Text from its top-left corner, lines as they are.
@@ -59,6 +61,8 @@ class Canvas2D {
   void flush();
   void vertex(Vec2 p, Vec2 uv, Color c);
   void quad(Rect r, Vec2 uv0, Vec2 uv1, Color top, Color bottom);
+  // From its top-left and bottom-right corners, so quads that share an edge share its coordinates.
+  void quad(Vec2 topLeft, Vec2 bottomRight, Vec2 uv0, Vec2 uv1, Color top, Color bottom);
   // The outline of a rounded rectangle as a fan or strip of points around it.
   static std::vector<Vec2> roundedPath(Rect r, float radius);
   static std::vector<Vec2> circlePath(Vec2 centre, float radius, float size);

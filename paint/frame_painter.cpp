@@ -57,11 +57,16 @@ void FramePainter::text(Rect box, const std::string& s, float size, Color c, Tex
   canvas_.text(box, s, size, c, align);
 }
 
+void FramePainter::image(const std::string& name, Rect r, Color tint) {
+  const Picture picture = texture_(name);
+  canvas_.image(picture.texture, r, tint, picture.blocks);
+}
+
 void FramePainter::paint(const Draw2D& d, float scale) {
   switch (d.kind) {
     case Draw2D::Kind::Rect:
     case Draw2D::Kind::RoundedRect: canvas_.roundedRect(d.rect, d.radius, d.color, d.thickness); break;
-    case Draw2D::Kind::Image: canvas_.image(texture_(d.texture), d.rect, d.color); break;
+    case Draw2D::Kind::Image: image(d.texture, d.rect, d.color); break;
     case Draw2D::Kind::Text:
       if (d.wrap && canvas_.font()) {
         // Wrapped to its box and shrunk until every line fits.
@@ -87,10 +92,10 @@ void FramePainter::paint(const Draw2D& d, float scale) {
 void FramePainter::paintGui(const Draw2D& entry, float scale) {
   const gui::DrawCommand& d = entry.gui;
   switch (d.kind) {
-    case gui::DrawCommand::Kind::Texture: canvas_.image(texture_(d.content), d.rect); break;
+    case gui::DrawCommand::Kind::Texture: image(d.content, d.rect); break;
     case gui::DrawCommand::Kind::Button:
       if (!d.style.empty())
-        canvas_.image(texture_(d.style), d.rect);
+        image(d.style, d.rect);
       else
         canvas_.roundedRect(d.rect, 10 * scale, rgba(40, 48, 34, 220));
       text(d.rect, d.content, entry.size, {1, 1, 1, 1}, TextAlign::Center, true);

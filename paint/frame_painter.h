@@ -3,7 +3,7 @@
 // every command as the engine wrote it, in order, over a backdrop where no 3D scene was drawn. It
 // knows the commands, not what made them.
 //
-//   FramePainter painter(font, [&](const std::string& name) { return textures.get(name).id; });
+//   FramePainter painter(font, [&](const std::string& name) { return FramePainter::Picture{textures.get(name).id}; });
 //   painter.paint(world, sceneDrawn);
 
 #include <functional>
@@ -17,8 +17,13 @@ namespace hunt::paint {
 
 class FramePainter {
  public:
-  // `texture`: the GL texture of a picture by name (a placeholder for a missing one).
-  using TextureLookup = std::function<unsigned(const std::string&)>;
+  // A picture as the painter draws it: its GL texture and, when it was worked out, where it is plain.
+  struct Picture {
+    unsigned texture = 0;
+    const PictureBlocks* blocks = nullptr;
+  };
+  // `texture`: a picture by name (a placeholder for a missing one).
+  using TextureLookup = std::function<Picture(const std::string&)>;
   FramePainter(const Font* font, TextureLookup texture);
 
   // `sceneDrawn`: whether the 3D layer drew (else the commands sit on a backdrop); `over`: the front
@@ -30,6 +35,7 @@ class FramePainter {
   void paint(const Draw2D& d, float scale);
   void paintGui(const Draw2D& entry, float scale);
   void text(Rect box, const std::string& s, float size, Color c, TextAlign align, bool shadow);
+  void image(const std::string& name, Rect r, Color tint = {1, 1, 1, 1});
 
   Canvas2D canvas_;
   TextureLookup texture_;

@@ -6,8 +6,11 @@ wander targets. The looks of each region (colours, sky, fog, far scenery) are sc
 region_look(); this script puts them on the land it shapes.
 
 How a region plays, from its table below:
-- spawn points 1-3 (level 1, and the first of every later level) stand 95-130 units from the start,
-  all round it; in the Mountain and the Snow a low ridge close to the start hides the first of them;
+- spawn points 1-3 (level 1, and the first of every later level) stand 88-136 units from the start,
+  all round it; point 1, which every level uses, stands in the open within 30 degrees of the way the
+  hunter faces at the start (north) and 88-105 units out, so every level opens with an animal in sight
+  (tools/sight_lines.py prints each line of sight); in the Mountain and the Snow a low ridge close to
+  the start hides another of the first three;
 - spawn point 4 (from level 2 on) lies 215-260 units out, too far for a sure shot, so every level
   after the first asks for a walk; points 5-10 lie 160-480 units out, several behind a ridge, in a
   hollow or in a wood, and point 10 (the sixth level only) is the farthest of all;
@@ -60,10 +63,10 @@ DESIGN = {
         roughness=(36, 2.5), spread=1.05),
     "Mountain": dict(
         start_bearing=250, start_distance=60,
-        spawns=[(340, 140), (110, 150), (220, 160), (40, 290), (160, 220), (280, 240), (80, 230), (330, 250),
+        spawns=[(345, 110), (110, 150), (220, 160), (40, 290), (160, 220), (280, 240), (80, 230), (330, 250),
                 (200, 340), (70, 500)],
         targets=[(20, 120), (130, 150), (250, 140), (180, 270)],
-        ridges=[(340, 45, 60, 70, 5, 14), (70, 370, 90, 160, 10, 24), (30, 140, 120, 120, 14, 30), (150, 160, 100, 60, 12, 28), (280, 170, 110, 10, 13, 30),
+        ridges=[(220, 45, 60, 130, 5, 14), (70, 370, 90, 160, 10, 24), (30, 140, 120, 120, 14, 30), (150, 160, 100, 60, 12, 28), (280, 170, 110, 10, 13, 30),
                 (330, 270, 140, 60, 16, 34), (200, 290, 120, 110, 15, 32)],
         mounds=[(80, 300, 55, -10), (250, 380, 60, -11), (60, 60, 35, 7), (120, 420, 90, 30), (300, 430, 90, 34),
                 (70, 425, 45, -12)],
@@ -71,10 +74,10 @@ DESIGN = {
         roughness=(46, 3.5), spread=0.85),
     "Snow": dict(
         start_bearing=250, start_distance=60,
-        spawns=[(60, 140), (180, 150), (300, 160), (10, 270), (130, 260), (250, 280), (90, 200), (330, 340),
+        spawns=[(15, 110), (180, 150), (300, 160), (10, 270), (130, 260), (250, 280), (90, 200), (330, 340),
                 (190, 360), (60, 600)],
         targets=[(30, 130), (140, 150), (260, 140), (350, 240), (200, 260)],
-        ridges=[(60, 45, 60, 150, 5, 14), (0, 140, 120, 100, 10, 28), (120, 170, 110, 40, 11, 30), (240, 180, 120, 160, 12, 30),
+        ridges=[(300, 45, 60, 30, 5, 14), (0, 140, 120, 100, 10, 28), (120, 170, 110, 40, 11, 30), (240, 180, 120, 160, 12, 30),
                 (60, 300, 150, 150, 13, 32)],
         mounds=[(90, 310, 50, -8), (190, 350, 55, -9), (330, 330, 50, -8), (300, 60, 35, 6)],
         cover=[("pine", 16, 22, 400), ("rock", 6, 16, 380), ("drift", 8, 18, 380)],

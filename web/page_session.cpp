@@ -159,7 +159,10 @@ class PageSession {
   explicit PageSession(std::unique_ptr<app::GameSession> game)
       : game_(std::move(game)),
         textures_(app::buildFilePath("main").parent_path() / "textures"),
-        painter_(loadFont(font_), [this](const std::string& name) { return textures_.get(name).id; }),
+        painter_(loadFont(font_), [this](const std::string& name) {
+          const desktop::Texture& t = textures_.get(name);
+          return paint::FramePainter::Picture{t.id, &t.blocks};
+        }),
         audio_(app::buildFilePath("main").parent_path() / "sounds") {}
 
   WorldHost& world() { return game_->world(); }

@@ -266,11 +266,12 @@ void Planner::scatter(const PropScatter& s) {
 // The plan
 // ================================================================================================
 
-DrawPlan planFrame(World& world, const ThreeDView& view, int width, int height, MeshLibrary& library) {
+DrawPlan planFrame(World& world, const ThreeDView& view, int width, int height, MeshLibrary& library,
+                   ViewPart part) {
   DrawPlan plan;
   if (!view.eye) return plan;
   const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
-  const ViewVolume volume(*view.eye, aspect, view.environment ? view.environment->fogEnd : 0);
+  const ViewVolume volume(*view.eye, aspect, view.environment ? view.environment->fogEnd : 0, part);
   const float pixelsPerMetre = static_cast<float>(std::max(1, height)) * 0.5f / std::tan(30 * kDegToRad);
   Planner scene{world, library, &volume, pixelsPerMetre, {}};
   for (const MeshRenderer* r : view.meshes) scene.mesh(*r);

@@ -80,8 +80,11 @@ class MeshLibrary {
   std::map<MeshKey, std::unique_ptr<MeshData>> meshes_;
 };
 
-// The plan for a frame of `width` x `height` pixels; diagnostics about unknown meshes go to `world`.
-DrawPlan planFrame(World& world, const ThreeDView& view, int width, int height, MeshLibrary& library);
+// The plan for a frame of `width` x `height` pixels, or for what a part of it shows (the same draws
+// in the same order, less what lies wholly outside the part); diagnostics about unknown meshes go to
+// `world`.
+DrawPlan planFrame(World& world, const ThreeDView& view, int width, int height, MeshLibrary& library,
+                   ViewPart part = {});
 
 // Triangles a plan sends to the rasteriser, and its draw calls.
 long trianglesOf(const DrawPlan& plan, const MeshLibrary& library);

@@ -542,6 +542,39 @@ void FrameView::frameStep(World& world) {
 
 namespace {
 
+bool meet(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+Rect bothIn(const Rect& a, const Rect& b) {
+  const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  const float x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+// A painter draws the scene once per rectangle, so rectangles that meet become the one round both:
+// a pixel drawn twice would take the translucent draws twice.
+void FrameView::showSceneOnlyIn(const World& world, Rect screen) {
+  if (shownInFrame_ != world.time().frameCount) shownIn_.clear();
+  shownInFrame_ = world.time().frameCount;
+  if (!(screen.width > 0 && screen.height > 0)) return;
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < shownIn_.size(); ++i)
+      if (meet(shownIn_[i], screen)) {
+        screen = bothIn(shownIn_[i], screen);
+        shownIn_.erase(shownIn_.begin() + static_cast<std::ptrdiff_t>(i));
+        merged = true;
+        break;
+      }
+  }
+  shownIn_.push_back(screen);
+}
+
+namespace {
+
 Eye eyeOf(const Camera& c) {
   const Transform& t = c.transform();
   return {t.position(), t.rotation(), c.fieldOfView, c.nearClip, c.farClip};
@@ -577,7 +610,9 @@ const ThreeDView& FrameView::threeD(const World& world) {
   if (!main && last && lastScene_ == scene) v.eye = last;
   lastScene_ = scene;
   if (main && gun) v.gunEye = eyeOf(*gun);
+  v.shownIn.clear();
   if (!v.eye) return v;
+  if (shownInFrame_ == builtFrame_) v.shownIn = shownIn_;
 
   v.environment = Environment::at(world, v.eye->position);
   if (const Sun* sun = Sun::of(world)) {

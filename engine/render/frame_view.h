@@ -88,6 +88,9 @@ struct ThreeDView {
   std::vector<const MeshRenderer*> meshes;    // seen by the main camera
   std::vector<const MeshRenderer*> overlays;  // seen by the gun view
   std::vector<const PropScatter*> scatters;
+  // Where on screen the scene shows, when the 2D list covers all the rest with opaque pictures (a
+  // scope's body round its glass): screen pixels, y down, none overlapping. Empty: everywhere.
+  std::vector<Rect> shownIn;
 };
 
 // A component that draws in 2D: called once per frame while its object is active and it is enabled,
@@ -119,6 +122,10 @@ class FrameView : public EngineSystem {
   bool drawn(const Button& button) const;
   // Whether an active panel is on screen (the window frees the pointer then).
   bool panelShown() const { return panelShown_; }
+  // Said while a frame is stepped, by whatever covers the screen with opaque pictures: the scene
+  // shows only inside `screen` (and the other rectangles said this frame), so painters need not draw
+  // it elsewhere. Holds for this frame only; a rectangle that meets one said before merges with it.
+  void showSceneOnlyIn(const World& world, Rect screen);
 
   // What a click can reach, in painting order: a button's face, or a panel's backdrop or a GUI
   // button (no `button`: it stops the click).
@@ -212,6 +219,8 @@ class FrameView : public EngineSystem {
   long builtFrame_ = -1;
   long threeDFrame_ = -2;
   ThreeDView threeD_;
+  std::vector<Rect> shownIn_;  // as showSceneOnlyIn said them, in the frame shownInFrame_
+  long shownInFrame_ = -1;
   std::string lastScene_;
   std::string builtScene_;
   int builtSceneIndex_ = -1;

@@ -5,7 +5,7 @@
 
 namespace hunt {
 
-ViewVolume::ViewVolume(const Eye& eye, float aspect, float fogEnd) : position_(eye.position) {
+ViewVolume::ViewVolume(const Eye& eye, float aspect, float fogEnd, ViewPart part) : position_(eye.position) {
   const Vec3 forward = eye.rotation * Vec3::forward();
   const Vec3 right = eye.rotation * Vec3::right();
   const Vec3 up = eye.rotation * Vec3::up();
@@ -15,12 +15,13 @@ ViewVolume::ViewVolume(const Eye& eye, float aspect, float fogEnd) : position_(e
   farClip_ = eye.farClip;
   farthest_ = fogEnd > 0 ? std::min(eye.farClip, fogEnd) : eye.farClip;
   auto through = [&](Vec3 normal) { return Plane{normal.normalized(), -dot(normal.normalized(), position_)}; };
-  // Each side's inward normal: the forward direction tilted against the side's edge of the view.
+  // Each side's inward normal: the forward direction tilted against the side's edge of the view (or
+  // of its part).
   sides_[0] = {forward, -dot(forward, position_) - std::max(0.0f, eye.nearClip)};
-  sides_[1] = through(forward * wideTan + right);
-  sides_[2] = through(forward * wideTan - right);
-  sides_[3] = through(forward * halfTan + up);
-  sides_[4] = through(forward * halfTan - up);
+  sides_[1] = through(forward * (-part.left * wideTan) + right);
+  sides_[2] = through(forward * (part.right * wideTan) - right);
+  sides_[3] = through(forward * (-part.bottom * halfTan) + up);
+  sides_[4] = through(forward * (part.top * halfTan) - up);
 }
 
 bool ViewVolume::sees(const Sphere& s) const { return sees(s, farClip_); }

@@ -18,10 +18,16 @@ struct Box {
   Vec3 min, max;
 };
 
+// A part of the view, in the view's own -1 to 1 across (left to right) and up (bottom to top).
+struct ViewPart {
+  float left = -1, right = 1, bottom = -1, top = 1;
+};
+
 class ViewVolume {
  public:
-  // `aspect` is width over height; `fogEnd` <= 0 means no fog.
-  ViewVolume(const Eye& eye, float aspect, float fogEnd);
+  // `aspect` is width over height; `fogEnd` <= 0 means no fog. `part`: only what that part of the
+  // view shows (the zoom and the distances stay the whole view's).
+  ViewVolume(const Eye& eye, float aspect, float fogEnd, ViewPart part = {});
 
   // Whether any of it may lie inside the frustum and nearer than `reach` (the far clip when left out).
   bool sees(const Sphere& s) const;

@@ -3,6 +3,7 @@
 #include "engine/camera.h"
 #include "engine/debug_draw.h"
 #include "engine/immediate_gui.h"
+#include "engine/engine.h"
 #include "game/common/scene_refs.h"
 #include "game/progress/pref_keys.h"
 #include "game/rifle/movement.h"
@@ -154,6 +155,8 @@ void GunBehaviour::onGui() {
   const ScopeLayout layout = scopeLayout(ZoomR, native, screen, kScopeClearTop);
   g.drawTexture(layout.picture, ZoomText);
   for (const hunt::Rect& body : layout.body()) g.drawTexture(body, kScopeBody);
+  hunt::FrameView& view = hunt::frameViewOf(world());
+  for (const hunt::Rect& shown : layout.shown()) view.showSceneOnlyIn(world(), shown);
 }
 
 // ------------------------------------------------------------------------------------------------

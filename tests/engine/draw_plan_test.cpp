@@ -78,6 +78,32 @@ TEST(ViewVolume, FollowsTheEyesTurnAndAspectAndZoom) {
   EXPECT_FLOAT_EQ(ViewVolume(eyeAt({0, 0, 0}), 1, 0).apparentDistance(100), 100);
 }
 
+// A part of the view (the square a scope's glass shows) sees what its pixels show, and no more.
+TEST(ViewVolume, APartOfTheViewSeesOnlyWhatItsPixelsShow) {
+  // Square, 60 degrees: at 100 m the view spans 57.7 m each side of the middle. The part is its
+  // upper right quarter.
+  const float edge = 100 * std::tan(30 * kDegToRad);
+  const ViewVolume whole(eyeAt({0, 0, 0}), 1, 0), part(eyeAt({0, 0, 0}), 1, 0, {0, 1, 0, 1});
+  struct Case {
+    const char* what;
+    Vec3 at;
+    bool seen;
+  } cases[] = {
+      {"in the quarter", {edge / 2, edge / 2, 100}, true},
+      {"across its left edge, the middle line", {-0.5f, edge / 2, 100}, true},
+      {"just left of it", {-1.5f, edge / 2, 100}, false},
+      {"just below it", {edge / 2, -1.5f, 100}, false},
+      {"across the view's own right edge", {edge + 0.5f, edge / 2, 100}, true},
+      {"past the view's own top edge", {edge / 2, edge + 1.5f, 100}, false},
+      {"in the lower left quarter", {-edge / 2, -edge / 2, 100}, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(part.sees(Sphere{c.at, 1}), c.seen) << c.what;
+    EXPECT_TRUE(!c.seen || whole.sees(Sphere{c.at, 1})) << c.what << ": the part sees what the view does not";
+  }
+  EXPECT_FLOAT_EQ(part.apparentDistance(100), whole.apparentDistance(100)) << "a part keeps the view's detail";
+}
+
 // --- Winding -----------------------------------------------------------------------------------------
 
 // Every triangle of a closed mesh faces the way its vertices' normals do: outward. A terrain patch's
@@ -231,8 +257,8 @@ struct PlannedScene {
     t.startOrThrow("the plan scene");
     t.frames(1);
   }
-  DrawPlan plan(int width = 1280, int height = 800) {
-    return planFrame(*t.world, frameViewOf(*t.world).threeD(*t.world), width, height, library);
+  DrawPlan plan(int width = 1280, int height = 800, ViewPart part = {}) {
+    return planFrame(*t.world, frameViewOf(*t.world).threeD(*t.world), width, height, library, part);
   }
   // Where the plan's copies stand.
   static std::vector<Vec3> positions(const DrawPlan& p, const std::vector<DrawBatch>& batches) {
@@ -281,6 +307,61 @@ TEST(DrawPlan, DrawsWhatTheEyeSeesAndNothingTheFogHides) {
   ASSERT_EQ(p.translucent.size(), 1u);
   EXPECT_EQ(p.instances[static_cast<size_t>(p.translucent[0].first)].color[3], 0.5f);
   for (const DrawBatch& b : p.scene) EXPECT_EQ(p.instances[static_cast<size_t>(b.first)].color[3], 1.0f);
+}
+
+// The plan of a part of the screen is the whole plan less what lies wholly outside the part: the same
+// meshes at the same detail, in the same order, so its pixels come out as the whole frame's.
+TEST(DrawPlan, APartsPlanIsTheWholePlanLessWhatLiesOutsideIt) {
+  std::string row;
+  for (int i = 0; i < 24; ++i)
+    row += box("Post" + std::to_string(i), {static_cast<float>(i) * 4 - 46, 1, 40}, i % 3 ? "box" : "sphere",
+               i % 4 ? 1 : 0.5f);
+  PlannedScene s(row);
+  // The middle third across, all the way up: at 40 m and a 1.6 aspect it spans about 12 m.
+  const DrawPlan whole = s.plan(), middle = s.plan(1280, 800, {-1.0f / 3, 1.0f / 3, -1, 1});
+  auto drawn = [](const DrawPlan& p) {
+    std::vector<std::pair<const MeshKey*, Vec3>> out;
+    for (const auto* list : {&p.scene, &p.translucent})
+      for (const DrawBatch& b : *list)
+        for (int i = b.first; i < b.first + b.count; ++i) {
+          const Instance& c = p.instances[static_cast<size_t>(i)];
+          out.push_back({b.mesh, {c.model[12], c.model[13], c.model[14]}});
+        }
+    return out;
+  };
+  const auto all = drawn(whole), part = drawn(middle);
+  std::vector<std::pair<const MeshKey*, Vec3>> kept;
+  for (const auto& d : all)
+    if (std::abs(d.second.x) < 12) kept.push_back(d);
+  ASSERT_EQ(part.size(), kept.size()) << "the part drops what it shows or keeps what lies outside";
+  for (size_t i = 0; i < part.size(); ++i) {
+    EXPECT_EQ(part[i].first, kept[i].first) << "copy " << i << ": another mesh or detail";
+    EXPECT_TRUE(nearlyEqual(part[i].second, kept[i].second, 1e-4f)) << "copy " << i << ": out of order";
+  }
+  EXPECT_LT(part.size(), all.size());
+  EXPECT_GT(part.size(), 4u);
+}
+
+// Where the 2D layer lets the scene through holds for the frame that said it; rectangles that meet
+// are joined (each is painted on its own, and a pixel painted twice would blend its glows twice).
+TEST(FrameView, TheSceneShowsOnlyWhereTheFrameSaysAndOnlyInThatFrame) {
+  PlannedScene s("");
+  World& world = *s.t.world;
+  FrameView& view = frameViewOf(world);
+  EXPECT_TRUE(view.threeD(world).shownIn.empty()) << "nothing said: the scene shows everywhere";
+  s.t.frames(1);
+  view.showSceneOnlyIn(world, {0, 0, 1280, 84});
+  view.showSceneOnlyIn(world, {300, 90, 600, 600});
+  view.showSceneOnlyIn(world, {800, 400, 200, 200});  // meets the square
+  view.showSceneOnlyIn(world, {10, 10, 0, 5});        // empty
+  EXPECT_EQ(view.threeD(world).shownIn, (std::vector<Rect>{{0, 0, 1280, 84}, {300, 90, 700, 600}}));
+  s.t.frames(1);
+  EXPECT_TRUE(view.threeD(world).shownIn.empty()) << "held past its frame";
+  s.t.frames(1);
+  view.showSceneOnlyIn(world, {0, 0, 1280, 84});
+  view.showSceneOnlyIn(world, {300, 90, 600, 600});
+  view.showSceneOnlyIn(world, {250, 80, 60, 20});  // meets both: all three become one
+  EXPECT_EQ(view.threeD(world).shownIn, (std::vector<Rect>{{0, 0, 1280, 690}}));
 }
 
 TEST(DrawPlan, PaintsEveryCopyOfAMeshInOneBatch) {

@@ -309,6 +309,16 @@ TEST(RifleScope, OverlayShowsTheCrosshairOrTheScopePictureScaledFromTheDesignSpa
   EXPECT_EQ(rig.overlay()[1].content, "ScopeSide");
   EXPECT_EQ(rig.overlay()[1].rect, (Rect{0, 126, 530, 1074}));
   EXPECT_EQ(rig.overlay()[2].rect, (Rect{2030, 126, 530, 1074}));
+  // The painters are told the scene shows only under the see-through bar and round the glass, and
+  // again everywhere once the scope is down.
+  const std::vector<Rect> shown = hunt::frameViewOf(*rig.t.world).threeD(*rig.t.world).shownIn;
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], (Rect{0, 0, 2560, 126}));
+  EXPECT_FLOAT_EQ(shown[1].x + shown[1].width / 2, 1280);
+  EXPECT_FLOAT_EQ(shown[1].y + shown[1].height / 2, 600);
+  rig.input().tap("Fire3");
+  rig.t.frames(1);
+  EXPECT_TRUE(hunt::frameViewOf(*rig.t.world).threeD(*rig.t.world).shownIn.empty());
 }
 
 TEST(RifleScope, TheAimRayFindsWhatTheViewCentreIsOn) {
@@ -515,6 +525,16 @@ TEST(ScopeLayout, ThePictureKeepsItsShapeAndTheBodyFillsTheRestBelowTheBar) {
         int covered = opaque.contains({x, y}) ? 1 : 0;
         for (const Rect& r : layout.body()) covered += r.contains({x, y}) ? 1 : 0;
         ASSERT_EQ(covered, y < bar ? (opaque.contains({x, y}) ? 1 : 0) : 1) << "at (" << x << ", " << y << ")";
+        // Where the body lets the scene through (the bar, the glass and its blended edge), the
+        // painters are told to draw it, and in one rectangle only.
+        const float gx = (x - layout.picture.x - layout.picture.width / 2) / (kGlassAcross * layout.picture.width);
+        const float gy = (y - layout.picture.y - layout.picture.height / 2) / (kGlassUp * layout.picture.height);
+        const float glassEdge = 1 + (kGlassEdge - 0.5f) / 308;
+        const bool seen = y < bar || gx * gx + gy * gy <= glassEdge * glassEdge;
+        int shown = 0;
+        for (const Rect& r : layout.shown()) shown += r.contains({x, y}) ? 1 : 0;
+        ASSERT_LE(shown, 1) << "shown twice at (" << x << ", " << y << ")";
+        ASSERT_TRUE(!seen || shown == 1) << "the scene is cut off at (" << x << ", " << y << ")";
       }
   }
   const Rect square = keptShape({590, 350, 100, 100}, native, {2400, 1080});
