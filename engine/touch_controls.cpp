@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/host_access.h"
+#include "engine/design_space.h"
 #include "engine/first_person.h"
 #include "engine/render/frame_view.h"
 
@@ -11,37 +12,50 @@ namespace hunt {
 
 namespace {
 
-// Design-space layout.
-constexpr Vec2 kStick{170, 630};
-constexpr float kStickRadius = 110;
-constexpr Vec2 kFire{1150, 620};
-constexpr float kFireRadius = 75;
-constexpr Vec2 kScope{1010, 705};
-constexpr float kScopeRadius = 55;
+// Design-space layout: each control's middle, radius and the corner of the screen it holds by. The
+// scope button sits above and left of the fire button, within the right thumb's reach and clear of
+// the rifle, which the gun view draws from the lower middle to the bottom right corner.
+struct Layout {
+  Vec2 centre;
+  float radius;
+  UiAnchor anchor;
+};
+constexpr Layout kStick{{170, 630}, 110, UiAnchor::BottomLeft};
+constexpr Layout kFire{{1150, 620}, 75, UiAnchor::BottomRight};
+constexpr Layout kScope{{1040, 470}, 55, UiAnchor::BottomRight};
 
-Vec2 toScreen(Vec2 design, Vec2 size) { return {design.x * size.x / 1280, design.y * size.y / 800}; }
-float toScreen(float r, Vec2 size) { return r * std::min(size.x / 1280, size.y / 800); }
+// The glyphs' sizes inside the controls, which keep their shape.
+float toScreen(float r, Vec2 size) { return r * std::min(size.x / kDesignWidth, size.y / kDesignHeight); }
 float distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+bool within(Vec2 p, const TouchControls::Spot& s, float reach = 1) { return distance(p, s.centre) <= s.radius * reach; }
 Color rgba(int r, int g, int b, int a) { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
 
 }  // namespace
 
+TouchControls::Spot TouchControls::spot(Control control, Vec2 size) {
+  if (control == Control::Look) return {};
+  const Layout& l = control == Control::Stick ? kStick : control == Control::Fire ? kFire : kScope;
+  const Rect r =
+      placeOnScreen({l.centre.x - l.radius, l.centre.y - l.radius, 2 * l.radius, 2 * l.radius}, l.anchor, size.x, size.y);
+  return {{r.x + r.width / 2, r.y + r.height / 2}, r.width / 2};
+}
+
 bool TouchControls::onButton(Vec2 p, Vec2 size) {
-  return distance(p, toScreen(kFire, size)) <= toScreen(kFireRadius, size) ||
-         distance(p, toScreen(kScope, size)) <= toScreen(kScopeRadius, size) ||
-         distance(p, toScreen(kStick, size)) <= toScreen(kStickRadius * 1.4f, size);
+  // The stick takes a thumb that lands a little off its ring.
+  return within(p, spot(Control::Fire, size)) || within(p, spot(Control::Scope, size)) ||
+         within(p, spot(Control::Stick, size), 1.4f);
 }
 
 bool TouchControls::pointerDown(long id, Vec2 p, Vec2 size) {
   Control control;
-  if (distance(p, toScreen(kFire, size)) <= toScreen(kFireRadius, size)) {
+  if (within(p, spot(Control::Fire, size))) {
     control = Control::Fire;
-  } else if (distance(p, toScreen(kScope, size)) <= toScreen(kScopeRadius, size)) {
+  } else if (within(p, spot(Control::Scope, size))) {
     control = Control::Scope;
     ++scopeTaps_;
-  } else if (distance(p, toScreen(kStick, size)) <= toScreen(kStickRadius * 1.4f, size)) {
+  } else if (const Spot stick = spot(Control::Stick, size); within(p, stick, 1.4f)) {
     control = Control::Stick;
-    stickCentre_ = toScreen(kStick, size);
+    stickCentre_ = stick.centre;
     stickKnob_ = p;
   } else if (p.x > size.x * 0.5f) {
     control = Control::Look;
@@ -59,7 +73,7 @@ void TouchControls::pointerMove(long id, Vec2 p, Vec2 size) {
   Touch& t = it->second;
   if (t.control == Control::Look) look_ = look_ + (p - t.last);
   if (t.control == Control::Stick) {
-    float r = toScreen(kStickRadius, size);
+    float r = spot(Control::Stick, size).radius;
     Vec2 d = p - stickCentre_;
     float len = std::hypot(d.x, d.y);
     if (len > r) d = d * (r / len);
@@ -105,30 +119,31 @@ bool TouchControls::shown(World& world) {
 // Made in place in the list: a drawn frame makes these every frame.
 void TouchControls::draw(std::vector<Draw2D>& out, Vec2 size) const {
   const Color ring = rgba(255, 255, 255, 90), fill = rgba(20, 30, 20, 70), strong = rgba(255, 255, 255, 150);
-  Vec2 stick = toScreen(kStick, size);
-  Draw2D::circle(out, stick, toScreen(kStickRadius, size), fill);
-  Draw2D::circle(out, stick, toScreen(kStickRadius, size), ring, 3);
+  const Spot stick = spot(Control::Stick, size);
+  Draw2D::circle(out, stick.centre, stick.radius, fill);
+  Draw2D::circle(out, stick.centre, stick.radius, ring, 3);
   bool held = std::any_of(touches_.begin(), touches_.end(), [](const auto& t) { return t.second.control == Control::Stick; });
-  Draw2D::circle(out, held ? stickKnob_ : stick, toScreen(42, size), strong);
+  Draw2D::circle(out, held ? stickKnob_ : stick.centre, toScreen(42, size), strong);
 
-  Vec2 fire = toScreen(kFire, size);
-  Draw2D::circle(out, fire, toScreen(kFireRadius, size), fireHeld() ? rgba(200, 60, 40, 170) : rgba(160, 40, 30, 110));
-  Draw2D::circle(out, fire, toScreen(kFireRadius, size), ring, 3);
+  const Spot fire = spot(Control::Fire, size);
+  Draw2D::circle(out, fire.centre, fire.radius, fireHeld() ? rgba(200, 60, 40, 170) : rgba(160, 40, 30, 110));
+  Draw2D::circle(out, fire.centre, fire.radius, ring, 3);
   // A bullet's silhouette says "fire" without words.
   float u = toScreen(10, size);
   Draw2D& body = out.emplace_back();
   body.kind = Draw2D::Kind::RoundedRect;
-  body.rect = {fire.x - u, fire.y - u * 1.5f, u * 2, u * 4.5f};
+  body.rect = {fire.centre.x - u, fire.centre.y - u * 1.5f, u * 2, u * 4.5f};
   body.radius = u * 0.3f;
   body.color = strong;
-  Draw2D::circle(out, {fire.x, fire.y - u * 1.5f}, u, strong);
+  Draw2D::circle(out, {fire.centre.x, fire.centre.y - u * 1.5f}, u, strong);
 
-  Vec2 scope = toScreen(kScope, size);
-  Draw2D::circle(out, scope, toScreen(kScopeRadius, size), fill);
-  Draw2D::circle(out, scope, toScreen(kScopeRadius, size), ring, 3);
-  Draw2D::circle(out, scope, toScreen(24, size), strong, 3);
-  Draw2D::line(out, {scope.x - toScreen(34, size), scope.y}, {scope.x + toScreen(34, size), scope.y}, strong, 2);
-  Draw2D::line(out, {scope.x, scope.y - toScreen(34, size)}, {scope.x, scope.y + toScreen(34, size)}, strong, 2);
+  const Spot scope = spot(Control::Scope, size);
+  const Vec2 c = scope.centre;
+  Draw2D::circle(out, c, scope.radius, fill);
+  Draw2D::circle(out, c, scope.radius, ring, 3);
+  Draw2D::circle(out, c, toScreen(24, size), strong, 3);
+  Draw2D::line(out, {c.x - toScreen(34, size), c.y}, {c.x + toScreen(34, size), c.y}, strong, 2);
+  Draw2D::line(out, {c.x, c.y - toScreen(34, size)}, {c.x, c.y + toScreen(34, size)}, strong, 2);
 }
 
 TouchControls& touchControlsOf(World& world) { return systemOrAdd<TouchControls>(world); }

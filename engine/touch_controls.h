@@ -2,7 +2,8 @@
 // The hunt's on-screen touch controls, as on a phone: a move stick at the bottom left, a look pad over
 // the right half, a fire button and a scope button. They work with touches and with the mouse while
 // the pointer is free; their output goes onto the same named axes and buttons as the keyboard's.
-// Layout in the 1280 x 800 design space, scaled to the window per axis. A front end feeds it its
+// Layout in the 1280 x 800 design space, each control held by its corner of the screen (the stick by
+// the bottom left, the buttons by the bottom right) and kept round. A front end feeds it its
 // touches; it lives beside the world so every frame view shows it as it stands.
 
 #include <map>
@@ -17,6 +18,15 @@ struct Draw2D;
 
 class TouchControls : public EngineSystem {
  public:
+  enum class Control { Stick, Look, Fire, Scope };
+  // Where a control sits on a screen of that size, in pixels (the look pad has no spot: it is the
+  // rest of the right half).
+  struct Spot {
+    Vec2 centre;
+    float radius = 0;
+  };
+  static Spot spot(Control control, Vec2 screenSize);
+
   // A pointer (a finger, or -1 for the mouse) going down; true when it landed on a control.
   bool pointerDown(long id, Vec2 screen, Vec2 screenSize);
   // Whether a point lies on the stick, the fire or the scope button (the look pad is all the rest of
@@ -41,7 +51,6 @@ class TouchControls : public EngineSystem {
   void draw(std::vector<Draw2D>& out, Vec2 screenSize) const;
 
  private:
-  enum class Control { Stick, Look, Fire, Scope };
   struct Touch {
     Control control;
     Vec2 last;

@@ -11,6 +11,7 @@ namespace hunt {
 void Label::reflect(TypeBuilder<Label>& t) {
   t.field("text", &Label::text_)
       .field("rect", &Label::rect)
+      .field("anchor", &Label::anchor)
       .field("fontSize", &Label::fontSize)
       .field("color", &Label::color)
       .field("align", &Label::align);
@@ -20,6 +21,7 @@ void Button::reflect(TypeBuilder<Button>& t) {
   t.field("interactable", &Button::interactable)
       .field("onClick", &Button::onClick)
       .field("rect", &Button::rect)
+      .field("anchor", &Button::anchor)
       .field("text", &Button::text)
       .field("color", &Button::color)
       .field("textColor", &Button::textColor)
@@ -29,11 +31,11 @@ void Button::reflect(TypeBuilder<Button>& t) {
 }
 
 void Panel::reflect(TypeBuilder<Panel>& t) {
-  t.field("rect", &Panel::rect).field("color", &Panel::color).field("title", &Panel::title);
+  t.field("rect", &Panel::rect).field("anchor", &Panel::anchor).field("color", &Panel::color).field("title", &Panel::title);
 }
 
 void Image::reflect(TypeBuilder<Image>& t) {
-  t.field("rect", &Image::rect).field("texture", &Image::texture).field("color", &Image::color);
+  t.field("rect", &Image::rect).field("anchor", &Image::anchor).field("texture", &Image::texture).field("color", &Image::color);
 }
 
 bool FieldCodec<TextAlign>::decode(const DataValue& v, TextAlign& out, const RefResolver&, std::string& error) {
@@ -52,14 +54,32 @@ std::string FieldCodec<TextAlign>::encode(TextAlign a) {
   return a == TextAlign::Left ? "left" : a == TextAlign::Center ? "center" : "right";
 }
 
+namespace {
+// In the order of UiAnchor.
+constexpr const char* kAnchorNames[] = {"stretch", "top-left", "top",         "top-right", "left",
+                                        "center",  "right",    "bottom-left", "bottom",    "bottom-right"};
+}  // namespace
+
+bool FieldCodec<UiAnchor>::decode(const DataValue& v, UiAnchor& out, const RefResolver&, std::string& error) {
+  if (const std::string* s = v.asString())
+    for (size_t i = 0; i < std::size(kAnchorNames); ++i)
+      if (*s == kAnchorNames[i]) {
+        out = static_cast<UiAnchor>(i);
+        return true;
+      }
+  error = std::string("expected ") + kind();
+  return false;
+}
+
+std::string FieldCodec<UiAnchor>::encode(UiAnchor a) { return kAnchorNames[static_cast<size_t>(a)]; }
+
 // ================================================================================================
 // Layout on the screen
 // ================================================================================================
 
-Rect uiToScreen(const World& world, Rect design) {
+Rect uiToScreen(const World& world, Rect design, UiAnchor anchor) {
   const Display& display = displayOf(world);
-  float sx = static_cast<float>(display.width) / kDesignWidth, sy = static_cast<float>(display.height) / kDesignHeight;
-  return {design.x * sx, design.y * sy, design.width * sx, design.height * sy};
+  return placeOnScreen(design, anchor, static_cast<float>(display.width), static_cast<float>(display.height));
 }
 
 void Button::clickCommand() { click(); }

@@ -1,7 +1,8 @@
 #pragma once
 // The engine's UI: text labels, panels, pictures, and buttons with a clickable flag and bound actions.
 // Each has a rectangle in a 1280 x 800 design space, scaled to the screen per axis (as the
-// immediate-mode GUI's design space is); a zero-sized rectangle keeps it off screen.
+// immediate-mode GUI's design space is) unless it is anchored (engine/design_space.h); a zero-sized
+// rectangle keeps it off screen.
 //
 // A button's bindings are scene data, run in order on a click:
 //   "onClick": [{"target": "GameMaster", "call": "MasterChild.PauSe"},
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/core.h"
+#include "engine/design_space.h"
 
 namespace hunt {
 
@@ -21,6 +23,7 @@ enum class TextAlign { Left, Center, Right };
 class Label : public Component {
  public:
   Rect rect;
+  UiAnchor anchor = UiAnchor::Stretch;
   float fontSize = 36;  // design units
   Color color{1, 1, 1, 1};
   TextAlign align = TextAlign::Left;
@@ -45,6 +48,7 @@ struct ButtonBinding {
 class Button : public Component {
  public:
   Rect rect;
+  UiAnchor anchor = UiAnchor::Stretch;
   std::string text;
   Color color{0.12f, 0.14f, 0.1f, 0.85f};  // background
   Color textColor{1, 1, 1, 1};
@@ -70,6 +74,7 @@ class Button : public Component {
 class Panel : public Component {
  public:
   Rect rect;
+  UiAnchor anchor = UiAnchor::Stretch;
   Color color{0.05f, 0.07f, 0.05f, 0.88f};
   std::string title;
 
@@ -81,6 +86,7 @@ class Panel : public Component {
 class Image : public Component {
  public:
   Rect rect;
+  UiAnchor anchor = UiAnchor::Stretch;
   std::string texture;
   Color color{1, 1, 1, 1};
 
@@ -88,13 +94,23 @@ class Image : public Component {
 };
 
 // The design-space rectangle on the screen, in pixels.
-Rect uiToScreen(const World& world, Rect design);
+Rect uiToScreen(const World& world, Rect design, UiAnchor anchor = UiAnchor::Stretch);
 
 template <>
 struct FieldCodec<TextAlign> {
   static const char* kind() { return "\"left\", \"center\" or \"right\""; }
   static bool decode(const DataValue& v, TextAlign& out, const RefResolver& r, std::string& error);
   static std::string encode(TextAlign a);
+};
+
+template <>
+struct FieldCodec<UiAnchor> {
+  static const char* kind() {
+    return "\"stretch\", \"top-left\", \"top\", \"top-right\", \"left\", \"center\", \"right\", \"bottom-left\", "
+           "\"bottom\" or \"bottom-right\"";
+  }
+  static bool decode(const DataValue& v, UiAnchor& out, const RefResolver& r, std::string& error);
+  static std::string encode(UiAnchor a);
 };
 
 template <>

@@ -124,8 +124,8 @@ def hud_feedback(hud):
     caption = next(c for c in hud["children"] if c["name"] == "StagesCaption")
     caption["components"][0]["fields"]["color"] = [1, 1, 1, 1]  # full white on the dark bar
     hud["children"].append({"name": "ScopeHint", "components": [
-        {"type": "Label", "fields": {"text": "", "rect": [240, 610, 800, 48], "fontSize": 30, "align": "center",
-                                     "color": [0.98, 0.88, 0.55, 1]}},
+        {"type": "Label", "fields": {"text": "", "rect": [240, 610, 800, 48], "anchor": "bottom", "fontSize": 30,
+                                     "align": "center", "color": [0.98, 0.88, 0.55, 1]}},
         {"type": "ScopeHint", "fields": {"hint": "Raise the scope to shoot: right mouse button", "seconds": 2}}]})
     hud["components"] = [c for c in hud.get("components", []) if c["type"] != "HitMarker"] + [
         {"type": "HitMarker", "fields": {"rect": [604, 364, 72, 72], "texture": "HitMarker",

@@ -100,10 +100,14 @@ def region_look(name, r):
 GOLD = [0.98, 0.88, 0.55, 1]
 PANEL_BUTTON = {"color": [0.28, 0.22, 0.12, 0.95], "fontSize": 30}
 
+# The HUD keeps its shape on every screen: the screen stretches the design space's x while text grows
+# with the height, so each element is held by its place on the screen (engine/design_space.h) instead:
+# the pause button with the count of animals left by the top left corner, the countdown by the top's
+# middle, the panels by the middle. The dark bar behind them spans the screen (hunt_feedback.py).
 HUD_LAYOUT = {
-    "Time": {"rect": [540, 12, 200, 64], "fontSize": 48, "align": "center"},
-    "Stages": {"rect": [120, 12, 120, 64], "fontSize": 48, "align": "left", "color": GOLD},
-    "PauseButton": {"rect": [24, 16, 76, 56], "text": "II", "fontSize": 30, "shortcut": "P"},
+    "Time": {"rect": [540, 12, 200, 64], "anchor": "top", "fontSize": 48, "align": "center"},
+    "Stages": {"rect": [120, 12, 120, 64], "anchor": "top-left", "fontSize": 48, "align": "left", "color": GOLD},
+    "PauseButton": {"rect": [24, 16, 76, 56], "anchor": "top-left", "text": "II", "fontSize": 30, "shortcut": "P"},
 }
 PANELS = {
     "Pause": ("Paused", ["Resume", "Options", "Restart", "Menu", "Rate", "More", "StoreApps"],
@@ -128,11 +132,10 @@ def layout_hud(hud):
     set_fields(by_name["Stages"], "Label", HUD_LAYOUT["Stages"])
     set_fields(by_name["PauseButton"], "Button", HUD_LAYOUT["PauseButton"])
     # A caption for the count of animals left, on its line and before it: "Left: 3". It ends where the
-    # number starts: the screen stretches the design's x while the text scales with the height, so a
-    # left-aligned caption would drift away from its number on a wide screen.
+    # number starts, so the two read as one whatever the width of the caption's letters.
     hud["children"] = [c for c in hud["children"] if c["name"] != "StagesCaption"]
     hud["children"].insert(2, {"name": "StagesCaption", "components": [{"type": "Label", "fields": {
-        "text": "Left:", "rect": [104, 16, 96, 56], "fontSize": 32, "align": "right",
+        "text": "Left:", "rect": [104, 16, 96, 56], "anchor": "top-left", "fontSize": 32, "align": "right",
         "color": [1, 1, 1, 0.9]}}]})
     by_name["Stages"]["components"][0]["fields"]["rect"] = [206, 12, 120, 60]
     for name, (title, buttons, texts) in PANELS.items():
@@ -141,10 +144,11 @@ def layout_hud(hud):
         pitch = 84 if len(buttons) <= 5 else 74
         height = 130 + pitch * len(buttons)
         top = (800 - height) / 2
-        set_fields(panel, "Panel", {"rect": [440, top, 400, height], "title": title})
+        set_fields(panel, "Panel", {"rect": [440, top, 400, height], "anchor": "center", "title": title})
         for i, child in enumerate(c for c in panel["children"] if c["name"] in buttons):
             fields = dict(PANEL_BUTTON)
-            fields.update({"rect": [490, top + 100 + pitch * i, 300, 64], "text": texts.get(child["name"], child["name"])})
+            fields.update({"rect": [490, top + 100 + pitch * i, 300, 64], "anchor": "center",
+                           "text": texts.get(child["name"], child["name"])})
             set_fields(child, "Button", fields)
 
 

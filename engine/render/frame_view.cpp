@@ -179,18 +179,22 @@ Rect scaled(Rect design, Vec2 scale) {
 }
 
 // Where a widget label's text goes: the rectangle of a label, button or panel on its object or of
-// the button it sits on; else its local position taken from the middle of the design space (y up),
-// as a canvas places an element without one.
-Rect widgetLabelRect(const SceneObject& o, UiKinds& kinds) {
-  if (const Label* l = enabledOn<Label>(o, kinds, UiKinds::kLabel); l && l->rect.width > 0) return l->rect;
-  if (const Button* b = enabledOn<Button>(o, kinds, UiKinds::kButton); b && b->rect.width > 0) return b->rect;
+// the button it sits on, held on the screen as that element is; else its local position taken from
+// the middle of the design space (y up), as a canvas places an element without one.
+struct Placed {
+  Rect rect;
+  UiAnchor anchor = UiAnchor::Stretch;
+};
+Placed widgetLabelRect(const SceneObject& o, UiKinds& kinds) {
+  if (const Label* l = enabledOn<Label>(o, kinds, UiKinds::kLabel); l && l->rect.width > 0) return {l->rect, l->anchor};
+  if (const Button* b = enabledOn<Button>(o, kinds, UiKinds::kButton); b && b->rect.width > 0) return {b->rect, b->anchor};
   if (const Panel* p = enabledOn<Panel>(o, kinds, UiKinds::kPanel); p && p->rect.width > 0)
-    return {p->rect.x, p->rect.y + p->rect.height * 0.3f, p->rect.width, p->rect.height * 0.4f};
+    return {{p->rect.x, p->rect.y + p->rect.height * 0.3f, p->rect.width, p->rect.height * 0.4f}, p->anchor};
   if (o.parent())
     if (const Button* b = enabledOn<Button>(*o.parent(), kinds, UiKinds::kButton); b && b->rect.width > 0)
-      return b->rect;
+      return {b->rect, b->anchor};
   Vec3 p = o.transform().localPosition();
-  return {kDesignWidth / 2 + p.x - 300, kDesignHeight / 2 - p.y - 30, 600, 60};
+  return {{kDesignWidth / 2 + p.x - 300, kDesignHeight / 2 - p.y - 30, 600, 60}};
 }
 
 // Emits the UI of one object, its components in their order: what clicks reach, and without `out`
@@ -222,7 +226,7 @@ class UiEmitter {
         this->image(*image);
       } else if (auto* label = kind & UiKinds::kLabel ? kindCast<Label>(c.get()) : nullptr;
                  label && label->rect.width > 0) {
-        if (out_) text(screen(label->rect), label->text(), label->fontSize, label->color, label->align, true);
+        if (out_) text(screen(label->rect, label->anchor), label->text(), label->fontSize, label->color, label->align, true);
       } else if (auto* button = kind & UiKinds::kButton ? kindCast<Button>(c.get()) : nullptr;
                  button && button->rect.width > 0) {
         this->button(*button);
@@ -231,7 +235,8 @@ class UiEmitter {
   }
 
  private:
-  Rect screen(Rect design) const { return uiToScreen(world_, scaled(design, look_.scale)); }
+  Rect screen(Rect design, UiAnchor anchor) const { return uiToScreen(world_, scaled(design, look_.scale), anchor); }
+  Rect screen(const Placed& p) const { return screen(p.rect, p.anchor); }
   float px(float design) const { return design * fontScale_ * std::min(std::abs(look_.scale.x), std::abs(look_.scale.y)); }
 
   Draw2D& add(Draw2D::Kind kind, Rect rect, Color color) {
@@ -253,7 +258,7 @@ class UiEmitter {
   }
 
   void panel(const Panel& p) {
-    Rect r = screen(p.rect);
+    Rect r = screen(p.rect, p.anchor);
     clicks_.push_back({r, nullptr});
     if (!out_) return;
     Draw2D& back = add(Draw2D::Kind::RoundedRect, r, p.color);
@@ -269,12 +274,12 @@ class UiEmitter {
     // The library says a missing picture once; without one the painter says it.
     if (auto* library = world_.system<TextureLibrary>()) library->resolve(world_, image.texture);
     if (!out_) return;
-    Draw2D& d = add(Draw2D::Kind::Image, screen(image.rect), image.color);
+    Draw2D& d = add(Draw2D::Kind::Image, screen(image.rect, image.anchor), image.color);
     d.texture = image.texture;
   }
 
   void button(Button& b) {
-    Rect r = screen(b.rect);
+    Rect r = screen(b.rect, b.anchor);
     clicks_.push_back({r, &b});
     if (!out_) return;
     Color fill = b.color;

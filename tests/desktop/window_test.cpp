@@ -292,7 +292,7 @@ frames 1
 touch up 2
 frames 1
 print position Player/MainCamera/BulletSpawn
-touch down 3 1010 705
+touch down 3 1040 470
 frames 1
 touch up 3
 wait 1.5

@@ -1,6 +1,7 @@
 // What a renderer reads from the world: primitive meshes, scattered scenery, gaits, the environment
 // of a place, and where the engine UI's buttons lie on the screen.
 
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -247,6 +248,61 @@ TEST(UiLayout, APointerPressesTheTopmostClickableButtonAtTheScaledDesignRectangl
   t.object("Hidden").setActive(true);
   EXPECT_EQ(at(1800, 50), "Hidden");
   EXPECT_TRUE(view.panelShown());
+}
+
+// On a screen of another shape than the design's, an anchored element keeps its shape (scaled by
+// the smaller factor, as text is on a wide screen) and its distance from its point of the screen; a
+// press lands where it is drawn. At the design's own shape every anchor is the plain stretch.
+TEST(UiLayout, AnAnchoredElementKeepsItsShapeAndItsPlaceOnEveryScreen) {
+  struct Case {
+    const char* anchor;
+    int width, height;
+    Rect drawn;
+  };
+  // The button: 100 x 50 design units, 20 from the left and 30 from the top of the design space.
+  const Case cases[] = {
+      {"stretch", 2400, 1080, {37.5f, 40.5f, 187.5f, 67.5f}},
+      {"top-left", 2400, 1080, {27, 40.5f, 135, 67.5f}},
+      {"top", 2400, 1080, {1200 - 620 * 1.35f, 40.5f, 135, 67.5f}},
+      {"top-right", 2400, 1080, {2400 - 1260 * 1.35f, 40.5f, 135, 67.5f}},
+      {"center", 2400, 1080, {1200 - 620 * 1.35f, 540 - 370 * 1.35f, 135, 67.5f}},
+      {"bottom-right", 2400, 1080, {2400 - 1260 * 1.35f, 1080 - 770 * 1.35f, 135, 67.5f}},
+      // A screen narrower than the design: the width's factor, and the bottom edge held.
+      {"bottom-left", 640, 600, {10, 600 - 770 * 0.5f, 50, 25}},
+      {"right", 640, 600, {640 - 1260 * 0.5f, 300 - 370 * 0.5f, 50, 25}},
+      {"center", 1280, 800, {20, 30, 100, 50}},
+      {"bottom-right", 640, 400, {10, 15, 50, 25}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.anchor) + " at " + std::to_string(c.width) + "x" + std::to_string(c.height));
+    testing::TestWorld t;
+    t.addScene("S", std::string(R"({"objects": [{"name": "B", "components": [{"type": "Button", "fields": {
+        "rect": [20, 30, 100, 50], "text": "Go", "anchor": ")") + c.anchor + R"("}}]}]})");
+    ASSERT_TRUE(t.start());
+    displayOf(*t.world).width = c.width;
+    displayOf(*t.world).height = c.height;
+    t.frames(1);
+    const FrameView& view = frameViewOf(*t.world).settled(*t.world);
+    auto face = std::find_if(view.draws().begin(), view.draws().end(), [](const Draw2D& d) { return d.button.get() != nullptr; });
+    ASSERT_NE(face, view.draws().end());
+    EXPECT_NEAR(face->rect.x, c.drawn.x, 0.01f);
+    EXPECT_NEAR(face->rect.y, c.drawn.y, 0.01f);
+    EXPECT_NEAR(face->rect.width, c.drawn.width, 0.01f);
+    EXPECT_NEAR(face->rect.height, c.drawn.height, 0.01f);
+    const Vec2 middle{c.drawn.x + c.drawn.width / 2, c.drawn.y + c.drawn.height / 2};
+    EXPECT_TRUE(view.buttonAt(middle)) << "a press on the middle of the drawn button missed it";
+    EXPECT_FALSE(view.buttonAt({c.drawn.x + c.drawn.width + 2, middle.y})) << "a press beside it took it";
+  }
+}
+
+TEST(UiLayout, AnAnchorOfNoKnownNameFailsTheLoadNamingTheField) {
+  testing::TestWorld t;
+  t.addScene("S", R"({"objects": [{"name": "B", "components": [{"type": "Label", "fields": {"anchor": "top-centre"}}]}]})");
+  EXPECT_FALSE(t.start());
+  ASSERT_FALSE(t.diagnostics.empty());
+  EXPECT_NE(t.diagnostics[0].find("object B, field Label.anchor"), std::string::npos) << t.diagnostics[0];
+  EXPECT_NE(t.diagnostics[0].find("\"top-left\""), std::string::npos) << "the message does not list the anchors: "
+                                                                       << t.diagnostics[0];
 }
 
 // A headless frame writes down only what clicks reach; the rest of its picture is built when asked

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -91,6 +92,47 @@ TEST_F(ScreensTest, PrintDrawListsTheHudTheMinimapAndTheTouchControls) {
   EXPECT_TRUE(drawsFrom(r, "TolvMapSystem"));
   // The touch controls: the stick's ring, made by no object.
   EXPECT_TRUE(r.has("draw = circle at (170, 630) radius 110 colour (1, 1, 1, 0.3529412) outline 3 depth 0")) << r.out;
+}
+
+// On a wide phone the pause button stretched into a bar and stood apart from its "Left:" caption: the
+// screen stretched the design's x while the text grew with the height. Measured in the count's own
+// text size, the top left corner of the HUD reads the same on a small phone, a laptop and a wide phone.
+TEST_F(ScreensTest, TheHudsTopLeftCornerKeepsItsProportionsOnEveryScreen) {
+  struct Box {
+    float x = 0, y = 0, width = 0, height = 0;
+    float right() const { return x + width; }
+  };
+  auto corner = [&](const std::string& screen) {
+    hunt::testing::CliRun r = run("set static GameMaster.LevelNo 1\nload PlayGame\nframes 2\nprint draw\n", "main", screen);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    // "draw = KIND ... at (x, y, w, h) [size S] ... from PATH[ clickable]": the first line from PATH.
+    auto drawn = [&](const std::string& path, float* size = nullptr) {
+      const std::string from = " from " + path;
+      for (const std::string& line : r.lines) {
+        const bool fromPath = line.ends_with(from) || line.find(from + " ") != std::string::npos;
+        if (!line.starts_with("draw = ") || !fromPath) continue;
+        Box box;
+        std::sscanf(line.c_str() + line.find(" at (") + 5, "%f, %f, %f, %f", &box.x, &box.y, &box.width, &box.height);
+        if (size) std::sscanf(line.c_str() + line.find(" size ") + 6, "%f", size);
+        return box;
+      }
+      ADD_FAILURE() << "nothing drawn from " << path << " at " << screen;
+      return Box{};
+    };
+    float text = 0;
+    const Box count = drawn("HUD/Stages", &text), caption = drawn("HUD/StagesCaption"), pause = drawn("HUD/PauseButton");
+    EXPECT_GT(text, 0);
+    if (text <= 0) text = 1;
+    return std::vector<float>{pause.x / text, pause.y / text, pause.width / text, pause.height / text,
+                              (caption.right() - pause.right()) / text, (count.x - caption.right()) / text};
+  };
+  const std::vector<float> laptop = corner("1280x800");
+  for (const char* screen : {"800x480", "2400x1080"}) {
+    SCOPED_TRACE(screen);
+    const std::vector<float> there = corner(screen);
+    for (size_t i = 0; i < laptop.size(); ++i)
+      EXPECT_NEAR(there[i], laptop[i], 0.02f * std::max(1.0f, laptop[i])) << "measure " << i;
+  }
 }
 
 // The minimap turns with the player. An aim between frames turns the player at once, but the picture

@@ -53,16 +53,25 @@ export function decodePng(buffer) {
   return {width, height, data: out};
 }
 
+const ANCHORS = ['top-left', 'top', 'top-right', 'left', 'center', 'right', 'bottom-left', 'bottom', 'bottom-right'];
+
+export function placeOnScreen(x, y, w, h, anchor, width, height) {
+  const sx = width / 1280, sy = height / 800;
+  const spot = ANCHORS.indexOf(anchor);
+  if (spot < 0) return {x: x * sx, y: y * sy, w: w * sx, h: h * sy};
+  const ax = (spot % 3) / 2, ay = Math.floor(spot / 3) / 2, s = Math.min(sx, sy);
+  return {x: ax * width + (x - ax * 1280) * s, y: ay * height + (y - ay * 800) * s, w: w * s, h: h * s};
+}
+
 export const pixels = {
   at(img, x, y) {
     const o = (Math.round(y) * img.width + Math.round(x)) * 4;
     return [img.data[o], img.data[o + 1], img.data[o + 2]];
   },
-  // A rectangle of the 1280 x 800 design space on this screen.
-  designRect(img, x, y, w, h) {
-    const sx = img.width / 1280, sy = img.height / 800;
-    return {x: x * sx, y: y * sy, w: w * sx, h: h * sy};
-  },
+  // A rectangle of the 1280 x 800 design space on this screen, held by its anchor as the game holds
+  // its UI (engine/design_space.h): "stretch" follows the screen per axis; "top-left" … "bottom-right"
+  // keep the shape, scaled by the smaller factor, and the distance from that point of the screen.
+  designRect(img, x, y, w, h, anchor = 'stretch') { return placeOnScreen(x, y, w, h, anchor, img.width, img.height); },
   // The share of the rectangle's pixels for which `test` holds.
   share(img, r, test) {
     let hit = 0, all = 0;
@@ -139,7 +148,10 @@ export class Player {
     return decodePng(Buffer.from(buffer));
   }
 
-  designToScreen(x, y) { return {x: x * this.setup.width / 1280, y: y * this.setup.height / 800}; }
+  designToScreen(x, y, anchor = 'stretch') {
+    const r = placeOnScreen(x, y, 0, 0, anchor, this.setup.width, this.setup.height);
+    return {x: r.x, y: r.y};
+  }
 
   // --- Fingers and the mouse ---------------------------------------------------------------------
 
@@ -167,10 +179,11 @@ export class Player {
 
   // Taps the middle of the engine UI button at PATH, where its rectangle is drawn.
   async tapObject(objectPath) {
-    const answer = await this.query(`print field ${objectPath} Button.rect`);
-    const [x, y, w, h] = numbers(answer.split('=')[1] || '');
+    const answer = await this.query(`print field ${objectPath} Button.rect\nprint field ${objectPath} Button.anchor`);
+    const [rect, anchor] = answer.trim().split('\n').map(line => (line.split('=')[1] || '').trim());
+    const [x, y, w, h] = numbers(rect || '');
     if (!(w > 0)) throw new Error(`no button drawn at ${objectPath}: ${answer}`);
-    const p = this.designToScreen(x + w / 2, y + h / 2);
+    const p = this.designToScreen(x + w / 2, y + h / 2, anchor);
     await this.tapAt(p.x, p.y);
   }
 
@@ -179,8 +192,8 @@ export class Player {
   async checkHud() {
     const hud = await this.shot('hunt-scope-down');
     const d = (...r) => pixels.designRect(hud, ...r);
-    if (!(pixels.bright(hud, d(540, 12, 200, 64)) > 0.02)) throw new Error('no countdown text at the top of the hunt');
-    if (!(pixels.gold(hud, d(120, 12, 160, 56)) > 0.005)) throw new Error('no count of animals left at the top left');
+    if (!(pixels.bright(hud, d(540, 12, 200, 64, 'top')) > 0.02)) throw new Error('no countdown text at the top of the hunt');
+    if (!(pixels.gold(hud, d(120, 12, 160, 56, 'top-left')) > 0.005)) throw new Error('no count of animals left at the top left');
     const cross = pixels.textureColour('Crosshair');
     if (!(pixels.share(hud, d(590, 350, 100, 100), (p) => pixels.near(p, cross, 60)) > 0.003))
       throw new Error('no crosshair at the centre with the scope down');
@@ -190,7 +203,7 @@ export class Player {
   // pointer (as in the window) and the right button raises the scope.
   async raiseScope() {
     if (this.setup.touch) {
-      const scope = this.designToScreen(1010, 705);
+      const scope = this.designToScreen(1040, 470, 'bottom-right');
       await this.tapAt(scope.x, scope.y);
     } else {
       this.mouseAt = {x: this.setup.width * 0.6, y: this.setup.height * 0.3};
@@ -264,7 +277,7 @@ export class Player {
   // mouse's left button (locked), or a held click on the fire button.
   async holdFire(held) {
     if (this.setup.touch) {
-      const fire = this.designToScreen(1150, 620);
+      const fire = this.designToScreen(1150, 620, 'bottom-right');
       if (held && !this.fireFinger) this.fireFinger = await this.fingerDown(fire.x, fire.y);
       if (!held && this.fireFinger) {
         await this.fingerUp(this.fireFinger);
@@ -274,7 +287,7 @@ export class Player {
     }
     if (held === !!this.mouseFiring) return;
     this.mouseFiring = held;
-    if (!this.locked) await this.page.mouse.move(...Object.values(this.designToScreen(1150, 620)));
+    if (!this.locked) await this.page.mouse.move(...Object.values(this.designToScreen(1150, 620, 'bottom-right')));
     if (held) await this.page.mouse.down();
     else await this.page.mouse.up();
   }
@@ -353,8 +366,8 @@ export class Player {
     await sleep(300);
     const end = await this.shot('level-complete');
     const d = (...r) => pixels.designRect(end, ...r);
-    if (!(pixels.gold(end, d(440, 215, 400, 70)) > 0.01)) throw new Error('the Next panel has no title');
-    if (!(pixels.bright(end, d(490, 309, 300, 64)) > 0.01)) throw new Error('the Next panel has no Next button');
+    if (!(pixels.gold(end, d(440, 215, 400, 70, 'center')) > 0.01)) throw new Error('the Next panel has no title');
+    if (!(pixels.bright(end, d(490, 309, 300, 64, 'center')) > 0.01)) throw new Error('the Next panel has no Next button');
   }
 
   async expectLevels() {
