@@ -26,8 +26,13 @@ void HitMarker::onGui() {
   if (!marks || marks->time < 0 || world().time().unscaledTime - marks->time > duration) return;
   hunt::gui::Gui& g = hunt::gui::of(world());
   g.setDepth(kOverScope);
-  g.setMatrix(hunt::gui::designSpaceMatrix(world()));
-  g.drawTexture(rect, marks->head ? headTexture : texture);
+  // Held by the middle of the screen in its own shape: the design space's stretch would squash the
+  // cross on a wide phone. Screen pixels, so no matrix.
+  const hunt::Display& display = hunt::displayOf(world());
+  g.setMatrix(hunt::Mat4::identity());
+  g.drawTexture(hunt::placeOnScreen(rect, hunt::UiAnchor::Center, static_cast<float>(display.width),
+                                    static_cast<float>(display.height)),
+                marks->head ? headTexture : texture);
 }
 
 void CountdownAlarm::reflect(hunt::TypeBuilder<CountdownAlarm>& t) {
