@@ -5,7 +5,9 @@
 // exactly five steps, so the hand-written loop can do the very same calls without an accumulator.
 
 #include <benchmark/benchmark.h>
+#include <time.h>  // clock_gettime
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,13 +72,21 @@ struct BenchWorld {
 };
 
 // Fails the run when the two sides did not do the same work, so a wrong ratio cannot slip through.
-bool checkSteps(benchmark::State& state, long before, long after) {
-  const long expected = static_cast<long>(state.iterations()) * kPhysicsStepsPerCycle;
+// `cycles` is how many cycles of frames an iteration runs.
+bool checkSteps(benchmark::State& state, long before, long after, int cycles = 1) {
+  const long expected = static_cast<long>(state.iterations()) * kPhysicsStepsPerCycle * cycles;
   if (after - before == expected) return true;
   state.SkipWithError(("physics steps per cycle drifted: " + std::to_string(after - before) + " instead of " +
                        std::to_string(expected))
                           .c_str());
   return false;
+}
+
+double median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+  std::nth_element(values.begin(), middle, values.end());
+  return *middle;
 }
 
 // Time per frame and per object-frame, read straight off the report.
@@ -148,6 +158,16 @@ void BM_PlainLoop(benchmark::State& state) {
   setCounters(state, count);
 }
 
+// Whole cycles of the world's frames, so the measured ones start with the accumulator at rest, and its
+// components in a list the compiler knows nothing about, as the world's own loop does not.
+std::vector<Component*> warmedUp(BenchWorld& bench) {
+  for (int i = 0; i < 2 * kFramesPerCycle; ++i) bench.world->step(kFrameTime);
+  std::vector<Component*> components(bench.drifters.begin(), bench.drifters.end());
+  benchmark::DoNotOptimize(components.data());
+  benchmark::ClobberMemory();
+  return components;
+}
+
 // Where a gap between the two comes from: the same hand-made loop over the world's own components
 // (so the memory layout is the world's), first with no checks, then with the component-only checks,
 // then also asking the owning object whether it is active, as the world does before every call.
@@ -155,10 +175,7 @@ template <class Live>
 void plainOverWorld(benchmark::State& state, Live&& live) {
   const int count = static_cast<int>(state.range(0));
   BenchWorld bench(count);
-  for (int i = 0; i < 2 * kFramesPerCycle; ++i) bench.world->step(kFrameTime);
-  std::vector<Component*> components(bench.drifters.begin(), bench.drifters.end());
-  benchmark::DoNotOptimize(components.data());
-  benchmark::ClobberMemory();
+  const std::vector<Component*> components = warmedUp(bench);
   Drifter& sample = *bench.drifters.back();
   const long before = sample.physicsSteps;
   for (auto _ : state) {
@@ -180,9 +197,70 @@ void BM_PlainOverWorldObjectChecks(benchmark::State& state) {
   plainOverWorld(state, [](const Component& c) { return c.enabled() && c.alive() && c.object().activeInHierarchy(); });
 }
 
-BENCHMARK(BM_WorldFrames)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+// The time this thread has run: a turn in which another process takes the core is not charged for the
+// time it waited.
+double threadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The ratio itself, steady on a shared machine whose speed drifts by tens of percent within seconds:
+// each iteration times one cycle of the world's frames and one cycle of the plain loop over the very
+// same components, in turns (the order swapped every iteration, so neither side always finds the
+// caches as the other left them). Both sides see the same phase of the machine, and the median of
+// the iterations' ratios leaves out an iteration in which another process took the core.
+void BM_WorldAgainstPlainLoop(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  BenchWorld bench(count);
+  const std::vector<Component*> components = warmedUp(bench);
+  auto worldCycle = [&] {
+    for (int f = 0; f < kFramesPerCycle; ++f) bench.world->step(kFrameTime);
+  };
+  auto plain = [&] { plainCycle(components, [](const Component&) { return true; }); };
+  auto timed = [](auto&& run) {
+    const double start = threadSeconds();
+    run();
+    benchmark::ClobberMemory();
+    return threadSeconds() - start;
+  };
+  std::vector<double> worldTimes, plainTimes, ratios;
+  Drifter& sample = *bench.drifters.back();
+  const long before = sample.physicsSteps;
+  bool worldFirst = true;
+  for (auto _ : state) {
+    double world = 0, plainTime = 0;
+    if (worldFirst) {
+      world = timed(worldCycle);
+      plainTime = timed(plain);
+    } else {
+      plainTime = timed(plain);
+      world = timed(worldCycle);
+    }
+    worldFirst = !worldFirst;
+    benchmark::DoNotOptimize(sample.gauge);
+    worldTimes.push_back(world);
+    plainTimes.push_back(plainTime);
+    ratios.push_back(world / plainTime);
+  }
+  if (bench.diagnostics > 0) state.SkipWithError("the world reported a problem during the frames");
+  if (!checkSteps(state, before, sample.physicsSteps, 2)) return;
+  state.counters["world_per_frame"] = median(worldTimes) / kFramesPerCycle;
+  state.counters["plain_per_frame"] = median(plainTimes) / kFramesPerCycle;
+  state.counters["world_over_plain"] = median(ratios);
+}
+
+// The world's frame and the plain loop over its layout side by side at each size, so the two cases
+// whose ratio is the goal run one right after the other, not a dozen cases apart on a machine whose
+// speed drifts.
+BENCHMARK(BM_WorldFrames)->Arg(1'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainOverWorldLayout)->Arg(1'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorldFrames)->Arg(10'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainOverWorldLayout)->Arg(10'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorldFrames)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainOverWorldLayout)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorldAgainstPlainLoop)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainLoop)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlainOverWorldLayout)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainOverWorldComponentChecks)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainOverWorldObjectChecks)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
 

@@ -12,7 +12,11 @@ World& Component::world() const { return *object_->world(); }
 std::string Component::typeName() const { return type_ ? type_->name : std::string("unregistered component"); }
 
 void Component::refreshHookFlag() {
-  receivesHooks_ = started_ && enabled_ && alive() && object_ && object_->activeInHierarchy();
+  const bool receives = started_ && enabled_ && alive() && object_ && object_->activeInHierarchy();
+  if (receives != receivesHooks_) {
+    receivesHooks_ = receives;
+    if (listed_ && object_ && object_->world()) object_->world()->hooked_.flagChanged(*this);
+  }
   if (queuedForStart_ && enabled_ && object_ && object_->activeInHierarchy() && object_->world())
     object_->world()->startsWoken_ = true;
 }

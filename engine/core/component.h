@@ -171,6 +171,7 @@ class Component : public EngineObject {
   FrameHookSet frameHooks_ = kAllFrameHooks;  // the passes that call it; every one unless made by makeComponent
   std::uint8_t hotBytes_ = 64;  // how much of it a pass fetches ahead of a call: its size, up to 192
   unsigned reportedHooks_ = 0;  // one bit per hook that threw, so a failing hook is reported once
+  bool listed_ = false;         // in the world's hook lists, which count the entries switched off
   Component* nextPoseWatcher_ = nullptr;  // the next watcher on the same object, while watchesPose_
   // Its place in the world's order of components (the hook order), given when the world takes it in.
   std::uint64_t hookSerial_ = 0;

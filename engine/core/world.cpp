@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <limits>
 #include <unordered_set>
 
 namespace hunt {
@@ -65,14 +66,12 @@ void World::step(double frameTime) {
   advanceTime(frameTime);                                              // 2. time
   runPendingStarts();                                                  // 3. onStart
   runPhysicsSteps();                                                   // 4. physics steps
-  forEachLive<Component>(FrameHook::frame, [this](Component& c) {       // 5. onFrame
-    callHook(c, kFrame, "onFrame", [&] { c.onFrame(); });
-  });
+  forEachLive<Component>(FrameHook::frame, kFrame, "onFrame",          // 5. onFrame
+                         [](Component& c) { c.onFrame(); });
   scheduler_.resumeDue();                                              // 6. routines, schedules
   runEngineFrame();                                                    // 7. engine systems
-  forEachLive<Component>(FrameHook::afterFrame, [this](Component& c) {  // 8. onAfterFrame
-    callHook(c, kAfterFrame, "onAfterFrame", [&] { c.onAfterFrame(); });
-  });
+  forEachLive<Component>(FrameHook::afterFrame, kAfterFrame, "onAfterFrame",  // 8. onAfterFrame
+                         [](Component& c) { c.onAfterFrame(); });
   runGuiPasses();                                                      // 9. GUI passes
   endFrame();                                                          // 10. destructions, scene load
   forEachSystem([this](EngineSystem& s) { s.frameEnd(*this); });      // 11. the frame's picture
@@ -82,10 +81,10 @@ void World::step(double frameTime) {
 
 namespace {
 
-// A pass fetches each component ahead of its call, in two steps: first the line its pointer names and
-// the base's bytes (the frame's flag, how much of it to fetch, whether its hooks read the pose), then,
-// a few calls before it, what those bytes asked for. A herd's components are cold by the time a pass
-// comes to them, and a hook's first read waited for them one after another.
+// A pass over a scattered list fetches each component ahead of its call, in two steps: first the line
+// its pointer names and the base's bytes (the frame's flag, how much of it to fetch, whether its hooks
+// read the pose), then, a few calls before it, what those bytes asked for. A herd's components are
+// cold by the time a pass comes to them, and a hook's first read waited for them one after another.
 constexpr size_t kHeadAhead = 8;
 constexpr size_t kRestAhead = 4;
 
@@ -115,15 +114,46 @@ inline void World::prefetchRest(const Component& c) {
 // Calls `call` for every started, enabled component on an active object whose type overrides `hook`
 // and that existed when the loop began; components created meanwhile wait for their onStart in the
 // next frame. C is the class that declares the hook (an engine hook's list holds engine components).
+// The list says whether the pass reads each entry's flag and fetches ahead (HookLists::Walk).
 template <class C, class F>
-void World::forEachLive(FrameHook hook, F&& call) {
-  const std::vector<Component*>& list = hooked_.of(hook);
-  const size_t count = list.size();
+void World::forEachLive(FrameHook hook, Hook bit, const char* hookName, F call) {
+  if (hooked_.empty(hook)) return;
+  struct Pass {
+    HookLists& lists;
+    const HookLists::Walk walk;
+    ~Pass() { lists.endWalk(walk); }
+  } pass{hooked_, hooked_.beginWalk(hook)};
+  const HookLists::Walk& w = pass.walk;
+  if (w.readFlags)
+    w.fetchAhead ? runPass<true, true, C>(w.entries, w.count, bit, hookName, call)
+                 : runPass<true, false, C>(w.entries, w.count, bit, hookName, call);
+  else
+    w.fetchAhead ? runPass<false, true, C>(w.entries, w.count, bit, hookName, call)
+                 : runPass<false, false, C>(w.entries, w.count, bit, hookName, call);
+}
+
+// One pass's loop, of the kind the list asks for; without flags to read and with nothing to fetch
+// ahead it is the loop a hand-written pass would be. A hook that throws is reported once per
+// component and hook, and the pass goes on with the next component: the guard is around the loop,
+// not each call, so that while no hook throws it costs a call nothing.
+template <bool kReadFlags, bool kFetchAhead, class C, class F>
+void World::runPass(Component* const* entries, size_t count, Hook bit, const char* hookName, F call) {
+  Component* current = nullptr;
   for (size_t i = 0; i < count; ++i) {
-    if (i + kHeadAhead < count) prefetchHead(list[i + kHeadAhead]);
-    if (i + kRestAhead < count) prefetchRest(*list[i + kRestAhead]);
-    Component* c = list[i];
-    if (c->receivesHooks_) call(*static_cast<C*>(c));
+    try {
+      for (; i < count; ++i) {
+        if constexpr (kFetchAhead) {
+          if (i + kHeadAhead < count) prefetchHead(entries[i + kHeadAhead]);
+          if (i + kRestAhead < count) prefetchRest(*entries[i + kRestAhead]);
+        }
+        current = entries[i];
+        if (!kReadFlags || current->receivesHooks_) call(*static_cast<C*>(current));
+      }
+    } catch (const std::exception& e) {
+      reportHookFailure(*current, bit, hookName, e.what());
+    } catch (...) {
+      reportHookFailure(*current, bit, hookName, "unknown exception");
+    }
   }
 }
 
@@ -161,27 +191,24 @@ void World::runPhysicsSteps() {
   while (physicsAccumulator_ >= Time::kFixedStep - 1e-9) {
     physicsAccumulator_ -= Time::kFixedStep;
     time_.deltaTime = Time::kFixedStep;
-    forEachLive<Component>(FrameHook::physicsStep, [this](Component& c) {
-      callHook(c, kPhysics, "onPhysicsStep", [&] { c.onPhysicsStep(); });
-    });
+    forEachLive<Component>(FrameHook::physicsStep, kPhysics, "onPhysicsStep",
+                           [](Component& c) { c.onPhysicsStep(); });
     forEachSystem([this](EngineSystem& s) { s.physicsStep(*this); });
-    forEachLive<EngineComponent>(FrameHook::enginePhysicsStep, [this](EngineComponent& c) {
-      callHook(c, kEnginePhysics, "onEnginePhysicsStep", [&] { c.onEnginePhysicsStep(); });
-    });
+    forEachLive<EngineComponent>(FrameHook::enginePhysicsStep, kEnginePhysics, "onEnginePhysicsStep",
+                                 [](EngineComponent& c) { c.onEnginePhysicsStep(); });
   }
   time_.deltaTime = frameDelta;
 }
 
 void World::runEngineFrame() {
   forEachSystem([this](EngineSystem& s) { s.frameStep(*this); });
-  forEachLive<EngineComponent>(FrameHook::engineFrame, [this](EngineComponent& c) {
-    callHook(c, kEngineFrame, "onEngineFrame", [&] { c.onEngineFrame(); });
-  });
+  forEachLive<EngineComponent>(FrameHook::engineFrame, kEngineFrame, "onEngineFrame",
+                               [](EngineComponent& c) { c.onEngineFrame(); });
 }
 
 void World::runGuiPasses() {
   auto pass = [this] {
-    forEachLive<Component>(FrameHook::gui, [this](Component& c) { callHook(c, kGui, "onGui", [&] { c.onGui(); }); });
+    forEachLive<Component>(FrameHook::gui, kGui, "onGui", [](Component& c) { c.onGui(); });
   };
   if (guiDriver_)
     guiDriver_(*this, pass);
@@ -406,11 +433,13 @@ void World::destroy(SceneObject& object, double delay) {
   double at = time_.time + std::max(0.0, delay);
   if (object.destroyRequested_) {
     object.destroyAt_ = std::min(object.destroyAt_, at);  // the earliest request wins
+    nextDestroyAt_ = std::min(nextDestroyAt_, at);
     return;
   }
   object.destroyRequested_ = true;
   object.destroyAt_ = at;
   pendingDestroy_.push_back(&object);
+  nextDestroyAt_ = std::min(nextDestroyAt_, at);
 }
 
 void World::destroy(Component& component) {
@@ -477,14 +506,23 @@ void World::destroyComponentNow(Component& c) {
 }
 
 void World::runDueDestructions() {
-  std::vector<Component*> components = std::move(pendingComponentDestroy_);
-  pendingComponentDestroy_.clear();
-  for (Component* c : components) destroyComponentNow(*c);
+  if (!pendingComponentDestroy_.empty()) {
+    std::vector<Component*> components = std::move(pendingComponentDestroy_);
+    pendingComponentDestroy_.clear();
+    for (Component* c : components) destroyComponentNow(*c);
+  }
 
+  // Objects due later (a spent shell's few seconds) are not looked at every frame; those that died
+  // meanwhile leave the list at the next reap.
+  if (nextDestroyAt_ > time_.time + 1e-9) return;
   std::vector<SceneObject*> due;
+  nextDestroyAt_ = std::numeric_limits<double>::infinity();
   std::erase_if(pendingDestroy_, [&](SceneObject* o) {
     if (!o->alive()) return true;
-    if (o->destroyAt_ > time_.time + 1e-9) return false;
+    if (o->destroyAt_ > time_.time + 1e-9) {
+      nextDestroyAt_ = std::min(nextDestroyAt_, o->destroyAt_);
+      return false;
+    }
     due.push_back(o);
     return true;
   });

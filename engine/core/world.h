@@ -253,7 +253,9 @@ class World {
   void runGuiPasses();
   void endFrame();
   template <class C, class F>
-  void forEachLive(FrameHook hook, F&& call);
+  void forEachLive(FrameHook hook, Hook bit, const char* hookName, F call);
+  template <bool kReadFlags, bool kFetchAhead, class C, class F>
+  void runPass(Component* const* entries, size_t count, Hook bit, const char* hookName, F call);
   // The second step of a pass's fetch ahead (world.cpp).
   static void prefetchRest(const Component& c);
   // Walks the systems there were when it began, by index: a system added meanwhile (a service made on
@@ -315,6 +317,7 @@ class World {
   size_t pendingLookedAt_ = 0;  // the front of pendingStart_ that the last pass found waiting
   bool startsWoken_ = false;    // a queued component may have been switched on, or its object activated
   std::vector<SceneObject*> pendingDestroy_;
+  double nextDestroyAt_ = 0;  // no object of pendingDestroy_ is due before this scaled time
   std::vector<Component*> pendingComponentDestroy_;
   ObjectIndex index_;
   PoseWatch poseWatch_;

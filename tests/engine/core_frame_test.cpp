@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/test_world.h"
@@ -350,6 +351,82 @@ TEST_F(CoreFrameTest, InactiveObjectsAndDisabledComponentsGetNoCalls) {
   t.object("Parent").setActive(true);
   EXPECT_EQ(frame(kOneStep), (Lines{"Child onPhysicsStep", "Child onFrame", "Child onAfterFrame", "Child onGui"}))
       << "a second activation repeats neither onCreate nor onStart";
+}
+
+// What a component does to others in its own onFrame, and what they get in the rest of that frame and
+// in the next: a pass decides at each component's turn, not when it began.
+struct MidPassCase {
+  const char* what;
+  std::function<void(TestWorld&)> before;  // by the host, before the frame; may be empty
+  std::function<void(World&)> during;      // by A, in its onFrame
+  Lines thisFrame, nextFrame;
+};
+
+TEST_F(CoreFrameTest, ASwitchDuringAPassCountsAtEachComponentsTurn) {
+  auto recorder = [](World& w, const char* name) -> Recorder& {
+    return *w.findByNameIncludingInactive(name)->getComponent<Recorder>();
+  };
+  const Lines earlyOnly{"Early onPhysicsStep", "Early onFrame", "Early onAfterFrame", "Early onGui"};
+  const Lines both{"Early onPhysicsStep", "B onPhysicsStep", "Early onFrame", "B onFrame",
+                   "Early onAfterFrame", "B onAfterFrame", "Early onGui", "B onGui"};
+  const std::vector<MidPassCase> cases = {
+      {"a later component switched off", nullptr, [&](World& w) { recorder(w, "B").setEnabled(false); },
+       {"Early onPhysicsStep", "B onPhysicsStep", "Early onFrame", "Early onAfterFrame", "Early onGui"}, earlyOnly},
+      {"a later component switched off and on again before its turn", nullptr,
+       [&](World& w) {
+         recorder(w, "B").setEnabled(false);
+         recorder(w, "B").setEnabled(true);
+       },
+       both, both},
+      {"a later component's object deactivated", nullptr, [](World& w) { w.findByName("B")->setActive(false); },
+       {"Early onPhysicsStep", "B onPhysicsStep", "Early onFrame", "Early onAfterFrame", "Early onGui"}, earlyOnly},
+      {"a later component's object destroyed at once", nullptr, [](World& w) { w.destroyNow(*w.findByName("B")); },
+       {"Early onPhysicsStep", "B onPhysicsStep", "Early onFrame", "B onDestroy", "Early onAfterFrame", "Early onGui"},
+       earlyOnly},
+      {"an earlier component switched off after its turn", nullptr,
+       [&](World& w) { recorder(w, "Early").setEnabled(false); },
+       {"Early onPhysicsStep", "B onPhysicsStep", "Early onFrame", "B onFrame", "B onAfterFrame", "B onGui"},
+       {"B onPhysicsStep", "B onFrame", "B onAfterFrame", "B onGui"}},
+      {"a later component, off since the last frame, switched on",
+       [](TestWorld& w) { w.component<Recorder>("B").setEnabled(false); },
+       [&](World& w) { recorder(w, "B").setEnabled(true); },
+       {"Early onPhysicsStep", "Early onFrame", "B onFrame", "Early onAfterFrame", "B onAfterFrame", "Early onGui",
+        "B onGui"},
+       both},
+  };
+  for (const MidPassCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestWorld w;
+    w.registry.add<Recorder>("Recorder");
+    w.registry.add<Script>("Script");
+    w.addScene("Main", R"({"objects": [
+      {"name": "Early", "components": [{"type": "Recorder"}]},
+      {"name": "A", "components": [{"type": "Script"}]},
+      {"name": "B", "components": [{"type": "Recorder"}]}]})");
+    ASSERT_TRUE(w.start());
+    w.frames(1, kOneStep);
+    if (c.before) c.before(w);
+    bool done = false;
+    w.component<Script>("A").frame = [&](Script& s) {
+      if (!std::exchange(done, true)) c.during(s.world());
+    };
+    w.logLines.clear();
+    w.frames(1, kOneStep);
+    EXPECT_EQ(w.logLines, c.thisFrame) << "the frame of the switch";
+    w.logLines.clear();
+    w.frames(1, kOneStep);
+    EXPECT_EQ(w.logLines, c.nextFrame) << "the frame after it";
+
+    // Everything still there switched on again gets every hook, in its old order.
+    if (SceneObject* b = w.world->findByNameIncludingInactive("B")) {
+      b->setActive(true);
+      b->getComponent<Recorder>()->setEnabled(true);
+      w.component<Recorder>("Early").setEnabled(true);
+      w.logLines.clear();
+      w.frames(1, kOneStep);
+      EXPECT_EQ(w.logLines, both) << "switched on again";
+    }
+  }
 }
 
 // A component that adds others while it is being created, as a behaviour adding the parts it needs does.
