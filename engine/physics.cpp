@@ -79,12 +79,12 @@ Rigidbody* Collider::attachedRigidbody() const {
   if (!object().activeInHierarchy()) return findRigidbody();
   BodyLink& link = bodyLink_;
   const std::uint64_t hierarchy = transform().hierarchyVersion();
-  if (!link.valid || link.hierarchyVersion != hierarchy || (link.body.wasSet() && !link.body)) {
+  if (!link.valid || link.hierarchyVersion != hierarchy || (link.body && !link.body->alive())) {
     link.body = findRigidbody();
     link.hierarchyVersion = hierarchy;
     link.valid = true;
   }
-  return link.body.get();
+  return link.body;
 }
 
 namespace {
@@ -269,10 +269,9 @@ bool keptAre(const std::array<float, 7>& kept, Floats... now) {
 // attachedRigidbody() with its check inline, for the step's walk over every collider.
 [[gnu::always_inline]] inline Rigidbody* Collider::linkedBody() const {
   const BodyLink& link = bodyLink_;
-  if (link.valid && object().activeInHierarchy() && link.hierarchyVersion == object().transform().hierarchyVersion()) {
-    if (Rigidbody* body = link.body.get()) return body;
-    if (!link.body.wasSet()) return nullptr;
-  }
+  if (link.valid && object().activeInHierarchy() && link.hierarchyVersion == object().transform().hierarchyVersion() &&
+      (!link.body || link.body->alive()))
+    return link.body;
   return attachedRigidbody();
 }
 

@@ -138,8 +138,12 @@ class Collider : public Component {
     std::optional<Bounds> bounds;          // of `shape`, while boundsValid
     std::optional<geometry::Reach> reach;  // of `shape`, for the rays' quick test, while reachValid
   };
+  // A plain pointer, not a handle: the step reads every collider's link, and a handle would fetch its
+  // target's liveness cell each time. A body forgets the links at and below its object when it goes
+  // (onDestroy), and a collider moved elsewhere since has a new hierarchy version, so a valid link of
+  // the current version never points at a body whose memory may be gone.
   struct BodyLink {
-    Ref<Rigidbody> body;
+    Rigidbody* body = nullptr;
     std::uint64_t hierarchyVersion = 0;
     bool valid = false;
   };

@@ -205,13 +205,22 @@ void BroadPhase::overlappingPairs(std::span<const Box> boxes, float slop,
   large_.clear();
   slots_.clear();
   prepareTable(4 * boxes.size());
+  // The cells' keys first, then their numbers: the table is too large for the cache when the boxes
+  // are many, and its entries are fetched a few cells ahead of being looked up.
+  slotKeys_.clear();
   for (std::size_t n = 0; n < boxes.size(); ++n) {
     if (!spanOf(boxes[n].first, spans_[n])) {
       large_.push_back(n);
       continue;
     }
     for (std::int64_t x = spans_[n].x0; x <= spans_[n].x1; ++x)
-      for (std::int64_t z = spans_[n].z0; z <= spans_[n].z1; ++z) slots_.emplace_back(cellNumber(keyOf(x, z)), n);
+      for (std::int64_t z = spans_[n].z0; z <= spans_[n].z1; ++z) slotKeys_.emplace_back(keyOf(x, z), n);
+  }
+  constexpr std::size_t kAhead = 16;
+  const std::size_t mask = table_.size() - 1;
+  for (std::size_t k = 0; k < slotKeys_.size(); ++k) {
+    if (k + kAhead < slotKeys_.size()) __builtin_prefetch(&table_[hashOf(slotKeys_[k + kAhead].first) & mask]);
+    slots_.emplace_back(cellNumber(slotKeys_[k].first), slotKeys_[k].second);
   }
 
   // Grouped by cell number, boxes of one cell in box order: a counting sort over the cells used.

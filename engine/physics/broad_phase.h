@@ -70,7 +70,8 @@ class BroadPhase {
   std::vector<CellSpan> spans_;
   std::vector<std::size_t> large_;
   std::vector<bool> isLarge_;
-  std::vector<std::pair<std::uint32_t, std::size_t>> slots_;  // (cell number, box)
+  std::vector<std::pair<std::uint64_t, std::size_t>> slotKeys_;  // (cell key, box)
+  std::vector<std::pair<std::uint32_t, std::size_t>> slots_;     // (cell number, box)
   std::vector<std::pair<std::uint32_t, std::size_t>> sorted_;
   std::vector<std::uint32_t> cellStart_;
   std::vector<std::uint64_t> cellKeys_;  // by cell number

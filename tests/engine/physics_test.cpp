@@ -246,6 +246,69 @@ TEST_F(PhysicsTest, WhatDiedIsLetGoBeforeItsMemoryIsFreedEvenWithoutAStep) {
   EXPECT_EQ(firstHit({0, 0, 5}, {0, 0, 1}), "Carrier");
 }
 
+// A collider keeps a plain pointer to the body that moves it. Each way a body stops being the one
+// (it goes, its object goes inactive first, the collider moves out from under it and perhaps back,
+// a nearer body comes) must make the collider look again, for the step and for a ray.
+TEST_F(PhysicsTest, AColliderLooksItsBodyUpAgainWhenTheBodyStopsBeingIt) {
+  struct Case {
+    const char* what;
+    std::function<void(SceneObject& carrier, SceneObject& part, SceneObject& other)> change;
+    const char* expected;  // the name of the body's object, or nullptr
+  };
+  const Case cases[] = {
+      {"the body goes", [this](SceneObject& c, SceneObject&, SceneObject&) { t.world->destroy(*c.getComponent<Rigidbody>()); },
+       nullptr},
+      {"its object goes inactive, then the body goes",
+       [this](SceneObject& c, SceneObject&, SceneObject&) {
+         c.setActive(false);
+         t.world->destroy(*c.getComponent<Rigidbody>());
+         t.frames(1, 0.001);
+         c.setActive(true);
+       },
+       nullptr},
+      {"the part moves under another body, then the old one goes",
+       [this](SceneObject& c, SceneObject& p, SceneObject& o) {
+         p.setParent(&o);
+         t.world->destroy(*c.getComponent<Rigidbody>());
+       },
+       "Other"},
+      {"the part moves away and back, then the body goes",
+       [this](SceneObject& c, SceneObject& p, SceneObject& o) {
+         p.setParent(&o);
+         steps(1);
+         p.setParent(&c);
+         t.world->destroy(*c.getComponent<Rigidbody>());
+       },
+       nullptr},
+      {"the part gets a body of its own", [](SceneObject&, SceneObject& p, SceneObject&) { p.addComponent<Rigidbody>(); },
+       "Part"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SceneObject& carrier = make("Carrier", {0, 50, 0});
+    carrier.addComponent<Rigidbody>().useGravity = false;
+    SceneObject& part = sphere("Part", {0, 50, 10}, 0.5f);
+    part.setParent(&carrier);
+    SceneObject& other = make("Other", {0, 50, 20});
+    other.addComponent<Rigidbody>().useGravity = false;
+    steps(2);  // the link is made and kept
+    c.change(carrier, part, other);
+    t.frames(1, 0.001);  // frees what died
+    steps(2);
+    const Vec3 at = part.transform().position();
+    auto hit = physics().raycast(at - Vec3{0, 0, 5}, {0, 0, 1});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, &part);
+    EXPECT_EQ(hit->rigidbody ? hit->rigidbody->object().name() : std::string("none"),
+              c.expected ? std::string(c.expected) : std::string("none"));
+    EXPECT_EQ(part.getComponent<Collider>()->attachedRigidbody(), hit->rigidbody);
+    t.world->destroyNow(carrier);
+    t.world->destroyNow(other);
+    if (part.alive()) t.world->destroyNow(part);
+    steps(1);
+  }
+}
+
 TEST_F(PhysicsTest, OverlapSphereFindsWhatTouchesItOnTheMaskedLayers) {
   sphere("Inside", {0.5f, 0, 0}, 0.1f);
   sphere("Touching", {3, 0, 0}, 1);  // surface exactly at the query's edge
