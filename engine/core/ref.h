@@ -61,6 +61,11 @@ class Ref {
   explicit operator bool() const { return get() != nullptr; }
   // True when a target was set, even if it is gone now (tells "never set" from "destroyed").
   bool wasSet() const { return target_ != nullptr; }
+  // The target it was given, gone or not, read without its liveness cell. Only for a caller that saw
+  // that target alive and knows nothing was destroyed since (the world's tree version has not
+  // moved): a herd's behaviours read their handles every frame, and each cell is a cache line of
+  // its own.
+  T* givenTarget() const { return target_; }
 
   friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
 

@@ -9,8 +9,8 @@ namespace hunt {
 
 SceneObject::SceneObject(std::string name, std::pmr::memory_resource* objectMemory,
                          std::pmr::memory_resource* componentMemory)
-    : name_(std::move(name)),
-      children_(PoolAllocator<SceneObject*>(objectMemory)),
+    : children_(PoolAllocator<SceneObject*>(objectMemory)),
+      name_(std::move(name)),
       components_(PoolAllocator<ComponentPtr>(componentMemory)),
       memory_(componentMemory) {}
 
@@ -54,7 +54,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
   const auto carried = static_cast<std::int32_t>(transform_.watchers_);
   if (carried) transform_.addWatchersAbove(-carried);
   if (parent_) std::erase(parent_->children_, this);
-  parent_ = parent;
+  linkParent(parent);
   if (parent_) parent_->children_.push_back(this);
   if (carried) transform_.addWatchersAbove(carried);
   transform_.hierarchyChanged();

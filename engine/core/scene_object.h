@@ -149,27 +149,36 @@ class SceneObject final : public EngineObject {
   void attach(ComponentPtr component, const TypeInfo* type);
   void updateActiveInHierarchy(bool parentActive);
 
-  // What the frame's passes read of an object (its parent chain, whether it is active, its pose) comes
-  // first, so a visit to one object of a large herd fetches two cache lines rather than four.
-  SceneObject* parent_ = nullptr;
+  // Sets the parent link of this object and of its transform, which the pose reads walk.
+  void linkParent(SceneObject* parent) {
+    parent_ = parent;
+    transform_.parent_ = parent ? &parent->transform_ : nullptr;
+  }
+
+  // What the frame's passes read of an object comes first: the first cache line holds what its
+  // components ask of it (its world, whether it is active), the second its pose and parent link (the
+  // transform's first bytes), the third what the pose watch reads (its watchers and children). A
+  // world's pool hands out objects on line boundaries, so a visit to one object of a large herd
+  // fetches those lines and no more.
   World* world_ = nullptr;
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool keptAlive_ = false;
   bool destroyRequested_ = false;
+  bool registered_ = false;  // known to the world's lists and tag index
   // For a root that a scene load made: that scene's build index and the root's place among the
   // scene's roots, so a checkpoint can build it again; -1 for objects made otherwise.
   int originScene_ = -1;
   int originRoot_ = -1;
-  bool registered_ = false;  // known to the world's lists and tag index
-  Transform transform_{*this};
+  alignas(64) Transform transform_{*this};
+  SceneObject* parent_ = nullptr;
+  ChildList children_;
 
   std::string name_;
   std::string tag_ = "Untagged";
   double destroyAt_ = 0;     // scaled time of a requested destruction, valid while destroyRequested_
   std::uint64_t indexOrder_ = 0;  // creation order among the world's objects, set when registered
-  ChildList children_;
   ComponentList components_;
   std::pmr::memory_resource* memory_ = nullptr;  // where its components are made; nullptr for the heap
 };

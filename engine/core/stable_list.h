@@ -54,7 +54,8 @@ class StableList {
     inlineCount_ = 0;
   }
 
-  size_t size() const { return inlineCount_ + (more_ ? more_->size() : 0); }
+  // Reads only the count beside the first elements while the list fits inline.
+  size_t size() const { return inlineCount_ < N || !more_ ? inlineCount_ : N + more_->size(); }
   bool empty() const { return size() == 0; }
   T& operator[](size_t i) { return i < N ? *slot(i) : (*more_)[i - N]; }
   const T& operator[](size_t i) const { return i < N ? *slot(i) : (*more_)[i - N]; }
@@ -107,9 +108,11 @@ class StableList {
     }
   }
 
-  alignas(T) unsigned char storage_[N * sizeof(T)];
+  // The count and the overflow come first: a reader of the size and the first element then touches
+  // the lines at the front of the list, not its far end.
   size_t inlineCount_ = 0;
   std::unique_ptr<std::deque<T>> more_;  // the elements past N, once there are any
+  alignas(T) unsigned char storage_[N * sizeof(T)];
 };
 
 }  // namespace hunt

@@ -1,16 +1,13 @@
 #include "engine/core/transform.h"
 
+#include <algorithm>
+
 #include "engine/core/component.h"
 #include "engine/core/pose_watch.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 
 namespace hunt {
-
-Transform* Transform::parent() const {
-  SceneObject* p = owner_->parent();
-  return p ? &p->transform() : nullptr;
-}
 
 Vec3 Transform::position() const {
   const Transform* p = parent();
@@ -95,6 +92,7 @@ void Transform::addWatchers(std::int32_t n) {
 void Transform::linkWatcher(Component& c) {
   c.nextPoseWatcher_ = ownWatchers_;
   ownWatchers_ = &c;
+  ++ownWatcherCount_;
 }
 
 void Transform::unlinkWatcher(Component& c) {
@@ -102,6 +100,7 @@ void Transform::unlinkWatcher(Component& c) {
     if (*at == &c) {
       *at = c.nextPoseWatcher_;
       c.nextPoseWatcher_ = nullptr;
+      --ownWatcherCount_;
       return;
     }
 }
@@ -110,16 +109,19 @@ void Transform::addWatchersAbove(std::int32_t n) {
   for (Transform* t = parent(); t; t = t->parent()) t->watchers_ += static_cast<std::uint32_t>(n);
 }
 
-// The watchers on an object's own components are what its count holds beyond its children's.
+// What an object's count holds beyond its own watchers is below it: the children are looked at only
+// until that much was found (an animal's parts without a collider are not visited).
 void PoseWatch::tellBelow(SceneObject& object) {
-  std::uint32_t below = 0;
-  for (SceneObject* child : object.children())
+  const Transform& t = object.transform();
+  std::uint32_t below = t.watchers_ - t.ownWatcherCount_;
+  for (SceneObject* child : object.children()) {
+    if (below == 0) break;
     if (const std::uint32_t w = child->transform().watchers(); w != 0) {
-      below += w;
+      below -= std::min(w, below);
       tellBelow(*child);
     }
-  if (object.transform().watchers() == below) return;
-  for (Component* c = object.transform().ownWatchers_; c; c = c->nextPoseWatcher_) c->onPoseMoved();
+  }
+  for (Component* c = t.ownWatchers_; c; c = c->nextPoseWatcher_) c->onPoseMoved();
 }
 
 // A herd's moves come as one long list of trees that are cold by now: each tree is fetched a few

@@ -81,7 +81,7 @@ class Transform {
   void translate(Vec3 delta, bool selfSpace = true);
 
   SceneObject& object() const { return *owner_; }
-  Transform* parent() const;
+  Transform* parent() const { return parent_; }
 
   // Rises with every write to this transform's own values. The world pose is unchanged while this and
   // the counts of every ancestor are (and the ancestors are the same); only ever compared with an
@@ -114,16 +114,22 @@ class Transform {
   // Called by SceneObject::setParent for the re-parented object.
   void hierarchyChanged();
 
-  SceneObject* owner_;
-  std::uint64_t localVersion_ = 0;
-  std::uint64_t hierarchyVersion_ = 0;
-  std::uint32_t watchers_ = 0;
-  bool queued_ = false;  // on the world's PoseWatch list
+  // What walks up the chain and the pose watch read, in the first 64 bytes (one cache line where
+  // its object puts it): a herd's frame reads many transforms once each, so each costs one line.
+  Transform* parent_ = nullptr;  // the parent object's transform, kept by SceneObject::setParent
   Vec3 localPosition_{};
+  std::uint32_t watchers_ = 0;
   Quat localRotation_{};
   Vec3 localScale_ = Vec3::one();
-  // Last, so the pose keeps its place in its object's first cache lines.
+  bool queued_ = false;  // on the world's PoseWatch list
+  std::uint64_t hierarchyVersion_ = 0;
+
+  SceneObject* owner_;
+  std::uint64_t localVersion_ = 0;
   Component* ownWatchers_ = nullptr;  // linked through Component::nextPoseWatcher_
+  // How many of watchers_ are on this object's own components: the rest is below, so telling a
+  // tree stops looking at children once it has found them all.
+  std::uint32_t ownWatcherCount_ = 0;
 };
 
 }  // namespace hunt

@@ -451,7 +451,7 @@ void World::destroyNow(SceneObject& object) {
   destroyTree(object);
   if (SceneObject* parent = object.parent_) {
     std::erase(parent->children_, &object);
-    object.parent_ = nullptr;
+    object.linkParent(nullptr);
   }
   needsReap_ = true;
 }

@@ -45,7 +45,7 @@ const DeathStag* HitReaction::killFlag() {
     flag_ = getComponent<DeathStag>();
     flagLookedUp_ = tree;
   }
-  return flag_.get();
+  return flag_;
 }
 
 }  // namespace game

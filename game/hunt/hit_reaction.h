@@ -8,7 +8,6 @@
 // It changes nothing the hunt decides: no damage, no flag, no sound (the hit zones keep those).
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "engine/bullet_hit.h"
@@ -25,6 +24,13 @@ struct HitMarks {
 };
 
 class HitReaction : public hunt::HitReceiver {
+  // What a frame reads comes first and side by side, so its check costs the component one line. The
+  // flag needs no handle: nothing is destroyed without moving the tree version, and a new version
+  // looks it up again.
+  bool fell_ = false;
+  std::uint64_t flagLookedUp_ = ~std::uint64_t{0};  // the world's tree version at the last lookup; none yet
+  const DeathStag* flag_ = nullptr;                  // the kill flag on this object, as last looked up
+
  public:
   bool head = false;                  // a head collider: the HUD marks a head shot
   std::string puff = "HitPuff";       // template burst at the hit point; empty for none
@@ -36,9 +42,6 @@ class HitReaction : public hunt::HitReceiver {
  private:
   const DeathStag* killFlag();
 
-  bool fell_ = false;
-  hunt::Ref<DeathStag> flag_;                  // the kill flag on this object, as last looked up
-  std::optional<std::uint64_t> flagLookedUp_;  // the world's tree version at that lookup
 };
 
 }  // namespace game

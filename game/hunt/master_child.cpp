@@ -175,13 +175,20 @@ void MasterChild::onAfterFrame() {
 }
 
 // The list is brought up to date in place: from one frame to the next the same animals stand in it,
-// and a handle that still names its animal is kept rather than made again.
+// and a handle that still names its animal is kept rather than made again. While the tree version
+// stands where the last listing left it nothing has died, so a handle that names the animal listed
+// is alive without a visit to its liveness cell (one cache line per animal in a large herd).
 void MasterChild::listAnimals() {
   std::vector<SceneObject*>& animals = animalsScratch_;
   world().findAllWithTag(hunt::names::kEnemyTag, animals);
+  const std::uint64_t tree = world().treeVersion();
+  const bool nothingDied = tree == listedAtTree_;
+  listedAtTree_ = tree;
   const size_t kept = std::min(stages.size(), animals.size());
-  for (size_t i = 0; i < kept; ++i)
+  for (size_t i = 0; i < kept; ++i) {
+    if (nothingDied && stages[i].givenTarget() == animals[i]) continue;
     if (stages[i].get() != animals[i]) stages[i] = animals[i];
+  }
   stages.resize(kept);
   stages.insert(stages.end(), animals.begin() + static_cast<std::ptrdiff_t>(kept), animals.end());
 }

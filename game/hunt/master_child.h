@@ -115,6 +115,7 @@ class MasterChild : public hunt::Component {
   prefkeys::KeptMusicSwitch musicSwitch_;
   GameMaster::Statics* statics_ = nullptr;
   std::vector<hunt::SceneObject*> animalsScratch_;
+  std::uint64_t listedAtTree_ = ~std::uint64_t{0};  // the tree version of the last listing; none yet
   struct FoundSpawner {
     std::uint64_t tree;  // the world's tree version it was found at
     const Spawaner* spawner;

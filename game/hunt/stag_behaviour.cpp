@@ -29,7 +29,8 @@ constexpr float kRunFade = 1.0f;
 // One behaviour step of one animal.
 class StagStep {
  public:
-  StagStep(const StagTable& table, StagBehaviour& f) : table_(table), f_(f), attacktime_(f.reactionFrames()) {}
+  StagStep(const StagTable& table, StagBehaviour& f)
+      : table_(table), f_(f), parts_(f.parts()), attacktime_(f.reactionFrames()) {}
 
   void run() {
     if (readKillFlag()) return setSpeed(0);  // dead: nothing else, ever
@@ -50,7 +51,7 @@ class StagStep {
 
  private:
   bool readKillFlag() {
-    const DeathStag* flag = f_.killFlag_.get();
+    const DeathStag* flag = parts_.killFlag;
     if (!flag) f_.reportMissing(kKillFlagRef);
     f_.Death = flag && flag->Death;
     return f_.Death;
@@ -117,19 +118,19 @@ class StagStep {
   }
 
   void crossFade(const char* clip, float seconds) {
-    if (auto* animation = f_.animation_.get())
+    if (hunt::Animation* animation = parts_.animation)
       animation->crossFade(clip, seconds);
     else
       f_.reportMissing(kStagAnimationRef);
   }
   void setSpeed(float speed) {
-    if (hunt::NavigationAgent* agent = f_.agent.get())
+    if (hunt::NavigationAgent* agent = parts_.agent)
       agent->speed = speed;
     else
       f_.reportMissing(kAgentRef);
   }
   void sendTo(Vec3 point) {
-    if (hunt::NavigationAgent* agent = f_.agent.get())
+    if (hunt::NavigationAgent* agent = parts_.agent)
       agent->setDestination(point);
     else
       f_.reportMissing(kAgentRef);
@@ -137,6 +138,7 @@ class StagStep {
 
   const StagTable& table_;
   StagBehaviour& f_;
+  const StagBehaviour::Parts& parts_;
   float* attacktime_;
   Vec3 target_;
 };
@@ -150,6 +152,17 @@ void StagBehaviour::onStart() {
   // Looked up once: the step runs every frame for every animal.
   killFlag_ = getComponent<DeathStag>();
   animation_ = getComponent<hunt::Animation>();
+  parts_ = {};
+}
+
+// Nothing can be destroyed without moving the tree version, so a target seen alive at this version
+// is alive still if its handle still names it. Only the agent's handle is a field that data or a
+// script may set; the other two change only at start, which reads them all again.
+const StagBehaviour::Parts& StagBehaviour::parts() {
+  const std::uint64_t tree = world().treeVersion();
+  if (tree != parts_.tree || agent.givenTarget() != parts_.agent)
+    parts_ = {agent.get(), killFlag_.get(), animation_.get(), tree};
+  return parts_;
 }
 
 void StagBehaviour::onFrame() { StagStep(table(), *this).run(); }

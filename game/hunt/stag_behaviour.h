@@ -9,6 +9,7 @@
 //
 // Timers count behaviour steps (frames), not seconds; distances are plain 3D distances.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -40,15 +41,30 @@ inline constexpr float kFirstReaction = 15;
 // The fields and the step every variant shares; a variant gives its table and, when its reaction can
 // run out, its reaction frames.
 class StagBehaviour : public hunt::Component {
+  // The agent, kill flag and clip player as the handles give them, asked of the handles' liveness
+  // cells only after the world's tree changed, the agent's handle was set anew or the step started
+  // again: the step reads all three every frame, and in a large herd each cell is a cache miss of its
+  // own.
+  struct Parts {
+    hunt::NavigationAgent* agent = nullptr;
+    DeathStag* killFlag = nullptr;
+    hunt::Animation* animation = nullptr;
+    std::uint64_t tree = ~std::uint64_t{0};  // the tree version they were read at; none yet
+  };
+  // What a step reads comes first, in the order it reads it, so that it touches the first three
+  // lines of the component and not all six.
+  Parts parts_;
+  hunt::Ref<hunt::NavigationAgent> agent;
+
  public:
   static constexpr bool kReadsPose = true;  // every frame: the pass fetches its object's transform ahead
-  bool Death = false;
-  SceneRef<hunt::SceneObject> Player{"Player"};  // the object tagged "Player", found at start
-  std::vector<hunt::Ref<hunt::SceneObject>> Targets;
-  hunt::Ref<hunt::SceneObject> targetPosition;
   int timethink = 0;
   float playerDist = 0;
   float distance = 0;
+  bool Death = false;
+  hunt::Ref<hunt::SceneObject> targetPosition;
+  SceneRef<hunt::SceneObject> Player{"Player"};  // the object tagged "Player", found at start
+  std::vector<hunt::Ref<hunt::SceneObject>> Targets;
 
   // The player, the targets, the kill flag copy and the agent.
   void onStart() override;
@@ -75,7 +91,8 @@ class StagBehaviour : public hunt::Component {
 
  private:
   friend class StagStep;
-  hunt::Ref<hunt::NavigationAgent> agent;
+  const Parts& parts();
+
   int index = 0;
   hunt::Ref<DeathStag> killFlag_;
   hunt::Ref<hunt::Animation> animation_;

@@ -459,6 +459,30 @@ TEST_F(PhysicsTest, EachShapeFieldOfEachColliderKindIsSeenByTheNextRay) {
   }
 }
 
+// A move of an object reaches the kept shapes of every collider below it, wherever the collider's
+// object stands among siblings that carry none and however deep it is.
+TEST_F(PhysicsTest, AMoveReachesEveryColliderBelowWhateverItsPlaceAmongItsSiblings) {
+  SceneObject& holder = make("Holder");
+  make("Bare").setParent(&holder);
+  sphere("Near", {0, 0, 5}).setParent(&holder);
+  make("Plain").setParent(&holder);
+  SceneObject& arm = make("Arm", {0, 0, 10});
+  arm.setParent(&holder);
+  sphere("Hand", {0, 0, 15}).setParent(&arm);
+  sphere("Last", {0, 0, 20}).setParent(&holder);
+  const Vec3 along{0, 0, 1};
+  // Asked before the move, so every shape is kept when it comes.
+  ASSERT_EQ(firstHit({0, 0, 0}, along), "Near");
+  ASSERT_EQ(firstHit({0, 0, 12}, along), "Hand");
+  ASSERT_EQ(firstHit({0, 0, 17}, along), "Last");
+  steps(1);
+  holder.transform().setPosition({3, 0, 0});
+  EXPECT_EQ(firstHit({3, 0, 0}, along), "Near");
+  EXPECT_EQ(firstHit({3, 0, 12}, along), "Hand");
+  EXPECT_EQ(firstHit({3, 0, 17}, along), "Last");
+  EXPECT_EQ(firstHit({0, 0, 0}, along), "nothing");
+}
+
 // A body carried by another body, and a collider the carrier moves on a child: their shapes after a
 // step are those of where the bodies moved them, to the bit, whether lifted onto the ground or left
 // falling, and whichever body came first.
